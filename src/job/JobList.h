@@ -1,0 +1,69 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <vector>
+
+// One row of a job: the seven columns plus the selection and the status mark.
+struct JobItem {
+    QString originalName; // "Original Filename": the name as gathered, never changed
+    QString newName; // "New Filename"
+    QString lastModified; // "Last Modified"
+    QString attributes; // "Attributes"
+    QString size; // "Size"
+    QString path; // "Path": the folder holding the entry, ending with "/"
+    QString remarks; // "Remarks"
+    bool selected = false;
+    int statusMark = 0; // 0 none, 1 new name computed, 2 a problem
+
+    QString oldFullPath() const { return path + originalName; }
+    QString newFullPath() const { return path + newName; }
+};
+
+// The rows of a job in gathering order; never sorted. Indexes here are 0-based; the rows the
+// user sees are numbered from 1. A job holds at most MaxRows rows (16-bit row numbers).
+class JobList {
+public:
+    static constexpr int MaxRows = 32767;
+    static constexpr int ColumnCount = 7;
+    enum Column { OriginalName, NewName, LastModified, Attributes, Size, Path, Remarks };
+
+    static QString columnCaption(int column);
+
+    int count() const { return static_cast<int>(m_rows.size()); }
+    bool isEmpty() const { return m_rows.empty(); }
+    bool isFull() const { return count() >= MaxRows; }
+
+    JobItem& operator[](int index) { return m_rows[static_cast<size_t>(index)]; }
+    const JobItem& operator[](int index) const { return m_rows[static_cast<size_t>(index)]; }
+    std::vector<JobItem>& rows() { return m_rows; }
+    const std::vector<JobItem>& rows() const { return m_rows; }
+
+    // Appends a row (name and folder); false when the list already holds MaxRows rows.
+    bool append(const QString& name, const QString& folder);
+
+    // Removes every row whose selected flag is clear, keeping the others in order. Linear.
+    void removeUnselected();
+
+    void selectAll(bool selected = true);
+    void clear() { m_rows.clear(); }
+
+    QString text(int row, int column) const;
+
+private:
+    std::vector<JobItem> m_rows;
+};
+
+// The job window's state besides the list; discarded with the window.
+struct JobState {
+    bool chksimulate = true; // preview state: a pass now writes neither journal nor log
+    bool undoEnabled = false; // chkBackup was 1 when the window opened
+    std::vector<bool> selectedAtPreview; // indexes 0..n, index 0 never set (rows from 1)
+    std::vector<bool> dchange; // indexes 0..n, index i: row i (from 1) opens a folder
+    float previewSeconds = 0;
+    float renameSeconds = 0;
+    QString pendingRemark;
+    int16_t progressCount = 0;
+    int16_t convertedCount = 0;
+};

@@ -1,0 +1,289 @@
+#include "platform/FileSystem.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace {
+
+int renameNoReplace(const char* from, const char* to)
+{
+#ifdef SYS_renameat2
+    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
+#else
+    errno = EINVAL;
+    return -1;
+#endif
+}
+
+QString parentOf(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    const qsizetype cut = p.lastIndexOf(u'/');
+    return cut < 0 ? QString() : p.left(cut + 1);
+}
+
+// ENOENT names the entry itself (53) unless the folder that should hold it is missing (76).
+Error classify(int err, const QString& operation, const QString& path)
+{
+    bool folderOnTheWay = false;
+    if (err == ENOENT) {
+        QByteArray parent;
+        struct stat st;
+        folderOnTheWay = !encodePath(parentOf(path), parent) || ::stat(parent.constData(), &st) != 0
+            || !S_ISDIR(st.st_mode);
+    }
+    return errorFromErrno(err, operation, folderOnTheWay);
+}
+
+Error badName(const QString& operation)
+{
+    return makeError(ErrorNumber::BadFileName, operation, QStringLiteral("Bad file name"));
+}
+
+int attributesOf(const QByteArray& name, mode_t mode)
+{
+    int attributes = Attribute::Normal;
+    if (name.startsWith('.'))
+        attributes |= Attribute::Hidden;
+    if (S_ISDIR(mode))
+        attributes |= Attribute::Directory;
+    else if (!S_ISREG(mode) && !S_ISLNK(mode))
+        attributes |= Attribute::System;
+    return attributes;
+}
+
+// Upper-case-insensitive glob on characters, with backtracking on the last "*".
+bool globMatch(const QString& pattern, const QString& name)
+{
+    qsizetype p = 0, n = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == u'?' || pattern[p] == name[n])) {
+            ++p;
+            ++n;
+        } else if (p < pattern.size() && pattern[p] == u'*') {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == u'*')
+        ++p;
+    return p == pattern.size();
+}
+
+} // namespace
+
+bool isAcceptableName(const QString& name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
+        && !name.contains(u'/') && !name.contains(QChar(0));
+}
+
+bool encodePath(const QString& path, QByteArray& bytes)
+{
+    // Qt decodes bytes that are not UTF-8 as U+FFFD; such a name cannot be given back to
+    // the kernel, so it is refused rather than touching some other entry.
+    if (path.contains(QChar(0xFFFD)) || path.contains(QChar(0)))
+        return false;
+    bytes = QFile::encodeName(path);
+    return QFile::decodeName(bytes) == path;
+}
+
+bool matchesPattern(const QString& pattern, const QString& name)
+{
+    const QString p = pattern.trimmed();
+    if (p.isEmpty() || p == QLatin1String("*") || p == QLatin1String("*.*"))
+        return true;
+    QString folded = p.toCaseFolded();
+    // "x.*" also matches "x" (a name without a dot), as on the designed platform.
+    if (folded.endsWith(QLatin1String(".*")) && globMatch(folded.chopped(2), name.toCaseFolded()))
+        return true;
+    return globMatch(folded, name.toCaseFolded());
+}
+
+Error PosixFileSystem::rename(const QString& from, const QString& to)
+{
+    const QString op = QStringLiteral("rename");
+    QByteArray src, dst;
+    const qsizetype cut = to.lastIndexOf(u'/');
+    if (!encodePath(from, src) || !encodePath(to, dst) || !isAcceptableName(to.mid(cut + 1)))
+        return badName(op);
+
+    if (renameNoReplace(src.constData(), dst.constData()) == 0)
+        return {};
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // The file system cannot refuse a replacing rename itself: check right before.
+        struct stat st;
+        if (::lstat(dst.constData(), &st) == 0)
+            err = EEXIST;
+        else if (::rename(src.constData(), dst.constData()) == 0)
+            return {};
+        else
+            err = errno;
+    }
+    if (err == EEXIST) {
+        // A change of letter case on a case-insensitive file system: the "target" is the
+        // source itself. Go through a unique temporary name in the same folder.
+        struct stat a, b;
+        if (::lstat(src.constData(), &a) == 0 && ::lstat(dst.constData(), &b) == 0 && a.st_dev == b.st_dev
+            && a.st_ino == b.st_ino && src != dst) {
+            for (int i = 0; i < 100; ++i) {
+                const QByteArray tmp = src + ".tamecase-" + QByteArray::number(::getpid()) + "-" + QByteArray::number(i);
+                if (renameNoReplace(src.constData(), tmp.constData()) != 0) {
+                    if (errno == EEXIST)
+                        continue;
+                    return classify(errno, op, from);
+                }
+                if (renameNoReplace(tmp.constData(), dst.constData()) == 0)
+                    return {};
+                const int second = errno;
+                renameNoReplace(tmp.constData(), src.constData());
+                return classify(second, op, to);
+            }
+        }
+        return errorFromErrno(EEXIST, op);
+    }
+    return classify(err, op, err == ENOENT ? from : to);
+}
+
+Error PosixFileSystem::entryInfo(const QString& path, EntryInfo& info)
+{
+    const QString op = QStringLiteral("stat");
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    struct stat st;
+    if (::lstat(bytes.constData(), &st) != 0)
+        return classify(errno, op, path);
+    QByteArray name = bytes;
+    while (name.size() > 1 && name.endsWith('/'))
+        name.chop(1);
+    name = name.mid(name.lastIndexOf('/') + 1);
+    info.size = static_cast<qint64>(st.st_size);
+    info.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    info.attributes = attributesOf(name, st.st_mode);
+    if (::access(bytes.constData(), W_OK) != 0)
+        info.attributes |= Attribute::ReadOnly;
+    return {};
+}
+
+bool PosixFileSystem::exists(const QString& path)
+{
+    QByteArray bytes;
+    struct stat st;
+    return encodePath(path, bytes) && ::lstat(bytes.constData(), &st) == 0;
+}
+
+bool PosixFileSystem::isFolder(const QString& path)
+{
+    QByteArray bytes;
+    struct stat st;
+    return encodePath(path, bytes) && ::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Error PosixFileSystem::remove(const QString& path)
+{
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(QStringLiteral("remove"));
+    if (::unlink(bytes.constData()) != 0)
+        return classify(errno, QStringLiteral("remove"), path);
+    return {};
+}
+
+Error PosixFileSystem::list(const QString& folder, const QString& pattern, int attributeSet,
+    const std::function<bool(const ListedEntry&)>& entry)
+{
+    const QString op = QStringLiteral("list");
+    QByteArray bytes;
+    if (!encodePath(folder, bytes))
+        return badName(op);
+    DIR* dir = ::opendir(bytes.constData());
+    if (!dir)
+        return classify(errno, op, folder);
+    const int fd = ::dirfd(dir);
+    const bool everything = pattern.isEmpty() || pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
+    while (struct dirent* d = ::readdir(dir)) {
+        const char* raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        const QByteArray nameBytes(raw);
+        mode_t mode = 0;
+        switch (d->d_type) {
+        case DT_REG:
+            mode = S_IFREG;
+            break;
+        case DT_DIR:
+            mode = S_IFDIR;
+            break;
+        case DT_LNK:
+            mode = S_IFLNK;
+            break;
+        case DT_UNKNOWN: {
+            struct stat st;
+            mode = ::fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode : S_IFREG;
+            break;
+        }
+        default:
+            mode = S_IFIFO; // device, socket, FIFO
+            break;
+        }
+        const int attributes = attributesOf(nameBytes, mode);
+        if (attributeSet != -1 && (attributes & ~attributeSet & (Attribute::Hidden | Attribute::System | Attribute::Directory)))
+            continue;
+        const QString name = QFile::decodeName(nameBytes);
+        if (!everything && !matchesPattern(pattern, name))
+            continue;
+        if (!entry({ name, attributes }))
+            break;
+    }
+    ::closedir(dir);
+    return {};
+}
+
+Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail, qint64& size)
+{
+    const QString op = QStringLiteral("read");
+    tail.clear();
+    size = 0;
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return classify(errno, op, path);
+    struct stat st;
+    Error result;
+    if (::fstat(fd, &st) != 0) {
+        result = classify(errno, op, path);
+    } else {
+        size = static_cast<qint64>(st.st_size);
+        if (size > count) {
+            tail.resize(count);
+            const ssize_t got = ::pread(fd, tail.data(), static_cast<size_t>(count), static_cast<off_t>(size - count));
+            if (got != count) {
+                result = got < 0 ? classify(errno, op, path) : errorFromErrno(EIO, op);
+                tail.clear();
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QString>
+
+#include <functional>
+
+// Entry attributes, as the listing and the Attributes column know them.
+namespace Attribute {
+constexpr int Normal = 0;
+constexpr int ReadOnly = 1; // the running user may not write the entry
+constexpr int Hidden = 2; // the name begins with "."
+constexpr int System = 4; // not a regular file, folder or symbolic link
+constexpr int Directory = 16; // a real folder (never a link to one)
+constexpr int Archive = 32; // never set on Linux
+}
+
+struct EntryInfo {
+    qint64 size = 0;
+    QDateTime modified; // local time
+    int attributes = 0;
+};
+
+struct ListedEntry {
+    QString name;
+    int attributes = 0; // Hidden, System, Directory as known from the listing (no ReadOnly test)
+};
+
+// Every file-system call of the program goes through this interface, so that the rules and
+// the job driver never touch the disk directly and tests can inject faults.
+// Paths are absolute, with "/" as separator; folder paths may end with "/".
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // The one rename primitive: never replaces an existing target (error 58). A change of
+    // letter case alone on a case-insensitive file system succeeds. Paths whose names cannot
+    // survive the round trip to bytes are refused with error 52 before the disk is touched.
+    virtual Error rename(const QString& from, const QString& to) = 0;
+
+    // Reads length, modification time and attributes of the entry itself (links not followed).
+    virtual Error entryInfo(const QString& path, EntryInfo& info) = 0;
+
+    virtual bool exists(const QString& path) = 0;
+    virtual bool isFolder(const QString& path) = 0;
+    virtual Error remove(const QString& path) = 0;
+
+    // Lists folder in the order the file system returns its entries, never "." or "..".
+    // An entry is passed when its name matches pattern and each of its Hidden, System and
+    // Directory attributes is in attributeSet (Normal entries always are). With
+    // attributeSet == -1 every entry is passed. The callback returns false to stop.
+    virtual Error list(const QString& folder, const QString& pattern, int attributeSet,
+        const std::function<bool(const ListedEntry&)>& entry)
+        = 0;
+
+    // Reads the last count bytes of a file with one open and one positioned read. size
+    // receives the file's length; when it is count or less, tail stays empty.
+    virtual Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) = 0;
+};
+
+// The real file system of the running process.
+class PosixFileSystem : public FileSystem {
+public:
+    Error rename(const QString& from, const QString& to) override;
+    Error entryInfo(const QString& path, EntryInfo& info) override;
+    bool exists(const QString& path) override;
+    bool isFolder(const QString& path) override;
+    Error remove(const QString& path) override;
+    Error list(const QString& folder, const QString& pattern, int attributeSet,
+        const std::function<bool(const ListedEntry&)>& entry) override;
+    Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
+};
+
+// A name that may be given to an entry: not empty, ".", "..", and without "/" or NUL.
+bool isAcceptableName(const QString& name);
+
+// The bytes of a path, or false when the text does not survive the round trip
+// (a name that was not valid UTF-8 on disk).
+bool encodePath(const QString& path, QByteArray& bytes);
+
+// File patterns match as on the designed platform: without regard to case, "*" and "*.*"
+// match every name, "?" one character.
+bool matchesPattern(const QString& pattern, const QString& name);

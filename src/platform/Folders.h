@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QString>
+
+// Where the program's files live.
+namespace Folders {
+
+// The folder of the running executable, ending with "/".
+QString programFolder();
+
+// The user's data folder for files the program writes ("backup.dat", "Tamecase.log",
+// "update.txt"): $XDG_DATA_HOME/Tamecase/, ending with "/". Created when missing.
+QString dataFolder();
+
+// The path of a read-only program file: looked up in the program folder, then in
+// ../share/tamecase/ beside it. Returns the first place when found in neither.
+QString programFile(const QString& name);
+
+}

@@ -1,0 +1,32 @@
+#include "platform/Messenger.h"
+
+Messenger::Answer ScriptedMessenger::show(const QString& text, const QString& caption, Buttons buttons, Icon icon)
+{
+    m_shown.push_back({ text, caption, buttons, icon });
+    if (!m_answers.empty()) {
+        const Answer a = m_answers.front();
+        m_answers.pop_front();
+        return a;
+    }
+    switch (buttons) {
+    case Buttons::Ok:
+    case Buttons::OkCancel:
+        return Answer::Ok;
+    case Buttons::YesNo:
+    case Buttons::YesNoCancel:
+        return Answer::Yes;
+    case Buttons::RetryCancel:
+        return Answer::Cancel;
+    case Buttons::AbortRetryIgnore:
+        return Answer::Ignore;
+    }
+    return Answer::Ok;
+}
+
+QStringList ScriptedMessenger::texts() const
+{
+    QStringList out;
+    for (const Shown& s : m_shown)
+        out << s.text;
+    return out;
+}

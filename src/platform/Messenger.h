@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <deque>
+#include <vector>
+
+// Every message box of the program goes through this one interface, so that tests can
+// answer it and read its exact text. Texts keep their CR or CR LF joints.
+class Messenger {
+public:
+    enum class Buttons { Ok, OkCancel, YesNo, YesNoCancel, RetryCancel, AbortRetryIgnore };
+    enum class Icon { None, Critical, Question, Exclamation, Information };
+    enum class Answer { Ok, Cancel, Yes, No, Retry, Abort, Ignore };
+
+    virtual ~Messenger() = default;
+
+    // Shows text and returns the button pressed. An empty caption shows the program title.
+    virtual Answer show(const QString& text, const QString& caption = QString(), Buttons buttons = Buttons::Ok,
+        Icon icon = Icon::None)
+        = 0;
+};
+
+// A messenger for tests and headless runs: records every message and answers from a queue.
+// With the queue empty it answers Ok, Ok, Yes, Yes, Cancel and Ignore for the six button
+// sets, so that nothing waits and no retry loops for ever.
+class ScriptedMessenger : public Messenger {
+public:
+    struct Shown {
+        QString text;
+        QString caption;
+        Buttons buttons;
+        Icon icon;
+    };
+
+    Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
+
+    void answer(Answer a) { m_answers.push_back(a); }
+    const std::vector<Shown>& shown() const { return m_shown; }
+    QStringList texts() const;
+    void clear() { m_shown.clear(); }
+
+private:
+    std::deque<Answer> m_answers;
+    std::vector<Shown> m_shown;
+};

@@ -1,0 +1,49 @@
+#pragma once
+
+#include "rules/MP3TagEditor.h"
+#include "rules/SerialNumber.h"
+#include "rules/SuggestionList.h"
+
+#include <QString>
+
+class FileSystem;
+class JobView;
+class Messenger;
+class Options;
+struct JobState;
+
+// The conversion pipeline: turns one row's name into its proposed new name by running every
+// filename rule in one fixed order. It changes nothing on disk; the only file it reads is an
+// MP3 file's tag. One Converter lives as long as its job window: it owns the serial counter,
+// reads the job's counters from state and the suggestions set by the driver.
+class Converter {
+public:
+    Converter(Options& options, JobState& state, FileSystem& fs, Messenger& messenger, JobView& view);
+
+    // The new name of fName in fPath ("" when the rules leave no name). With r true: the reset
+    // call that opens a pass; returns "" and changes nothing but the suggestion row number.
+    QString convert(const QString& fPath, const QString& fName, bool suggest, bool dchange, bool r);
+
+    SerialCounter& serial() { return m_serial; }
+
+    // The suggestions of the current job, as the user left them; owned by the caller.
+    void setSuggestions(const SuggestionList* suggestions) { m_suggestions = suggestions; }
+
+    // The split of step 3: stem and extension (from the last dot, dot included).
+    static void split(const QString& name, QString& stem, QString& extension);
+
+    // Step 15: every "%f" in stem replaced by originalStem, matched exactly; the text put in
+    // is not searched again.
+    static QString replaceAnchor(const QString& stem, const QString& originalStem);
+
+private:
+    Options& m_options;
+    JobState& m_state;
+    FileSystem& m_fs;
+    Messenger& m_messenger;
+    JobView& m_view;
+    SerialCounter m_serial;
+    MP3TagEditor m_tags;
+    const SuggestionList* m_suggestions = nullptr;
+    int m_suggestionRow = 0; // 1-based row of the SuggestionList of the current folder
+};

@@ -1,0 +1,232 @@
+#include "settings/SettingsStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QStandardPaths>
+
+#include <functional>
+
+namespace {
+
+struct Line {
+    QString key;
+    QString value;
+    QString raw; // set for a line that could not be read: written back unchanged
+    bool isRaw = false;
+};
+
+struct Section {
+    QString name;
+    std::vector<Line> lines;
+};
+
+struct Document {
+    std::vector<QString> preamble; // unreadable lines before the first section
+    std::vector<Section> sections;
+
+    Section* find(const QString& name)
+    {
+        for (Section& s : sections)
+            if (s.name.compare(name, Qt::CaseInsensitive) == 0)
+                return &s;
+        return nullptr;
+    }
+};
+
+QString escape(const QString& value)
+{
+    QString out;
+    out.reserve(value.size());
+    for (QChar c : value) {
+        if (c == u'\\')
+            out += QStringLiteral("\\\\");
+        else if (c == u'\n')
+            out += QStringLiteral("\\n");
+        else if (c == u'\r')
+            out += QStringLiteral("\\r");
+        else
+            out += c;
+    }
+    return out;
+}
+
+QString unescape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'\\' && i + 1 < text.size()) {
+            const QChar n = text[++i];
+            out += n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : n;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
+Document parse(const QByteArray& bytes)
+{
+    Document doc;
+    Section* current = nullptr;
+    const QString text = QString::fromUtf8(bytes);
+    const QStringList lines = text.split(u'\n');
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line = lines[i];
+        if (line.endsWith(u'\r'))
+            line.chop(1);
+        if (line.isEmpty() && i == lines.size() - 1)
+            break;
+        if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
+            const QString name = line.mid(1, line.size() - 2);
+            current = doc.find(name);
+            if (!current) {
+                doc.sections.push_back({ name, {} });
+                current = &doc.sections.back();
+            }
+            continue;
+        }
+        const qsizetype eq = line.indexOf(u'=');
+        Line entry;
+        if (eq > 0 && current) {
+            entry.key = line.left(eq);
+            entry.value = unescape(line.mid(eq + 1));
+        } else {
+            entry.raw = line;
+            entry.isRaw = true;
+        }
+        if (current)
+            current->lines.push_back(entry);
+        else
+            doc.preamble.push_back(line);
+    }
+    return doc;
+}
+
+QByteArray serialise(const Document& doc)
+{
+    QString out;
+    for (const QString& raw : doc.preamble)
+        out += raw + u'\n';
+    for (const Section& s : doc.sections) {
+        out += u'[' + s.name + QStringLiteral("]\n");
+        for (const Line& l : s.lines)
+            out += (l.isRaw ? l.raw : l.key + u'=' + escape(l.value)) + u'\n';
+    }
+    return out.toUtf8();
+}
+
+Document read(const QString& file)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return parse(f.readAll());
+}
+
+// Re-reads, changes and writes the file under the lock. change returns false when there
+// is nothing to write.
+bool modify(const QString& folder, const QString& file, const std::function<bool(Document&)>& change)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    QLockFile lock(file + QStringLiteral(".lock"));
+    lock.setStaleLockTime(10000);
+    if (!lock.tryLock(5000))
+        return false;
+    Document doc = read(file);
+    if (!change(doc))
+        return true;
+    QSaveFile out(file);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(serialise(doc));
+    return out.commit();
+}
+
+} // namespace
+
+SettingsStore::SettingsStore()
+    : SettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tamecase"))
+{
+}
+
+SettingsStore::SettingsStore(const QString& folder)
+    : m_folder(folder)
+{
+}
+
+QString SettingsStore::fileOf(const QString& application) const
+{
+    return m_folder + u'/' + application.toLower() + QStringLiteral(".ini");
+}
+
+bool SettingsStore::save(const QString& application, const QString& section, const QString& key, const QString& value)
+{
+    return modify(m_folder, fileOf(application), [&](Document& doc) {
+        Section* s = doc.find(section);
+        if (!s) {
+            doc.sections.push_back({ section, {} });
+            s = &doc.sections.back();
+        }
+        for (Line& l : s->lines) {
+            if (!l.isRaw && l.key.compare(key, Qt::CaseInsensitive) == 0) {
+                if (l.value == value)
+                    return false;
+                l.value = value;
+                return true;
+            }
+        }
+        s->lines.push_back({ key, value, QString(), false });
+        return true;
+    });
+}
+
+QString SettingsStore::get(const QString& application, const QString& section, const QString& key,
+    const QString& def) const
+{
+    Document doc = read(fileOf(application));
+    if (const Section* s = doc.find(section))
+        for (const Line& l : s->lines)
+            if (!l.isRaw && l.key.compare(key, Qt::CaseInsensitive) == 0)
+                return l.value;
+    return def;
+}
+
+SettingsStore::Pairs SettingsStore::getAll(const QString& application, const QString& section) const
+{
+    Pairs out;
+    Document doc = read(fileOf(application));
+    if (const Section* s = doc.find(section))
+        for (const Line& l : s->lines)
+            if (!l.isRaw)
+                out.emplace_back(l.key, l.value);
+    return out;
+}
+
+bool SettingsStore::remove(const QString& application, const QString& section, const QString& key)
+{
+    if (!QFile::exists(fileOf(application)))
+        return true;
+    return modify(m_folder, fileOf(application), [&](Document& doc) {
+        for (auto it = doc.sections.begin(); it != doc.sections.end(); ++it) {
+            if (it->name.compare(section, Qt::CaseInsensitive) != 0)
+                continue;
+            if (key.isEmpty()) {
+                doc.sections.erase(it);
+                return true;
+            }
+            auto& lines = it->lines;
+            for (auto l = lines.begin(); l != lines.end(); ++l) {
+                if (!l->isRaw && l->key.compare(key, Qt::CaseInsensitive) == 0) {
+                    lines.erase(l);
+                    return true;
+                }
+            }
+            return false;
+        }
+        return false;
+    });
+}

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+#include <utility>
+#include <vector>
+
+// Per-user text values addressed by application, section and key.
+//
+// One INI-style file per application name (lower case) in the store's folder,
+// $XDG_CONFIG_HOME/Tamecase/ by default. Names compare without regard to case; sections and
+// keys keep their creation order; values keep every character (line breaks and backslashes
+// are escaped in the file). Every change re-reads the file and writes it atomically under a
+// lock, so two processes never lose each other's writes. Lines that cannot be read are kept
+// as they are and never stop the program.
+class SettingsStore {
+public:
+    using Pairs = std::vector<std::pair<QString, QString>>;
+
+    SettingsStore();
+    explicit SettingsStore(const QString& folder);
+
+    QString folder() const { return m_folder; }
+    QString fileOf(const QString& application) const;
+
+    // Creates section and key as needed; returns false when the file cannot be written.
+    bool save(const QString& application, const QString& section, const QString& key, const QString& value);
+
+    // The stored text, or def when the key is absent.
+    QString get(const QString& application, const QString& section, const QString& key,
+        const QString& def = QString()) const;
+
+    // The section's pairs in creation order; empty when the section is absent or empty.
+    Pairs getAll(const QString& application, const QString& section) const;
+
+    // Removes one key, or the whole section when key is empty. Absent names do nothing.
+    bool remove(const QString& application, const QString& section, const QString& key = QString());
+
+private:
+    QString m_folder;
+};

@@ -1,0 +1,90 @@
+#include "job/JobList.h"
+#include "job/JobView.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "rules/Converter.h"
+#include "rules/PathNames.h"
+#include "settings/Options.h"
+
+#include <QtTest>
+
+class TestConverter : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void split_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("extension");
+        QTest::newRow("last dot splits") << "report.final.DOC" << "report.final" << ".DOC";
+        QTest::newRow("no dot is all stem") << "README" << "README" << "";
+        QTest::newRow("leading dot is all extension") << ".profile" << "" << ".profile";
+        QTest::newRow("trailing dot disappears") << "notes." << "notes" << "";
+        QTest::newRow("folder Vol.2") << "Vol.2" << "Vol" << ".2";
+    }
+    void split()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stem);
+        QFETCH(QString, extension);
+        QString gotStem, gotExtension;
+        Converter::split(name, gotStem, gotExtension);
+        QCOMPARE(gotStem, stem);
+        QCOMPARE(gotExtension, extension);
+    }
+
+    void pathNames_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("fname");
+        QTest::addColumn<QString>("dirname");
+        QTest::newRow("file in folder") << "/music/a.mp3" << "a.mp3" << "/music/";
+        QTest::newRow("no separator") << "a.mp3" << "" << "";
+        QTest::newRow("root") << "/" << "" << "/";
+    }
+    void pathNames()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, fname);
+        QFETCH(QString, dirname);
+        QCOMPARE(getfname(path), fname);
+        QCOMPARE(getdirname(path), dirname);
+    }
+
+    void anchor_data()
+    {
+        QTest::addColumn<QString>("stem");
+        QTest::addColumn<QString>("original");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("every anchor") << "%f-%f" << "song" << "song-song";
+        QTest::newRow("inserted text not searched again") << "x%f" << "%fsong" << "x%fsong";
+        QTest::newRow("upper-case anchor stays") << "%F-1" << "song" << "%F-1";
+    }
+    void anchor()
+    {
+        QFETCH(QString, stem);
+        QFETCH(QString, original);
+        QFETCH(QString, result);
+        QCOMPARE(Converter::replaceAnchor(stem, original), result);
+    }
+
+    void resetCallChangesNoCounts()
+    {
+        Options options;
+        JobState state;
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        NullJobView view;
+        Converter converter(options, state, fs, messenger, view);
+        QCOMPARE(converter.convert(QString(), QString(), false, false, true), QString());
+        QCOMPARE(state.progressCount, 0);
+        QCOMPARE(state.convertedCount, 0);
+        QCOMPARE(converter.convert(QStringLiteral("/x/"), QStringLiteral("a.txt"), false, true, false), QStringLiteral("a.txt"));
+        QCOMPARE(state.progressCount, 1);
+        QCOMPARE(state.convertedCount, 1);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestConverter)
+#include "tst_converter.moc"
