@@ -10,7 +10,11 @@ public:
     explicit MP3TagEditor(FileSystem& fs);
 
     // True when the file was examined (with or without a tag); false when it could not be
-    // read. Afterwards the members hold the tag, or the empty state.
+    // read. Afterwards the members hold the tag, or the empty state (no tag, blank texts,
+    // Genra 255). Only the last 128 bytes are read, with one open and one positioned read; a
+    // file of 128 bytes or less has no tag. The block has a tag when it begins with "TAG"
+    // exactly. Texts are ISO-8859-1, one byte per character; zero bytes read as spaces and the
+    // texts come back without the spaces at both ends. Never shows a message.
     bool LoadMP3(const QString& fileName);
 
     bool TagExists() const { return m_tagExists; }

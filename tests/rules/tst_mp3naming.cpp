@@ -1,0 +1,213 @@
+#include "job/JobList.h"
+#include "job/JobView.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "rules/Converter.h"
+#include "settings/Options.h"
+
+#include "TestSupport.h"
+
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+QByteArray field(const QByteArray& text, int width)
+{
+    QByteArray out = text.left(width);
+    out.append(width - out.size(), '\0');
+    return out;
+}
+
+QByteArray tagBlock(const QByteArray& title, const QByteArray& artist, const QByteArray& album,
+    const QByteArray& year = QByteArray(), const QByteArray& comment = QByteArray(), int genre = 255)
+{
+    return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4)
+        + field(comment, 30) + static_cast<char>(genre);
+}
+
+const QByteArray kAudio("\xff\xfb\x90\x64 audio frames");
+const QByteArray kNoTag = kAudio + QByteArray(200, 'x');
+
+// The pipeline as a preview pass runs it, with the case rules left out of the way
+// ("Leave as is", no capitals after separators, extension kept).
+struct Pipeline {
+    Options options;
+    JobState state;
+    PosixFileSystem fs;
+    ScriptedMessenger messenger;
+    NullJobView view;
+    std::unique_ptr<Converter> converter;
+
+    Pipeline()
+    {
+        options.chkMP3.set(1);
+        options.optcase.set(4);
+        options.chkCapAfter.set(0);
+        options.Option1.set(2);
+        converter = std::make_unique<Converter>(options, state, fs, messenger, view);
+        converter->convert(QString(), QString(), false, false, true);
+    }
+
+    QString convert(const QString& folder, const QString& name, bool dchange = false)
+    {
+        return converter->convert(folder, name, false, dchange, false);
+    }
+};
+
+}
+
+class TestMp3Naming : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void name_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("index"); // template replaced, -1: the start-up templates
+        QTest::addColumn<QString>("templ");
+        QTest::addColumn<QString>("expected");
+
+        const QByteArray beatles = kAudio + tagBlock("Yesterday", "The Beatles", "Help!");
+        const QByteArray noAlbum = kAudio + tagBlock("Yesterday", "The Beatles", "");
+        const QByteArray noArtist = kAudio + tagBlock("Yesterday", "", "Help!");
+        const QByteArray titleOnly = kAudio + tagBlock("Yesterday", "  ", "");
+
+        QTest::newRow("artist and album") << "track01.mp3" << beatles << -1 << ""
+                                          << "The Beatles - Yesterday (Help!).mp3";
+        QTest::newRow("blank album") << "track01.mp3" << noAlbum << -1 << ""
+                                     << "The Beatles - Yesterday.mp3";
+        QTest::newRow("blank artist") << "track01.mp3" << noArtist << -1 << ""
+                                      << "Yesterday (Help!).mp3";
+        QTest::newRow("blank artist and album") << "track01.mp3" << titleOnly << -1 << ""
+                                                << "Yesterday.mp3";
+
+        QTest::newRow("blank year") << "t.mp3" << beatles << 0 << "%t (%y)"
+                                    << "Yesterday ((Unknown Year)).mp3";
+        QTest::newRow("blank comment") << "t.mp3" << beatles << 0 << "%t %c"
+                                       << "Yesterday (Unknown Comment).mp3";
+        QTest::newRow("blank album in its template") << "t.mp3" << noAlbum << 1 << "%t [%m]"
+                                                     << "Yesterday [(Unknown Album)].mp3";
+        QTest::newRow("blank artist in its template") << "t.mp3" << noArtist << 2 << "%a - %t"
+                                                      << "(Unknown Artist) - Yesterday.mp3";
+        QTest::newRow("year and comment")
+            << "t.mp3" << kAudio + tagBlock("Yesterday", "The Beatles", "Help!", "1965", "Mono") << 0
+            << "%y %t %c"
+            << "1965 Yesterday Mono.mp3";
+        QTest::newRow("genre 0") << "t.mp3"
+                                 << kAudio + tagBlock("Yesterday", "The Beatles", "Help!", "", "", 0) << 0
+                                 << "%a %g"
+                                 << "The Beatles Blues.mp3";
+        QTest::newRow("genre 255") << "t.mp3" << beatles << 0 << "%a %g"
+                                   << "The Beatles None.mp3";
+        QTest::newRow("genre 200") << "t.mp3"
+                                   << kAudio + tagBlock("Yesterday", "The Beatles", "Help!", "", "", 200) << 0
+                                   << "%a %g"
+                                   << "The Beatles (Unknown Genre).mp3";
+
+        QTest::newRow("%a inside a title")
+            << "t.mp3" << kAudio + tagBlock("Ode to %a", "The Beatles", "Help!") << -1 << ""
+            << "The Beatles - Ode to The Beatles (Help!).mp3";
+        QTest::newRow("%t inside a title is not searched again")
+            << "t.mp3" << kAudio + tagBlock("50%t", "", "") << -1 << ""
+            << "50%t.mp3";
+        QTest::newRow("100%%") << "t.mp3" << beatles << 0 << "100%%"
+                               << "100%.mp3";
+        QTest::newRow("%%t") << "t.mp3" << beatles << 0 << "%%t"
+                             << "%Yesterday.mp3";
+        QTest::newRow("%%a: anchors before %%") << "t.mp3" << beatles << 0 << "%%a"
+                                                << "%The Beatles.mp3";
+        QTest::newRow("unknown anchor stays") << "t.mp3" << beatles << 0 << "%t %x"
+                                              << "Yesterday %x.mp3";
+        QTest::newRow("anchors are case-sensitive") << "t.mp3" << beatles << 0 << "%T-%t"
+                                                    << "%T-Yesterday.mp3";
+        QTest::newRow("every occurrence") << "t.mp3" << beatles << 0 << "%t %t"
+                                          << "Yesterday Yesterday.mp3";
+        QTest::newRow("empty template") << "t.mp3" << beatles << 0 << ""
+                                        << ".mp3";
+        QTest::newRow("accented title")
+            << "t.mp3" << kAudio + tagBlock("Caf\xe9", "", "") << -1 << "" << QString::fromUtf8("Café.mp3");
+        QTest::newRow("%f in a title takes the original stem")
+            << "track01.mp3" << kAudio + tagBlock("%f remix", "", "") << -1 << ""
+            << "track01 remix.mp3";
+
+        QTest::newRow("upper-case extension qualifies") << "song.MP3" << noArtist << -1 << ""
+                                                        << "Yesterday (Help!).MP3";
+        QTest::newRow(".mp3.bak does not qualify") << "song.mp3.bak" << beatles << -1 << ""
+                                                   << "song.mp3.bak";
+        QTest::newRow("no tag") << "old name.mp3" << kNoTag << -1 << ""
+                                << "old name.mp3";
+        QTest::newRow("lower-case marker")
+            << "old name.mp3" << kAudio + "tag" + tagBlock("Yesterday", "", "").mid(3) << -1 << ""
+            << "old name.mp3";
+        QTest::newRow("blank title") << "old name.mp3" << kAudio + tagBlock("   ", "The Beatles", "Help!")
+                                     << -1 << ""
+                                     << "old name.mp3";
+        QTest::newRow("tag only, 128 bytes") << "old name.mp3" << tagBlock("Yesterday", "", "") << -1 << ""
+                                             << "old name.mp3";
+    }
+    void name()
+    {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        QFETCH(int, index);
+        QFETCH(QString, templ);
+        QFETCH(QString, expected);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        makeFile(folder + fileName, content);
+        Pipeline p;
+        if (index >= 0)
+            p.options.txtMP3fmt[static_cast<size_t>(index)].set(templ);
+        QCOMPARE(p.convert(folder, fileName, true), expected);
+        QVERIFY(p.messenger.shown().empty());
+    }
+
+    // The tag name replaces the whole stem built by the earlier steps; the tag is read from the
+    // row's own file, not from a name those steps built.
+    void tagReplacesEarlierSteps()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("Yesterday", "", ""));
+        makeFile(folder + QStringLiteral("b.mp3"), kNoTag);
+        Pipeline p;
+        p.options.txtPrefix.set(QStringLiteral("P-"));
+        p.options.txtSuffix.set(QStringLiteral("-S"));
+        QCOMPARE(p.convert(folder, QStringLiteral("a.mp3"), true), QStringLiteral("Yesterday.mp3"));
+        QCOMPARE(p.convert(folder, QStringLiteral("b.mp3")), QStringLiteral("P-b-S.mp3"));
+    }
+
+    // A row without a tag after one with a tag keeps its own name: nothing carries over.
+    void taggedThenUntagged()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        makeFile(folder + QStringLiteral("1.mp3"), kAudio + tagBlock("Yesterday", "The Beatles", "Help!"));
+        makeFile(folder + QStringLiteral("2.mp3"), kNoTag);
+        makeFile(folder + QStringLiteral("3.mp3"), kAudio + tagBlock("Help!", "", ""));
+        Pipeline p;
+        QCOMPARE(p.convert(folder, QStringLiteral("1.mp3"), true),
+            QStringLiteral("The Beatles - Yesterday (Help!).mp3"));
+        QCOMPARE(p.convert(folder, QStringLiteral("2.mp3")), QStringLiteral("2.mp3"));
+        QCOMPARE(p.convert(folder, QStringLiteral("missing.mp3")), QStringLiteral("missing.mp3"));
+        QCOMPARE(p.convert(folder, QStringLiteral("3.mp3")), QStringLiteral("Help!.mp3"));
+        QVERIFY(p.messenger.shown().empty());
+    }
+
+    void offLeavesTaggedFilesAlone()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        makeFile(
+            folder + QStringLiteral("track01.mp3"), kAudio + tagBlock("Yesterday", "The Beatles", "Help!"));
+        Pipeline p;
+        p.options.chkMP3.set(0);
+        QCOMPARE(p.convert(folder, QStringLiteral("track01.mp3"), true), QStringLiteral("track01.mp3"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMp3Naming)
+#include "tst_mp3naming.moc"

@@ -1,0 +1,275 @@
+#include "platform/FileSystem.h"
+#include "rules/MP3TagEditor.h"
+
+#include "TestSupport.h"
+
+#include <QSet>
+#include <QtTest>
+
+namespace {
+
+// A field of the tag: text cut or padded with pad to its width.
+QByteArray field(const QByteArray& text, int width, char pad)
+{
+    QByteArray out = text.left(width);
+    out.append(width - out.size(), pad);
+    return out;
+}
+
+// A 128-byte ID3v1 block.
+QByteArray tagBlock(const QByteArray& title, const QByteArray& artist = QByteArray(),
+    const QByteArray& album = QByteArray(), const QByteArray& year = QByteArray(),
+    const QByteArray& comment = QByteArray(), int genre = 255, char pad = '\0',
+    const QByteArray& marker = "TAG")
+{
+    QByteArray block = marker;
+    block += field(title, 30, pad);
+    block += field(artist, 30, pad);
+    block += field(album, 30, pad);
+    block += field(year, 4, pad);
+    block += field(comment, 30, pad);
+    block += static_cast<char>(genre);
+    Q_ASSERT(block.size() == 128);
+    return block;
+}
+
+const QByteArray kAudio("\xff\xfb\x90\x64 audio frames");
+
+// Delegates to the real file system, counts tail reads and can fail them.
+class ProbeFileSystem : public PosixFileSystem {
+public:
+    Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override
+    {
+        ++reads;
+        lastCount = count;
+        if (fail) {
+            tail.clear();
+            size = 0;
+            return makeError(ErrorNumber::PermissionDenied, QStringLiteral("read"));
+        }
+        return PosixFileSystem::readTail(path, count, tail, size);
+    }
+    int reads = 0;
+    int lastCount = 0;
+    bool fail = false;
+};
+
+void expectEmpty(const MP3TagEditor& tags)
+{
+    QVERIFY(!tags.TagExists());
+    QCOMPARE(tags.Title(), QString());
+    QCOMPARE(tags.Artist(), QString());
+    QCOMPARE(tags.Album(), QString());
+    QCOMPARE(tags.Year(), QString());
+    QCOMPARE(tags.Comment(), QString());
+    QCOMPARE(tags.Genra(), 255);
+}
+
+}
+
+class TestMp3Tag : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void fileSize_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("tagged");
+        const QByteArray tag = tagBlock("Yesterday");
+        QTest::newRow("empty file") << QByteArray() << false;
+        QTest::newRow("127 bytes") << tag.left(127) << false;
+        QTest::newRow("exactly 128 bytes: not examined") << tag << false;
+        QTest::newRow("129 bytes") << QByteArray(1, 'x') + tag << true;
+        QTest::newRow("audio and tag") << kAudio + tag << true;
+        QTest::newRow("lower-case marker")
+            << kAudio + tagBlock("Yesterday", {}, {}, {}, {}, 255, '\0', "tag") << false;
+        QTest::newRow("TAG not at the start of the last 128 bytes") << kAudio + tag + "x" << false;
+    }
+    void fileSize()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, tagged);
+        QTemporaryDir dir;
+        const QString file = makeFile(dir.filePath(QStringLiteral("song.mp3")), content);
+        ProbeFileSystem fs;
+        MP3TagEditor tags(fs);
+        QVERIFY(tags.LoadMP3(file));
+        QCOMPARE(fs.reads, 1);
+        QCOMPARE(fs.lastCount, 128);
+        QCOMPARE(tags.TagExists(), tagged);
+        QCOMPARE(tags.Title(), tagged ? QStringLiteral("Yesterday") : QString());
+        if (!tagged)
+            expectEmpty(tags);
+    }
+
+    void fields_data()
+    {
+        QTest::addColumn<QByteArray>("block");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("artist");
+        QTest::addColumn<QString>("year");
+        QTest::addColumn<QString>("comment");
+
+        QTest::newRow("zero padded") << tagBlock("Yesterday", "The Beatles", "Help!", "1965", "Nice", 17,
+            '\0') << "Yesterday"
+                                     << "The Beatles"
+                                     << "1965"
+                                     << "Nice";
+        QTest::newRow("space padded")
+            << tagBlock("Yesterday", "The Beatles", "Help!", "1965", "Nice", 17, ' ') << "Yesterday"
+            << "The Beatles"
+            << "1965"
+            << "Nice";
+        QTest::newRow("leading spaces and zeros")
+            << tagBlock(QByteArray("\0  Yesterday", 12), "  The Beatles") << "Yesterday"
+            << "The Beatles"
+            << ""
+            << "";
+        QTest::newRow("inner zero reads as space") << tagBlock(QByteArray("Yes\0terday", 10)) << "Yes terday"
+                                                   << ""
+                                                   << ""
+                                                   << "";
+        QTest::newRow("year of four zero bytes")
+            << tagBlock("Yesterday", {}, {}, QByteArray(4, '\0')) << "Yesterday"
+            << ""
+            << ""
+            << "";
+        QTest::newRow("full width title")
+            << tagBlock("123456789012345678901234567890") << "123456789012345678901234567890"
+            << ""
+            << ""
+            << "";
+        QTest::newRow("tab is not trimmed") << tagBlock("Yesterday\t") << "Yesterday\t"
+                                            << ""
+                                            << ""
+                                            << "";
+        QTest::newRow("ISO-8859-1 text") << tagBlock("Caf\xe9", "Bj\xf6rk") << QString::fromUtf8("Café")
+                                         << QString::fromUtf8("Björk") << ""
+                                         << "";
+        // A track number in the comment's last two bytes is not recognised: its zero reads as
+        // a space and the number's byte stays in the text.
+        QTest::newRow("track number stays in the comment")
+            << tagBlock("Yesterday", {}, {}, {},
+                   QByteArray("Nice").leftJustified(28, '\0') + QByteArray("\0\x07", 2))
+            << "Yesterday"
+            << ""
+            << "" << QStringLiteral("Nice") + QString(25, u' ') + QChar(7);
+    }
+    void fields()
+    {
+        QFETCH(QByteArray, block);
+        QFETCH(QString, title);
+        QFETCH(QString, artist);
+        QFETCH(QString, year);
+        QFETCH(QString, comment);
+        QTemporaryDir dir;
+        const QString file = makeFile(dir.filePath(QStringLiteral("song.mp3")), kAudio + block);
+        PosixFileSystem fs;
+        MP3TagEditor tags(fs);
+        QVERIFY(tags.LoadMP3(file));
+        QVERIFY(tags.TagExists());
+        QCOMPARE(tags.Title(), title);
+        QCOMPARE(tags.Artist(), artist);
+        QCOMPARE(tags.Year(), year);
+        QCOMPARE(tags.Comment(), comment);
+    }
+
+    void genreByte_data()
+    {
+        QTest::addColumn<int>("genre");
+        QTest::addColumn<QString>("name");
+        // Read before zero bytes become spaces: 0 must not turn into 32.
+        QTest::newRow("0") << 0 << "Blues";
+        QTest::newRow("32") << 32 << "Classical";
+        QTest::newRow("147") << 147 << "Synth Pop";
+        QTest::newRow("200") << 200 << "";
+        QTest::newRow("255") << 255 << "None";
+    }
+    void genreByte()
+    {
+        QFETCH(int, genre);
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const QString file = makeFile(
+            dir.filePath(QStringLiteral("song.mp3")), kAudio + tagBlock("Yesterday", {}, {}, {}, {}, genre));
+        PosixFileSystem fs;
+        MP3TagEditor tags(fs);
+        QVERIFY(tags.LoadMP3(file));
+        QCOMPARE(tags.Genra(), genre);
+        QCOMPARE(MP3TagEditor::GenraLookupByID(tags.Genra()), name);
+    }
+
+    void eachLoadReplacesTheLast()
+    {
+        QTemporaryDir dir;
+        const QString tagged = makeFile(dir.filePath(QStringLiteral("a.mp3")),
+            kAudio + tagBlock("Yesterday", "The Beatles", "Help!", "1965", "Nice", 0));
+        const QString untagged
+            = makeFile(dir.filePath(QStringLiteral("b.mp3")), kAudio + QByteArray(200, 'x'));
+        ProbeFileSystem fs;
+        MP3TagEditor tags(fs);
+
+        QVERIFY(tags.LoadMP3(tagged));
+        QVERIFY(tags.TagExists());
+        QVERIFY(tags.LoadMP3(untagged));
+        expectEmpty(tags);
+
+        QVERIFY(tags.LoadMP3(tagged));
+        QVERIFY(!tags.LoadMP3(dir.filePath(QStringLiteral("missing.mp3"))));
+        expectEmpty(tags);
+
+        QVERIFY(tags.LoadMP3(tagged));
+        fs.fail = true;
+        QVERIFY(!tags.LoadMP3(tagged));
+        expectEmpty(tags);
+    }
+
+    void genreTable_data()
+    {
+        QTest::addColumn<int>("id");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("0") << 0 << "Blues";
+        QTest::newRow("7") << 7 << "Hip Hop";
+        QTest::newRow("14") << 14 << "Rhythm and Blues";
+        QTest::newRow("22") << 22 << "DeathMetal";
+        QTest::newRow("40") << 40 << "Alternative Rock";
+        QTest::newRow("67") << 67 << "Psychadelic";
+        QTest::newRow("78") << 78 << "Rock n Roll";
+        QTest::newRow("85") << 85 << "Bebob";
+        QTest::newRow("93") << 93 << "Psychedelic Rock";
+        QTest::newRow("118") << 118 << "Rhytmic Soul";
+        QTest::newRow("123") << 123 << "Acapella";
+        QTest::newRow("127") << 127 << "Drum n Bass";
+        QTest::newRow("133") << 133 << "Negerpunk";
+        QTest::newRow("136") << 136 << "Christian Gangsta Rap";
+        QTest::newRow("144") << 144 << "Trash Metal";
+        QTest::newRow("146") << 146 << "J Pop";
+        QTest::newRow("147") << 147 << "Synth Pop";
+        QTest::newRow("148") << 148 << "";
+        QTest::newRow("254") << 254 << "";
+        QTest::newRow("255") << 255 << "None";
+        QTest::newRow("256") << 256 << "";
+        QTest::newRow("-1") << -1 << "";
+    }
+    void genreTable()
+    {
+        QFETCH(int, id);
+        QFETCH(QString, name);
+        QCOMPARE(MP3TagEditor::GenraLookupByID(id), name);
+    }
+
+    void genreTableHas148DistinctNames()
+    {
+        QSet<QString> names;
+        for (int id = 0; id <= 147; ++id) {
+            const QString name = MP3TagEditor::GenraLookupByID(id);
+            QVERIFY2(!name.isEmpty(), qPrintable(QString::number(id)));
+            QVERIFY2(name == name.trimmed(), qPrintable(name));
+            names.insert(name);
+        }
+        QCOMPARE(names.size(), 148);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestMp3Tag)
+#include "tst_mp3tag.moc"
