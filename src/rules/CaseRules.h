@@ -3,12 +3,21 @@
 #include <QString>
 #include <QStringList>
 
+// The case rules: they change the capitals of a name and nothing else. Upper and lower case
+// are Qt's full Unicode case mapping, so a character may map to several (ß becomes "SS");
+// characters without case never change. Stems of any length are handled. A character is a
+// code point: a surrogate pair is one character.
 namespace CaseRules {
 
-// The stem with the case that optcase (0 to 4; anything else: unchanged) selects.
+// The stem with the case that optcase selects: 0 lower case with the first character and every
+// character after a space raised ("Capitalize Each Word"), 1 lower case with the first character
+// raised, 2 upper case, 3 lower case, 4 or anything else unchanged. For 0 the space (U+0020) is
+// the only word boundary, looked up in the lower-cased stem.
 QString filecase(const QString& stem, int optcase);
 
-// The stem with its first character, and every character after one of caps, in upper case.
+// The stem with its first character, and every character whose predecessor in the stem as
+// given equals one of caps, in upper case. Only entries of exactly one character match, exactly
+// and case-sensitively; nothing is lowered.
 QString MidCAPS(const QString& stem, const QStringList& caps);
 
 // The extension (dot included) by Option1: 0 lower, 1 upper, anything else unchanged.

@@ -1,43 +1,121 @@
 #include "rules/CleanupRules.h"
 
+#include "app/ProgramInfo.h"
 #include "platform/Messenger.h"
+#include "platform/Numbers.h"
+#include "rules/Characters.h"
 #include "settings/Options.h"
 
 namespace CleanupRules {
 
+namespace {
+
+// How many characters of a stem of `length` characters the strip rules keep.
+qsizetype keptCharacters(qsizetype length, const QString& countText)
+{
+    const double n = Numbers::leadingNumber(countText);
+    if (n < 0)
+        return length;
+    const double kept = Numbers::roundHalfEven(static_cast<double>(length) - n);
+    if (!(kept > 0)) // also catches a count too large to subtract meaningfully
+        return 0;
+    return kept >= static_cast<double>(length) ? length : static_cast<qsizetype>(kept);
+}
+
+}
+
 QString nodigits(const QString& stem)
 {
-    return stem;
+    QString out;
+    out.reserve(stem.size());
+    for (const QChar c : stem) {
+        if (c < u'0' || c > u'9')
+            out += c;
+    }
+    return out;
 }
 
-QString nobadchar(const QString& stem, Options&)
+QString replaceToken(const QString& cell)
 {
-    return stem;
+    if (cell == u"(Space)")
+        return QStringLiteral(" ");
+    if (cell == u"(Null)")
+        return QString();
+    return cell;
 }
 
-QString stripLeading(const QString& stem, const QString&)
+QString nobadchar(const QString& stem, Options& options)
 {
-    return stem;
+    const std::vector<ReplacePair>& pairs = options.ReplaceList();
+    if (pairs.empty()) {
+        options.chkreplace.set(0);
+        return stem;
+    }
+    QString out = stem;
+    for (const ReplacePair& pair : pairs) {
+        const QString from = replaceToken(pair.from);
+        // QString::replace would put To between every two characters for an empty From.
+        if (from.isEmpty())
+            continue;
+        out.replace(from, replaceToken(pair.to), Qt::CaseSensitive);
+    }
+    return out;
 }
 
-QString stripTrailing(const QString& stem, const QString&)
+QString stripLeading(const QString& stem, const QString& countText)
 {
-    return stem;
+    const qsizetype length = Characters::count(stem);
+    const qsizetype kept = keptCharacters(length, countText);
+    return stem.mid(Characters::unitsOfFirst(stem, length - kept));
+}
+
+QString stripTrailing(const QString& stem, const QString& countText)
+{
+    const qsizetype kept = keptCharacters(Characters::count(stem), countText);
+    return stem.left(Characters::unitsOfFirst(stem, kept));
 }
 
 QString goodspace(const QString& name)
 {
-    return name;
+    QString out;
+    out.reserve(name.size());
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name[i] == u' ' && i > 0 && name[i - 1] == u' ')
+            continue;
+        out += name[i];
+    }
+    return out;
 }
 
 QString stripLeadingSpaces(const QString& name)
 {
-    return name;
+    qsizetype i = 0;
+    while (i < name.size() && name[i] == u' ')
+        ++i;
+    return name.mid(i);
 }
 
-QString chkIllegal(const QString& final, const QString&, const Options&, Messenger&)
+QString illegalNameMessage(const QString& name)
 {
-    return final;
+    return QStringLiteral("The generated filename ") + name + QStringLiteral(" contains an illegal charector")
+        + QStringLiteral("\r\n") + QStringLiteral("Original filename will be preserved.");
+}
+
+QString chkIllegal(const QString& final, const QString& source, const Options& options, Messenger& messenger)
+{
+    static const char16_t illegal[] = { u'\\', u'/', u':', u'*', u'|', u'"', u'<', u'>', u'?' };
+
+    const QString cut = final.left(Characters::unitsOfFirst(final, maxNameLength));
+    QString replaced = cut;
+    const QString& with = options.txtIllegal();
+    for (const char16_t c : illegal)
+        replaced.replace(QChar(c), with);
+    if (replaced == cut)
+        return cut;
+    if (options.chkIllegal == 1)
+        return replaced;
+    messenger.show(illegalNameMessage(cut), ProgramInfo::title(), Messenger::Buttons::Ok);
+    return source;
 }
 
 }

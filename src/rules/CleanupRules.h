@@ -5,28 +5,48 @@
 class Options;
 class Messenger;
 
+// The cleanup rules: they remove, replace and add text in a name. A character is a code point:
+// counts and cuts never split a surrogate pair.
 namespace CleanupRules {
 
-// The stem without the digits 0 to 9.
+// The stem without the digits "0" to "9" (other digits of Unicode are kept).
 QString nodigits(const QString& stem);
 
-// The stem with options.ReplaceList applied; clears options.chkreplace when the list is empty.
+// The stem with options.ReplaceList applied, pair after pair in list order. In each pair
+// "(Space)" stands for one space and "(Null)" for the empty text, only as the whole From or To;
+// every occurrence of From is replaced by To, left to right, without overlap, exactly and
+// case-sensitively, and the text put in is not searched again by the same pair; an empty From
+// changes nothing. With an empty list: clears options.chkreplace and returns the stem unchanged.
 QString nobadchar(const QString& stem, Options& options);
 
-// The stem without its first (stripLeading) or last (stripTrailing) N characters, N the
-// leading number of countText.
+// The text a replace-list cell stands for: "(Space)" is one space, "(Null)" the empty text,
+// anything else itself.
+QString replaceToken(const QString& cell);
+
+// The stem reduced to its last (stripLeading) or first (stripTrailing) L - N characters, L the
+// stem's length, N the leading number of countText (Numbers::leadingNumber) and L - N rounded
+// half to even: empty when that is 0 or less, the whole stem when N is negative.
 QString stripLeading(const QString& stem, const QString& countText);
 QString stripTrailing(const QString& stem, const QString& countText);
 
-// Each run of spaces becomes one space.
+// The name with each run of one or more spaces (U+0020 only) turned into one space.
 QString goodspace(const QString& name);
 
-// The name without the spaces at its start.
+// The name without the spaces (U+0020 only) at its start.
 QString stripLeadingSpaces(const QString& name);
 
-// The length limit and the illegal characters, run on every name: final cut to 215
-// characters, illegal characters replaced by options.txtIllegal; when options.chkIllegal is
-// clear and a character was replaced, the message is shown and source is returned.
+// The most characters a generated name keeps.
+inline constexpr qsizetype maxNameLength = 215;
+
+// The length limit and the illegal characters, run on every name. final is cut to its first
+// 215 characters; then each of \ / : * | " < > ? (in that order) is replaced by
+// options.txtIllegal (removed when it is empty). When that changed the name and
+// options.chkIllegal is not 1, the illegal-name message naming the cut name is shown through
+// messenger (OK, program title), whatever silent mode says, and source is returned as it is.
+// Otherwise the cut and replaced name is returned.
 QString chkIllegal(const QString& final, const QString& source, const Options& options, Messenger& messenger);
+
+// The text of that message for the given generated name.
+QString illegalNameMessage(const QString& name);
 
 }
