@@ -1,7 +1,8 @@
 #include "job/DataFiles.h"
 
 #include <QDir>
-#include <QFileDevice>
+#include <QFile>
+#include <QSaveFile>
 
 #include <cerrno>
 
@@ -24,6 +25,34 @@ Error makeFolder(const QString& folder)
                        : makeError(ErrorNumber::PathNotFound, QStringLiteral("mkdir"));
     e.description = QStringLiteral("The folder %1 cannot be created").arg(folder);
     return e;
+}
+
+Error replace(const QString& path, const QByteArray& data)
+{
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fileError(errno, file, QStringLiteral("open"));
+    if (file.write(data) != data.size())
+        return fileError(errno, file, QStringLiteral("write"));
+    errno = 0;
+    if (!file.commit())
+        return fileError(errno, file, QStringLiteral("commit"));
+    return {};
+}
+
+Error append(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return fileError(errno, file, QStringLiteral("open"));
+    if (file.write(data) != data.size() || !file.flush())
+        return fileError(errno, file, QStringLiteral("write"));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return fileError(errno, file, QStringLiteral("close"));
+    return {};
 }
 
 }

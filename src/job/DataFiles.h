@@ -2,6 +2,7 @@
 
 #include "platform/Error.h"
 
+#include <QByteArray>
 #include <QString>
 
 class QFileDevice;
@@ -16,5 +17,11 @@ Error fileError(int err, const QFileDevice& file, const QString& operation);
 
 // Creates folder and its parents when missing.
 Error makeFolder(const QString& folder);
+
+// Replaces the file at path by data atomically: on failure the old file stays as it was.
+Error replace(const QString& path, const QByteArray& data);
+
+// Appends data to the file at path, creating it when absent.
+Error append(const QString& path, const QByteArray& data);
 
 }

@@ -8,11 +8,7 @@
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
-
-#include <cerrno>
 
 namespace {
 
@@ -34,34 +30,6 @@ double purgeKilobytes(const QString& text, const QLocale& locale)
     if (!ok)
         value = Numbers::wholeNumber(text, QLocale::c(), &ok);
     return ok ? Numbers::roundHalfEven(value) : kDefaultPurgeKb;
-}
-
-Error writeNew(const QString& path, const QByteArray& data)
-{
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return DataFiles::fileError(errno, file, QStringLiteral("open"));
-    if (file.write(data) != data.size())
-        return DataFiles::fileError(errno, file, QStringLiteral("write"));
-    errno = 0;
-    if (!file.commit())
-        return DataFiles::fileError(errno, file, QStringLiteral("commit"));
-    return {};
-}
-
-Error append(const QString& path, const QByteArray& data)
-{
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return DataFiles::fileError(errno, file, QStringLiteral("open"));
-    if (file.write(data) != data.size() || !file.flush())
-        return DataFiles::fileError(errno, file, QStringLiteral("write"));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return DataFiles::fileError(errno, file, QStringLiteral("close"));
-    return {};
 }
 
 } // namespace
@@ -192,7 +160,7 @@ Error JobLog::log(const JobList& list, const Options& options, const QLocale& lo
         return folder;
     const QByteArray data = (block(list, options, locale, now).join(kCrLf) + kCrLf).toUtf8();
     const bool anew = startsAnew(options, locale);
-    const Error error = anew ? writeNew(m_path, data) : append(m_path, data);
+    const Error error = anew ? DataFiles::replace(m_path, data) : DataFiles::append(m_path, data);
     if (error.ok() && anew && options.Option4 == 1)
         m_store.save(ProgramInfo::application(), kSettings, QStringLiteral("logday"), QStringLiteral("1"));
     return error;

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -96,17 +95,8 @@ Error UndoJournal::backup(const JobList& list)
         return remove();
 
     Error error = DataFiles::makeFolder(m_folder);
-    if (error.ok()) {
-        const QByteArray data = encode(records);
-        QSaveFile file(m_path);
-        errno = 0;
-        if (!file.open(QIODevice::WriteOnly))
-            error = DataFiles::fileError(errno, file, QStringLiteral("open"));
-        else if (file.write(data) != data.size())
-            error = DataFiles::fileError(errno, file, QStringLiteral("write"));
-        else if (errno = 0; !file.commit())
-            error = DataFiles::fileError(errno, file, QStringLiteral("commit"));
-    }
+    if (error.ok())
+        error = DataFiles::replace(m_path, encode(records));
     // The previous job's journal must not stand in for this job's.
     if (error.failed())
         remove();
