@@ -43,9 +43,9 @@ public:
     bool exists() const;
 
     // Replaces the journal, atomically, by one record per row of list whose selected flag is
-    // set, in list order. With no such row, an existing journal is deleted instead. On failure
-    // the previous journal is left as it was, or, when no record was to be written, may still
-    // exist; the error's description tells why.
+    // set, in list order. With no such row, an existing journal is deleted instead. When the
+    // new journal cannot be written, the previous job's journal is deleted too (it must not
+    // pass for this job's); the error tells why. A journal that cannot be deleted may remain.
     Error backup(const JobList& list);
 
     // backup(), then on failure tells the user through messenger (failureText). Returns
