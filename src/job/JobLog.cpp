@@ -1,0 +1,184 @@
+#include "job/JobLog.h"
+
+#include "app/ProgramInfo.h"
+#include "job/DataFiles.h"
+#include "job/JobList.h"
+#include "platform/Messenger.h"
+#include "platform/Numbers.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+
+#include <QFileInfo>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+const QString kSettings = QStringLiteral("Settings");
+constexpr double kDefaultPurgeKb = 105;
+
+QString stored(const SettingsStore& store, const QString& key)
+{
+    return store.get(ProgramInfo::application(), kSettings, key);
+}
+
+// "Purgeafter" as a whole number of kilobytes, a half going to the even neighbour. Text that
+// is not a number as a whole (in the user's formats or plainly written) counts as absent.
+double purgeKilobytes(const QString& text, const QLocale& locale)
+{
+    bool ok = false;
+    double value = Numbers::wholeNumber(text, locale, &ok);
+    if (!ok)
+        value = Numbers::wholeNumber(text, QLocale::c(), &ok);
+    return ok ? Numbers::roundHalfEven(value) : kDefaultPurgeKb;
+}
+
+} // namespace
+
+JobLog::JobLog(const QString& folder, SettingsStore& store)
+    : m_folder(folder.endsWith(u'/') ? folder : folder + u'/')
+    , m_path(m_folder + fileName())
+    , m_store(store)
+{
+}
+
+bool JobLog::exists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
+QString JobLog::timeText(const QLocale& locale, const QTime& time)
+{
+    // The long format with its time-zone part ("t") and the space that joins it taken out.
+    const QString format = locale.timeFormat(QLocale::LongFormat);
+    QString out;
+    bool quoted = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'\'')
+            quoted = !quoted;
+        if (quoted || c != u't') {
+            out += c;
+            continue;
+        }
+        while (i + 1 < format.size() && format[i + 1] == u't')
+            ++i;
+        if (!out.isEmpty() && out.back().isSpace())
+            out.chop(1);
+        else if (i + 1 < format.size() && format[i + 1].isSpace())
+            ++i;
+    }
+    out = out.trimmed();
+    return locale.toString(time, out.isEmpty() ? locale.timeFormat(QLocale::ShortFormat) : out);
+}
+
+QStringList JobLog::optionTexts(const Options& o)
+{
+    QStringList texts;
+    if (o.chkNoDigits == 1)
+        texts << QStringLiteral("All digits were removed ");
+    if (o.chkreplace == 1)
+        for (const ReplacePair& pair : o.ReplaceList())
+            texts << QStringLiteral("All occurrenced of '") + pair.from
+                    + QStringLiteral("' were replaced by '") + pair.to + u'\'';
+    if (o.extraspc == 1)
+        texts << QStringLiteral("All extra spaces were removed");
+    if (o.chklead == 1)
+        texts << QStringLiteral("All leading spaces were stripped");
+    if (o.chkSerial == 1)
+        texts << QStringLiteral("Filename Series were generated. A ") + o.field()
+                + QStringLiteral(" field width was selected");
+    if (o.chkNoPrefix == 1)
+        texts << QStringLiteral("The first ") + o.txtNoPrefix()
+                + QStringLiteral(" charecter(s) (prefix) were removed");
+    // The rule removes the last characters of the name.
+    if (o.chkNoSuffix == 1)
+        texts << QStringLiteral("The last ") + o.txtNoSuffix()
+                + QStringLiteral(" charecter(s) (suffix) were removed");
+    if (o.chkPrefix == 1)
+        texts << QStringLiteral("The prefix '") + o.txtPrefix()
+                + QStringLiteral("' was added before all filenames");
+    if (o.chkSuffix == 1)
+        texts << QStringLiteral("The suffix '") + o.txtSuffix()
+                + QStringLiteral("' was added after all filenames");
+    if (o.chkMP3 == 1)
+        texts << QStringLiteral("MP3 songs were named using the information in their ID3 Tags");
+    return texts;
+}
+
+QStringList JobLog::block(
+    const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now)
+{
+    QStringList lines;
+    lines << QStringLiteral("Log file created by Tamecase Rel. ") + ProgramInfo::version()
+            + QStringLiteral(" for human tracking of previous jobs");
+    lines << QStringLiteral("Created on ") + locale.toString(now.date(), QLocale::ShortFormat)
+            + QStringLiteral(" at ") + timeText(locale, now.time());
+    lines << QString();
+    lines << QStringLiteral(
+        "Listed below are any Advanced options, if any, which were enabled during this job");
+    const QStringList texts = optionTexts(options);
+    if (texts.isEmpty())
+        lines << QStringLiteral("(No advanced options were used)");
+    for (qsizetype i = 0; i < texts.size(); ++i)
+        lines << u' ' + QString::number(i + 1) + u' ' + texts[i];
+    lines << QString();
+    for (const JobItem& row : list.rows())
+        lines << row.path + row.originalName + QStringLiteral(" --> ") + row.path + row.newName;
+    if (list.isEmpty()) {
+        lines << QStringLiteral("No files were modified");
+    } else {
+        lines << QString();
+        lines << u' ' + QString::number(list.count()) + QStringLiteral(" file(s) were modified");
+    }
+    lines << QString(80, u'=');
+    return lines;
+}
+
+bool JobLog::startsAnew(const Options& options, const QLocale& locale) const
+{
+    if (options.chkLimit != 1)
+        return false;
+    if (options.Option2 == 1) {
+        if (!exists())
+            return false;
+        const double limit = purgeKilobytes(stored(m_store, QStringLiteral("Purgeafter")), locale) * 1024.0;
+        return static_cast<double>(QFileInfo(m_path).size()) > limit;
+    }
+    if (options.Option3 == 1)
+        return true;
+    if (options.Option4 == 1)
+        return Numbers::leadingNumber(stored(m_store, QStringLiteral("purgeafter")))
+            < Numbers::leadingNumber(stored(m_store, QStringLiteral("logday")));
+    // A limit without a style keeps appending.
+    return false;
+}
+
+Error JobLog::log(const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now)
+{
+    const Error folder = DataFiles::makeFolder(m_folder);
+    if (folder.failed())
+        return folder;
+    const QByteArray data = (block(list, options, locale, now).join(kCrLf) + kCrLf).toUtf8();
+    const bool anew = startsAnew(options, locale);
+    const Error error = anew ? DataFiles::replace(m_path, data) : DataFiles::append(m_path, data);
+    if (error.ok() && anew && options.Option4 == 1)
+        m_store.save(ProgramInfo::application(), kSettings, QStringLiteral("logday"), QStringLiteral("1"));
+    return error;
+}
+
+bool JobLog::log(const JobList& list, const Options& options, Messenger& messenger)
+{
+    const Error error = log(list, options, QLocale::system(), QDateTime::currentDateTime());
+    if (error.failed())
+        messenger.show(failureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+    return exists();
+}
+
+QString JobLog::failureText(const Error& error) const
+{
+    QString text
+        = QStringLiteral("The job is done, but it could not be recorded in the log file:") + kCrLf + m_path;
+    if (!error.description.isEmpty())
+        text += kCrLf + error.description;
+    return text;
+}

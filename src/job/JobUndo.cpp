@@ -1,0 +1,226 @@
+#include "job/JobUndo.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QString folderOf(const QString& path)
+{
+    return path.left(path.lastIndexOf(u'/') + 1);
+}
+
+} // namespace
+
+JobUndo::JobUndo(UndoJournal& journal, FileSystem& fs, Messenger& messenger)
+    : m_journal(journal)
+    , m_fs(fs)
+    , m_messenger(messenger)
+{
+}
+
+QString JobUndo::restoredText(int count)
+{
+    return u' ' + QString::number(count) + QStringLiteral(" Files Restored to Original State");
+}
+
+UndoResult JobUndo::run()
+{
+    UndoResult result;
+    JournalContents contents;
+    if (!load(result, contents, true))
+        return result;
+
+    const QString confirm
+        = QStringLiteral("This will return the state of filenames of all the file you renamed") + u'\r'
+        + QStringLiteral("the LAST TIME you ran this software");
+    const QString finalCheck = QStringLiteral("This will restore filenames in '")
+        + folderOf(contents.records.front().oldPath) + QStringLiteral("' ?");
+    if (m_messenger.show(confirm, QStringLiteral("Undo Last Rename Job"), Messenger::Buttons::OkCancel,
+            Messenger::Icon::Question)
+            != Messenger::Answer::Ok
+        || m_messenger.show(finalCheck, QStringLiteral("Job Undo Final Confirmation"),
+               Messenger::Buttons::OkCancel, Messenger::Icon::Question)
+            != Messenger::Answer::Ok) {
+        result.outcome = UndoResult::Outcome::Declined;
+        result.journalExists = m_journal.exists();
+        return result;
+    }
+
+    if (m_hooks.setBusyPointer)
+        m_hooks.setBusyPointer(true);
+    restore(contents, result, true);
+    finish(result, true);
+    return result;
+}
+
+UndoResult JobUndo::runUnattended()
+{
+    UndoResult result;
+    JournalContents contents;
+    if (!load(result, contents, false))
+        return result;
+    restore(contents, result, false);
+    finish(result, false);
+    return result;
+}
+
+bool JobUndo::load(UndoResult& result, JournalContents& contents, bool interactive)
+{
+    const Error error = m_journal.read(contents);
+    result.damagedLine = contents.damagedLine;
+    if (error.failed() && error.number != ErrorNumber::FileNotFound) {
+        result.outcome = UndoResult::Outcome::Unreadable;
+        result.readError = error;
+        if (interactive)
+            m_messenger.show(
+                unreadableText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        result.journalExists = m_journal.exists();
+        return false;
+    }
+    if (error.failed() || contents.records.empty()) {
+        // A journal without a record it can read undoes nothing, now or later.
+        result.outcome = UndoResult::Outcome::NothingToUndo;
+        result.journalMissing = error.failed();
+        m_journal.remove();
+        if (interactive)
+            m_messenger.show(nothingToUndoText(result.journalMissing), QString(), Messenger::Buttons::Ok,
+                Messenger::Icon::Information);
+        result.journalExists = m_journal.exists();
+        return false;
+    }
+    return true;
+}
+
+void JobUndo::restore(const JournalContents& contents, UndoResult& result, bool interactive)
+{
+    for (const JournalRecord& record : contents.records) {
+        for (;;) {
+            const Error error = m_fs.rename(record.newPath, record.oldPath);
+            if (error.ok()) {
+                ++result.restored;
+                break;
+            }
+            const Step step = interactive ? askAbout(record, error) : Step::Next;
+            if (step == Step::Retry)
+                continue;
+            result.failures.push_back({ record, error });
+            if (step == Step::Finish) {
+                result.stoppedEarly = true;
+                return;
+            }
+            break;
+        }
+    }
+}
+
+JobUndo::Step JobUndo::askAbout(const JournalRecord& record, const Error& error)
+{
+    const QString& old = record.oldPath;
+    if (error.number == ErrorNumber::FileNotFound || error.number == ErrorNumber::PathFileAccess) {
+        const bool missing = error.number == ErrorNumber::FileNotFound;
+        const QString text = old
+            + (missing ? QStringLiteral(" has been moved or deleted.")
+                       : QStringLiteral(" is a read only file."))
+            + kCrLf
+            + (missing ? QStringLiteral("Skip this file and continue ?")
+                       : QStringLiteral("Skip this file and continue?"))
+            + kCrLf + kCrLf
+            + QStringLiteral("Press 'Yes' skip, 'No' to retry, 'Cancel' to abort Undo process.");
+        const QString caption
+            = missing ? QStringLiteral("Unable to Find File") : QStringLiteral("Unable to Write to File");
+        switch (
+            m_messenger.show(text, caption, Messenger::Buttons::YesNoCancel, Messenger::Icon::Exclamation)) {
+        case Messenger::Answer::Yes:
+            return Step::Next;
+        case Messenger::Answer::No:
+            return Step::Retry;
+        default:
+            return Step::Finish;
+        }
+    }
+    const QString text = QStringLiteral("Some error was generated while working on ") + old
+        + QStringLiteral(". This file will be skipped");
+    switch (
+        m_messenger.show(text, QString(), Messenger::Buttons::AbortRetryIgnore, Messenger::Icon::Critical)) {
+    case Messenger::Answer::Abort:
+        return Step::Finish;
+    case Messenger::Answer::Retry:
+        return Step::Retry;
+    default:
+        return Step::Next;
+    }
+}
+
+void JobUndo::finish(UndoResult& result, bool interactive)
+{
+    result.outcome = UndoResult::Outcome::Finished;
+    if (m_hooks.setBusyPointer)
+        m_hooks.setBusyPointer(false);
+    if (m_hooks.refreshLists)
+        m_hooks.refreshLists();
+    if (interactive) {
+        m_messenger.show(
+            restoredText(result.restored), QString(), Messenger::Buttons::Ok, Messenger::Icon::Information);
+        if (result.damagedLine != 0)
+            m_messenger.show(damageText(result.damagedLine), QString(), Messenger::Buttons::Ok,
+                Messenger::Icon::Exclamation);
+    }
+    const Error removal = m_journal.remove();
+    result.journalExists = m_journal.exists();
+    if (interactive && removal.failed())
+        m_messenger.show(QStringLiteral("The undo journal could not be deleted:") + kCrLf + m_journal.path()
+                + kCrLf + removal.description,
+            QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+}
+
+QString JobUndo::nothingToUndoText(bool missing) const
+{
+    return QStringLiteral("There is no rename job to undo: the undo journal ") + m_journal.path()
+        + (missing ? QStringLiteral(" does not exist.")
+                   : QStringLiteral(" holds no record that can be read."))
+        + kCrLf + QStringLiteral("Nothing was renamed.");
+}
+
+QString JobUndo::unreadableText(const Error& error) const
+{
+    return QStringLiteral("The undo journal could not be read:") + kCrLf + m_journal.path() + kCrLf
+        + error.description + kCrLf + kCrLf + QStringLiteral("Nothing was renamed.");
+}
+
+QString JobUndo::damageText(int line) const
+{
+    return QStringLiteral(
+        "The undo journal was damaged at line %1. The files recorded from there on were not "
+        "restored and keep their new names.")
+        .arg(line);
+}
+
+QStringList JobUndo::report(const UndoResult& result) const
+{
+    QStringList lines;
+    switch (result.outcome) {
+    case UndoResult::Outcome::NothingToUndo:
+        lines << nothingToUndoText(result.journalMissing).split(kCrLf).join(u' ');
+        return lines;
+    case UndoResult::Outcome::Unreadable:
+        lines << unreadableText(result.readError).split(kCrLf, Qt::SkipEmptyParts).join(u' ');
+        return lines;
+    case UndoResult::Outcome::Declined:
+        return lines;
+    case UndoResult::Outcome::Finished:
+        break;
+    }
+    for (const UndoFailure& f : result.failures)
+        lines << QStringLiteral("Not restored: %1 -> %2: %3 (error %4)")
+                     .arg(f.record.newPath, f.record.oldPath, f.error.description)
+                     .arg(f.error.number);
+    if (result.damagedLine != 0)
+        lines << damageText(result.damagedLine);
+    lines << restoredText(result.restored);
+    if (result.journalExists)
+        lines << QStringLiteral("The undo journal %1 could not be deleted.").arg(m_journal.path());
+    return lines;
+}

@@ -1,0 +1,88 @@
+#pragma once
+
+#include "job/UndoJournal.h"
+#include "platform/Error.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class FileSystem;
+class Messenger;
+
+// A journal record that was not restored, and why.
+struct UndoFailure {
+    JournalRecord record;
+    Error error;
+};
+
+// What an undo did, for the main window (lists, undo command) and the command line.
+struct UndoResult {
+    enum class Outcome {
+        NothingToUndo, // no journal, or one without a readable record: nothing renamed
+        Unreadable, // the journal could not be read: nothing renamed, journal kept
+        Declined, // the user said Cancel to a confirmation: nothing renamed, journal kept
+        Finished, // the records were worked through (or the user stopped it midway)
+    };
+    Outcome outcome = Outcome::NothingToUndo;
+    int restored = 0; // entries renamed back to their old paths
+    std::vector<UndoFailure> failures; // records tried and not restored, in journal order
+    bool stoppedEarly = false; // Cancel or Abort: the records after the failure were not tried
+    int damagedLine = 0; // where reading the journal stopped on damage; 0 when it did not
+    bool journalMissing = false; // NothingToUndo because there was no journal at all
+    Error readError; // why the journal was Unreadable
+    bool journalExists = false; // the undo command is enabled exactly when this is true
+
+    // Entries on disk may have changed (refreshLists ran).
+    bool listsChanged() const { return outcome == Outcome::Finished; }
+};
+
+// The undo of the last rename job: renames every entry of the journal from its new path back
+// to its old one with the file system's rename (which never replaces an existing entry), then
+// deletes the journal. The undo command is enabled exactly when the journal exists afterwards
+// (UndoResult::journalExists).
+class JobUndo {
+public:
+    JobUndo(UndoJournal& journal, FileSystem& fs, Messenger& messenger);
+
+    // Services of the main window; each is optional.
+    struct Hooks {
+        std::function<void(bool busy)> setBusyPointer; // while the records are worked through
+        std::function<void()> refreshLists; // file list and folder tree, before the count message
+    };
+    Hooks& hooks() { return m_hooks; }
+
+    // The undo command of the main window: asks for confirmation twice, asks the user about
+    // every record that fails, reports the restored count. The journal is deleted at the end
+    // whatever happened; it is kept when the user declines a confirmation or it cannot be read.
+    UndoResult run();
+
+    // The same without a single question or message (the command line): every record that
+    // fails is skipped and reported in the result; the journal is deleted at the end.
+    UndoResult runUnattended();
+
+    // " 3 Files Restored to Original State"
+    static QString restoredText(int count);
+
+    // Readable lines telling what an unattended undo did: one per record not restored, the
+    // journal's damage, the restored count, and why nothing was done when nothing was.
+    QStringList report(const UndoResult& result) const;
+
+private:
+    enum class Step { Next, Retry, Finish };
+
+    bool load(UndoResult& result, JournalContents& contents, bool interactive);
+    void restore(const JournalContents& contents, UndoResult& result, bool interactive);
+    Step askAbout(const JournalRecord& record, const Error& error);
+    void finish(UndoResult& result, bool interactive);
+    QString nothingToUndoText(bool missing) const;
+    QString unreadableText(const Error& error) const;
+    QString damageText(int line) const;
+
+    UndoJournal& m_journal;
+    FileSystem& m_fs;
+    Messenger& m_messenger;
+    Hooks m_hooks;
+};

@@ -1,0 +1,177 @@
+#include "job/UndoJournal.h"
+
+#include "job/DataFiles.h"
+#include "job/JobList.h"
+#include "platform/Messenger.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QStringDecoder>
+
+#include <cerrno>
+
+namespace {
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+QByteArray quoted(const QString& path)
+{
+    QByteArray bytes = path.toUtf8();
+    bytes.replace('"', QByteArrayLiteral("\"\""));
+    return '"' + bytes + '"';
+}
+
+// Reads one quoted field at data[i], undoubling its quotes; line counts the line breaks
+// inside it. False when there is no well-formed field or its bytes are not UTF-8.
+bool readField(const QByteArray& data, qsizetype& i, int& line, QString& value)
+{
+    const qsizetype n = data.size();
+    if (i >= n || data[i] != '"')
+        return false;
+    ++i;
+    QByteArray bytes;
+    for (;;) {
+        if (i >= n)
+            return false;
+        const char c = data[i];
+        if (c == '"') {
+            if (i + 1 < n && data[i + 1] == '"') {
+                bytes += '"';
+                i += 2;
+                continue;
+            }
+            ++i;
+            break;
+        }
+        if (c == '\n')
+            ++line;
+        bytes += c;
+        ++i;
+    }
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    value = decoder.decode(bytes);
+    return !decoder.hasError();
+}
+
+// Consumes a line end (CR LF or LF) at data[i]; the end of the data counts as one.
+bool readLineEnd(const QByteArray& data, qsizetype& i, int& line)
+{
+    const qsizetype n = data.size();
+    if (i == n)
+        return true;
+    if (data[i] == '\n') {
+        ++i;
+        ++line;
+        return true;
+    }
+    if (data[i] == '\r' && i + 1 < n && data[i + 1] == '\n') {
+        i += 2;
+        ++line;
+        return true;
+    }
+    return false;
+}
+
+} // namespace
+
+UndoJournal::UndoJournal(const QString& folder)
+    : m_folder(folder.endsWith(u'/') ? folder : folder + u'/')
+    , m_path(m_folder + fileName())
+{
+}
+
+bool UndoJournal::exists() const
+{
+    return QFileInfo::exists(m_path);
+}
+
+Error UndoJournal::backup(const JobList& list)
+{
+    std::vector<JournalRecord> records;
+    for (const JobItem& row : list.rows())
+        if (row.selected)
+            records.push_back({ row.oldFullPath(), row.newFullPath() });
+    if (records.empty())
+        return remove();
+
+    Error error = DataFiles::makeFolder(m_folder);
+    if (error.ok())
+        error = DataFiles::replace(m_path, encode(records));
+    // The previous job's journal must not stand in for this job's.
+    if (error.failed())
+        remove();
+    return error;
+}
+
+bool UndoJournal::backup(const JobList& list, Messenger& messenger)
+{
+    const Error error = backup(list);
+    if (error.failed())
+        messenger.show(failureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+    return exists();
+}
+
+QString UndoJournal::failureText(const Error& error) const
+{
+    QString text = QStringLiteral("The undo journal could not be written:") + kCrLf + m_path;
+    if (!error.description.isEmpty())
+        text += kCrLf + error.description;
+    return text + kCrLf + kCrLf + QStringLiteral("This job cannot be undone.");
+}
+
+Error UndoJournal::remove()
+{
+    if (!exists())
+        return {};
+    QFile file(m_path);
+    errno = 0;
+    if (!file.remove())
+        return DataFiles::fileError(errno, file, QStringLiteral("remove"));
+    return {};
+}
+
+Error UndoJournal::read(JournalContents& contents) const
+{
+    contents = {};
+    if (!exists())
+        return makeError(ErrorNumber::FileNotFound, QStringLiteral("open"), QStringLiteral("File not found"));
+    QFile file(m_path);
+    errno = 0;
+    if (!file.open(QIODevice::ReadOnly))
+        return DataFiles::fileError(errno, file, QStringLiteral("open"));
+    const QByteArray data = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return DataFiles::fileError(errno, file, QStringLiteral("read"));
+    contents = decode(data);
+    return {};
+}
+
+QByteArray UndoJournal::encode(const std::vector<JournalRecord>& records)
+{
+    QByteArray out;
+    for (const JournalRecord& r : records)
+        out += quoted(r.oldPath) + ',' + quoted(r.newPath) + "\r\n";
+    return out;
+}
+
+JournalContents UndoJournal::decode(const QByteArray& data)
+{
+    JournalContents out;
+    qsizetype i = 0;
+    int line = 1;
+    while (i < data.size()) {
+        const int recordLine = line;
+        // Blank lines carry no record.
+        if (readLineEnd(data, i, line))
+            continue;
+        JournalRecord r;
+        const bool ok = readField(data, i, line, r.oldPath) && i < data.size() && data[i++] == ','
+            && readField(data, i, line, r.newPath) && readLineEnd(data, i, line);
+        if (!ok) {
+            out.damagedLine = recordLine;
+            break;
+        }
+        out.records.push_back(std::move(r));
+    }
+    return out;
+}

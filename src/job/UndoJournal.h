@@ -1,0 +1,72 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+class JobList;
+class Messenger;
+
+// One renamed entry: the full path it had before the job and the one it has after it.
+struct JournalRecord {
+    QString oldPath;
+    QString newPath;
+    bool operator==(const JournalRecord&) const = default;
+};
+
+// What a journal holds, as far as it could be read.
+struct JournalContents {
+    std::vector<JournalRecord> records; // in journal order
+    // 0 when the whole journal was read; otherwise the line (from 1) of the first record that
+    // could not be read. Reading stops there: records are never guessed past damage.
+    int damagedLine = 0;
+};
+
+// The undo journal "backup.dat": one line per renamed entry, in job order,
+//     "old full path","new full path"<CR><LF>
+// in UTF-8. A path holding a double quote has it doubled inside its quotes; a line break in a
+// path is written as it is, inside the quotes. Lines of paths without a double quote are
+// exactly the designed format. A journal always holds at least one record: a job that would
+// write none leaves no file.
+//
+// The journal lives in the folder given to the constructor (the data folder in the program,
+// a temporary folder in tests), which is created when first needed.
+class UndoJournal {
+public:
+    explicit UndoJournal(const QString& folder);
+
+    static QString fileName() { return QStringLiteral("backup.dat"); }
+    QString path() const { return m_path; }
+    bool exists() const;
+
+    // Replaces the journal, atomically, by one record per row of list whose selected flag is
+    // set, in list order. With no such row, an existing journal is deleted instead. When the
+    // new journal cannot be written, the previous job's journal is deleted too (it must not
+    // pass for this job's); the error tells why. A journal that cannot be deleted may remain.
+    Error backup(const JobList& list);
+
+    // backup(), then on failure tells the user through messenger (failureText). Returns
+    // whether the journal exists afterwards: the enabled state of the undo command.
+    bool backup(const JobList& list, Messenger& messenger);
+
+    // The message for a journal that could not be written: this job cannot be undone.
+    QString failureText(const Error& error) const;
+
+    // Deletes the journal. Succeeds when no journal exists afterwards.
+    Error remove();
+
+    // Reads the whole journal. Error 53 when it does not exist; another number when it cannot
+    // be read. Damage is not an error: contents.damagedLine tells where reading stopped.
+    Error read(JournalContents& contents) const;
+
+    // The journal's bytes for these records, and the records of these bytes.
+    static QByteArray encode(const std::vector<JournalRecord>& records);
+    static JournalContents decode(const QByteArray& data);
+
+private:
+    QString m_folder;
+    QString m_path;
+};

@@ -1,0 +1,200 @@
+#include "TestSupport.h"
+#include "job/JobList.h"
+#include "job/UndoJournal.h"
+#include "platform/Messenger.h"
+
+#include <QtTest>
+
+namespace {
+
+void addRow(
+    JobList& list, const QString& folder, const QString& oldName, const QString& newName, bool selected)
+{
+    list.append(oldName, folder);
+    JobItem& row = list[list.count() - 1];
+    row.newName = newName;
+    row.selected = selected;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}
+
+class TestJournal : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Selected rows only, in list order, in the designed line format; a failed row (its names
+    // equal again, not selected) is left out.
+    void writesSelectedRowsInOrder()
+    {
+        QTemporaryDir data;
+        UndoJournal journal(data.path());
+        const QString music = QStringLiteral("/home/u/Music/");
+        JobList list;
+        addRow(list, music, QStringLiteral("a b.mp3"), QStringLiteral("A B.mp3"), true);
+        addRow(list, music, QStringLiteral("failed.mp3"), QStringLiteral("failed.mp3"), false);
+        addRow(list, QStringLiteral("/home/u/Songs, old/"), QStringLiteral("x.mp3"), QStringLiteral("X.mp3"),
+            true);
+
+        ScriptedMessenger messenger;
+        QVERIFY(journal.backup(list, messenger));
+        QVERIFY(messenger.shown().empty());
+        QCOMPARE(contentOf(data.path() + QStringLiteral("/backup.dat")),
+            QByteArray("\"/home/u/Music/a b.mp3\",\"/home/u/Music/A B.mp3\"\r\n"
+                       "\"/home/u/Songs, old/x.mp3\",\"/home/u/Songs, old/X.mp3\"\r\n"));
+    }
+
+    void quotesAreDoubled()
+    {
+        QTemporaryDir data;
+        UndoJournal journal(data.path());
+        JobList list;
+        addRow(list, QStringLiteral("/d/"), QStringLiteral("say \"hi\""), QStringLiteral("Say \"Hi\""), true);
+        QVERIFY(journal.backup(list).ok());
+        QCOMPARE(contentOf(journal.path()), QByteArray("\"/d/say \"\"hi\"\"\",\"/d/Say \"\"Hi\"\"\"\r\n"));
+    }
+
+    // A job with nothing to record leaves no journal, also when the one before left one.
+    void noLineLeavesNoJournal_data()
+    {
+        QTest::addColumn<bool>("withRows");
+        QTest::newRow("no row selected") << true;
+        QTest::newRow("empty list") << false;
+    }
+    void noLineLeavesNoJournal()
+    {
+        QFETCH(bool, withRows);
+        QTemporaryDir data;
+        UndoJournal journal(data.path());
+        makeFile(journal.path(), "\"/d/a\",\"/d/A\"\r\n");
+        QVERIFY(journal.exists());
+        JobList list;
+        if (withRows)
+            addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("a"), false);
+        ScriptedMessenger messenger;
+        QVERIFY(!journal.backup(list, messenger));
+        QVERIFY(!QFile::exists(journal.path()));
+        QVERIFY(messenger.shown().empty());
+    }
+
+    // Every name a Linux file system allows survives writing and reading, and the record
+    // after it is still read in step.
+    void roundTrip_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("comma in folder") << "/m/Songs, old/"
+                                         << "x.mp3";
+        QTest::newRow("quotes") << "/m/"
+                                << "say \"hi\".txt";
+        QTest::newRow("doubled quotes") << "/m/"
+                                        << "a\"\"b";
+        QTest::newRow("quote last") << "/m/"
+                                    << "a\"";
+        QTest::newRow("quote then comma") << "/m/"
+                                          << "a\",\"b";
+        QTest::newRow("line feed") << "/m/"
+                                   << "a\nb";
+        QTest::newRow("CR LF") << "/m/"
+                               << "a\r\nb";
+        QTest::newRow("CR alone") << "/m/"
+                                  << "a\rb";
+        QTest::newRow("line break last") << "/m/"
+                                         << "a\r\n";
+        QTest::newRow("outer spaces") << "/m/ x /"
+                                      << " a b ";
+        QTest::newRow("non-ASCII") << QStringLiteral("/m/Über/") << QStringLiteral("日本 ß.mp3");
+        QTest::newRow("byte order mark first") << "/m/" << QStringLiteral("\uFEFFa");
+    }
+    void roundTrip()
+    {
+        QFETCH(QString, folder);
+        QFETCH(QString, name);
+        QTemporaryDir data;
+        UndoJournal journal(data.path());
+        JobList list;
+        addRow(list, folder, name, name + QStringLiteral("X"), true);
+        addRow(list, QStringLiteral("/m/"), QStringLiteral("plain"), QStringLiteral("Plain"), true);
+        QVERIFY(journal.backup(list).ok());
+
+        JournalContents contents;
+        QVERIFY(journal.read(contents).ok());
+        QCOMPARE(contents.damagedLine, 0);
+        const std::vector<JournalRecord> expected { { folder + name, folder + name + QStringLiteral("X") },
+            { QStringLiteral("/m/plain"), QStringLiteral("/m/Plain") } };
+        QVERIFY(contents.records == expected);
+    }
+
+    // Reading stops at the first record it cannot read; records before it are kept.
+    void damage_data()
+    {
+        QTest::addColumn<QByteArray>("data");
+        QTest::addColumn<QStringList>("oldPaths");
+        QTest::addColumn<int>("damagedLine");
+        const QStringList ab { QStringLiteral("/a"), QStringLiteral("/c") };
+        const QStringList a { QStringLiteral("/a") };
+        QTest::newRow("clean") << QByteArray("\"/a\",\"/b\"\r\n\"/c\",\"/d\"\r\n") << ab << 0;
+        QTest::newRow("LF line ends") << QByteArray("\"/a\",\"/b\"\n\"/c\",\"/d\"\n") << ab << 0;
+        QTest::newRow("no last line end") << QByteArray("\"/a\",\"/b\"\r\n\"/c\",\"/d\"") << ab << 0;
+        QTest::newRow("blank lines") << QByteArray("\r\n\"/a\",\"/b\"\r\n\r\n\"/c\",\"/d\"\r\n") << ab << 0;
+        QTest::newRow("unquoted line") << QByteArray("\"/a\",\"/b\"\r\n/x,/y\r\n\"/c\",\"/d\"\r\n") << a << 2;
+        QTest::newRow("cut in a field") << QByteArray("\"/a\",\"/b\"\r\n\"/c\",\"/d") << a << 2;
+        QTest::newRow("one field") << QByteArray("\"/a\",\"/b\"\r\n\"/c\"\r\n") << a << 2;
+        QTest::newRow("text after record") << QByteArray("\"/a\",\"/b\" x\r\n") << QStringList() << 1;
+        QTest::newRow("CR alone between")
+            << QByteArray("\"/a\",\"/b\"\r\"/c\",\"/d\"\r\n") << QStringList() << 1;
+        QTest::newRow("not UTF-8") << QByteArray("\"/a\",\"/b\"\r\n\"/\xff\",\"/d\"\r\n") << a << 2;
+        QTest::newRow("line break in name counts")
+            << QByteArray("\"/a\nx\",\"/b\"\r\njunk\r\n") << QStringList { QStringLiteral("/a\nx") } << 3;
+    }
+    void damage()
+    {
+        QFETCH(QByteArray, data);
+        QFETCH(QStringList, oldPaths);
+        QFETCH(int, damagedLine);
+        const JournalContents contents = UndoJournal::decode(data);
+        QStringList got;
+        for (const JournalRecord& r : contents.records)
+            got << r.oldPath;
+        QCOMPARE(got, oldPaths);
+        QCOMPARE(contents.damagedLine, damagedLine);
+    }
+
+    // A journal that cannot be written is a failure the user hears of, never a success.
+    void unwritableFolder()
+    {
+        QTemporaryDir data;
+        const QString blocker = makeFile(data.path() + QStringLiteral("/plain"));
+        UndoJournal journal(blocker + QStringLiteral("/Tamecase/"));
+        JobList list;
+        addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"), true);
+        QVERIFY(journal.backup(list).failed());
+
+        ScriptedMessenger messenger;
+        QVERIFY(!journal.backup(list, messenger));
+        QCOMPARE(messenger.shown().size(), size_t(1));
+        const QString text = messenger.shown()[0].text;
+        QVERIFY2(
+            text.startsWith(QStringLiteral("The undo journal could not be written:\r\n") + journal.path()),
+            qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("\r\n\r\nThis job cannot be undone.")));
+    }
+
+    void readMissing()
+    {
+        QTemporaryDir data;
+        UndoJournal journal(data.path());
+        JournalContents contents;
+        QCOMPARE(journal.read(contents).number, 53);
+        QVERIFY(contents.records.empty());
+        QVERIFY(journal.remove().ok());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJournal)
+#include "tst_journal.moc"

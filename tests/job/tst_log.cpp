@@ -1,0 +1,316 @@
+#include "TestSupport.h"
+#include "app/ProgramInfo.h"
+#include "job/JobList.h"
+#include "job/JobLog.h"
+#include "platform/Messenger.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+
+#include <QtTest>
+
+namespace {
+
+const QLocale kGerman(QLocale::German, QLocale::Germany);
+const QDateTime kNow(QDate(2024, 3, 14), QTime(9, 5, 7));
+const QString kRule(80, u'=');
+
+void addRow(JobList& list, const QString& folder, const QString& oldName, const QString& newName)
+{
+    list.append(oldName, folder);
+    list[list.count() - 1].newName = newName;
+    list[list.count() - 1].selected = true;
+}
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray bytesOf(const QStringList& lines)
+{
+    return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
+}
+
+QStringList head()
+{
+    return { QStringLiteral("Log file created by Tamecase Rel. ") + ProgramInfo::version()
+            + QStringLiteral(" for human tracking of previous jobs"),
+        QStringLiteral("Created on 14.03.24 at 09:05:07"), QString(),
+        QStringLiteral("Listed below are any Advanced options, if any, which were enabled during this job") };
+}
+
+// A data folder and a settings store of its own.
+struct LogHome {
+    QTemporaryDir dir;
+    SettingsStore store { dir.path() + QStringLiteral("/config") };
+    JobLog log { dir.path() + QStringLiteral("/data"), store };
+
+    void setting(const QString& key, const QString& value)
+    {
+        QVERIFY(store.save(ProgramInfo::application(), QStringLiteral("Settings"), key, value));
+    }
+    QString setting(const QString& key) const
+    {
+        return store.get(
+            ProgramInfo::application(), QStringLiteral("Settings"), key, QStringLiteral("(absent)"));
+    }
+    QByteArray content() const { return contentOf(log.path()); }
+};
+
+}
+
+class TestLog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void digitsAndMp3WithTwoFiles()
+    {
+        LogHome home;
+        Options options;
+        options.chkNoDigits.set(1);
+        options.chkMP3.set(1);
+        JobList list;
+        addRow(list, QStringLiteral("/m/"), QStringLiteral("01 song.mp3"), QStringLiteral("Song.mp3"));
+        addRow(list, QStringLiteral("/m/"), QStringLiteral("02 tune.mp3"), QStringLiteral("Tune.mp3"));
+        QVERIFY(!home.log.exists());
+        QVERIFY(home.log.log(list, options, kGerman, kNow).ok());
+        QVERIFY(home.log.exists());
+
+        const QStringList expected = head()
+            + QStringList { QStringLiteral(" 1 All digits were removed "),
+                  QStringLiteral(" 2 MP3 songs were named using the information in their ID3 Tags"),
+                  QString(), QStringLiteral("/m/01 song.mp3 --> /m/Song.mp3"),
+                  QStringLiteral("/m/02 tune.mp3 --> /m/Tune.mp3"), QString(),
+                  QStringLiteral(" 2 file(s) were modified"), kRule };
+        QCOMPARE(QString::fromUtf8(home.content()).split(QStringLiteral("\r\n")),
+            expected + QStringList { QString() });
+        QCOMPARE(home.content(), bytesOf(expected));
+    }
+
+    void nothingChanged()
+    {
+        LogHome home;
+        Options options;
+        QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
+        const QStringList expected = head()
+            + QStringList { QStringLiteral("(No advanced options were used)"), QString(),
+                  QStringLiteral("No files were modified"), kRule };
+        QCOMPARE(home.content(), bytesOf(expected));
+    }
+
+    // A failed row stands with its old name on both sides and is counted.
+    void failedRowShownUnchanged()
+    {
+        Options options;
+        JobList list;
+        addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
+        addRow(list, QStringLiteral("/m/"), QStringLiteral("b"), QStringLiteral("b"));
+        const QStringList lines = JobLog::block(list, options, kGerman, kNow);
+        QCOMPARE(lines.mid(6, 5),
+            (QStringList { QStringLiteral("/m/a --> /m/A"), QStringLiteral("/m/b --> /m/b"), QString(),
+                QStringLiteral(" 2 file(s) were modified"), kRule }));
+    }
+
+    void replacePairsWithTokens()
+    {
+        Options options;
+        options.chkreplace.set(1);
+        options.ReplaceList.set({ { QStringLiteral("_"), QStringLiteral("(Space)") },
+            { QStringLiteral("%20"), QStringLiteral("(Space)") },
+            { QStringLiteral("[x]"), QStringLiteral("(Null)") } });
+        options.extraspc.set(1);
+        const QStringList lines = JobLog::block(JobList(), options, kGerman, kNow);
+        QCOMPARE(lines.mid(4, 5),
+            (QStringList { QStringLiteral(" 1 All occurrenced of '_' were replaced by '(Space)'"),
+                QStringLiteral(" 2 All occurrenced of '%20' were replaced by '(Space)'"),
+                QStringLiteral(" 3 All occurrenced of '[x]' were replaced by '(Null)'"),
+                QStringLiteral(" 4 All extra spaces were removed"), QString() }));
+    }
+
+    // Every advanced option on: the lines in their order, numbered without gaps. The rule
+    // that strips trailing characters says so.
+    void everyOptionInOrder()
+    {
+        Options options;
+        options.chkNoDigits.set(1);
+        options.chkreplace.set(1);
+        options.ReplaceList.set({ { QStringLiteral("_"), QStringLiteral("(Space)") } });
+        options.extraspc.set(1);
+        options.chklead.set(1);
+        options.chkSerial.set(1);
+        options.field.set(QStringLiteral(" 4"));
+        options.chkNoPrefix.set(1);
+        options.txtNoPrefix.set(QStringLiteral("2"));
+        options.chkNoSuffix.set(1);
+        options.txtNoSuffix.set(QStringLiteral("3"));
+        options.txtPrefix.set(QStringLiteral("Trip "));
+        options.txtSuffix.set(QStringLiteral(" (copy)"));
+        options.chkMP3.set(1);
+        const QStringList lines = JobLog::block(JobList(), options, kGerman, kNow);
+        QCOMPARE(lines.mid(4, 11),
+            (QStringList { QStringLiteral(" 1 All digits were removed "),
+                QStringLiteral(" 2 All occurrenced of '_' were replaced by '(Space)'"),
+                QStringLiteral(" 3 All extra spaces were removed"),
+                QStringLiteral(" 4 All leading spaces were stripped"),
+                QStringLiteral(" 5 Filename Series were generated. A  4 field width was selected"),
+                QStringLiteral(" 6 The first 2 charecter(s) (prefix) were removed"),
+                QStringLiteral(" 7 The last 3 charecter(s) (suffix) were removed"),
+                QStringLiteral(" 8 The prefix 'Trip ' was added before all filenames"),
+                QStringLiteral(" 9 The suffix ' (copy)' was added after all filenames"),
+                QStringLiteral(" 10 MP3 songs were named using the information in their ID3 Tags"),
+                QString() }));
+    }
+
+    // The date in the short format and the time with seconds, as the locale writes them.
+    void dateLine_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<QString>("line");
+        QTest::newRow("German") << kGerman << "Created on 14.03.24 at 09:05:07";
+        QTest::newRow("US") << QLocale(QLocale::English, QLocale::UnitedStates)
+                            << "Created on 3/14/24 at 9:05:07 AM";
+        QTest::newRow("C") << QLocale::c() << "Created on 14 Mar 2024 at 09:05:07";
+    }
+    void dateLine()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(QString, line);
+        QCOMPARE(JobLog::block(JobList(), Options(), locale, kNow).at(1), line);
+    }
+
+    void appendsWithoutLimit()
+    {
+        LogHome home;
+        Options options;
+        QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
+        QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
+        const QByteArray block = bytesOf(JobLog::block(JobList(), options, kGerman, kNow));
+        QCOMPARE(home.content(), block + block);
+    }
+
+    // Append but start anew when the log is greater than "Purgeafter" kilobytes.
+    void purgeBySize_data()
+    {
+        QTest::addColumn<QString>("purgeafter"); // "-": absent
+        QTest::addColumn<int>("size");
+        QTest::addColumn<bool>("anew");
+        QTest::newRow("30 kb, 30720 bytes") << "30" << 30720 << false;
+        QTest::newRow("30 kb, 30721 bytes") << "30" << 30721 << true;
+        QTest::newRow("absent is 105, at it") << "-" << 107520 << false;
+        QTest::newRow("absent is 105, over it") << "-" << 107521 << true;
+        QTest::newRow("30.5 rounds to 30") << "30.5" << 30721 << true;
+        QTest::newRow("31.5 rounds to 32") << "31.5" << 32768 << false;
+        QTest::newRow("31.5 rounds to 32, over") << "31.5" << 32769 << true;
+        QTest::newRow("spaces around") << " 30 " << 30721 << true;
+        QTest::newRow("not a number is 105") << "30kb" << 30721 << false;
+        QTest::newRow("empty is 105") << "" << 107521 << true;
+    }
+    void purgeBySize()
+    {
+        QFETCH(QString, purgeafter);
+        QFETCH(int, size);
+        QFETCH(bool, anew);
+        LogHome home;
+        if (purgeafter != u"-")
+            home.setting(QStringLiteral("Purgeafter"), purgeafter);
+        const QByteArray old(size, 'x');
+        makeFile(home.log.path(), old);
+        Options options;
+        options.chkLimit.set(1);
+        QCOMPARE(options.Option2(), 1);
+        QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
+        const QByteArray block = bytesOf(JobLog::block(JobList(), options, kGerman, kNow));
+        QCOMPARE(home.content(), anew ? block : old + block);
+    }
+
+    void keepOnlyLastJob()
+    {
+        LogHome home;
+        Options options;
+        QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
+        QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
+        options.chkLimit.set(1);
+        options.Option3.set(1);
+        JobList list;
+        addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
+        QVERIFY(home.log.log(list, options, kGerman, kNow).ok());
+        QCOMPARE(home.content(), bytesOf(JobLog::block(list, options, kGerman, kNow)));
+    }
+
+    // Start anew once the count of runs "logday" has passed "purgeafter"; the count then
+    // starts again at 1.
+    void purgeByRuns_data()
+    {
+        QTest::addColumn<QString>("purgeafter"); // "-": absent
+        QTest::addColumn<QString>("logday");
+        QTest::addColumn<bool>("anew");
+        QTest::addColumn<QString>("logdayAfter");
+        QTest::newRow("7 after 8 runs") << "7"
+                                        << " 8" << true << "1";
+        QTest::newRow("7 after 7 runs") << "7"
+                                        << " 7" << false << " 7";
+        QTest::newRow("both absent") << "-"
+                                     << "-" << false << "(absent)";
+        QTest::newRow("no runs counted") << "7"
+                                         << "-" << false << "(absent)";
+        QTest::newRow("purgeafter absent is 0") << "-"
+                                                << " 1" << true << "1";
+    }
+    void purgeByRuns()
+    {
+        QFETCH(QString, purgeafter);
+        QFETCH(QString, logday);
+        QFETCH(bool, anew);
+        QFETCH(QString, logdayAfter);
+        LogHome home;
+        if (purgeafter != u"-")
+            home.setting(QStringLiteral("purgeafter"), purgeafter);
+        if (logday != u"-")
+            home.setting(QStringLiteral("Logday"), logday);
+        const QByteArray old("older jobs\r\n");
+        makeFile(home.log.path(), old);
+        Options options;
+        options.chkLimit.set(1);
+        options.Option4.set(1);
+        QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
+        const QByteArray block = bytesOf(JobLog::block(JobList(), options, kGerman, kNow));
+        QCOMPARE(home.content(), anew ? block : old + block);
+        QCOMPARE(home.setting(QStringLiteral("logday")), logdayAfter);
+    }
+
+    // A limit with no style selected keeps appending.
+    void limitWithoutStyleAppends()
+    {
+        LogHome home;
+        const QByteArray old("older jobs\r\n");
+        makeFile(home.log.path(), old);
+        Options options;
+        options.chkLimit.set(1);
+        options.Option2.set(0);
+        QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
+        QCOMPARE(home.content(), old + bytesOf(JobLog::block(JobList(), options, kGerman, kNow)));
+    }
+
+    // A log that cannot be written is told to the user; the caller learns the log's state.
+    void unwritableFolder()
+    {
+        QTemporaryDir dir;
+        const QString blocker = makeFile(dir.path() + QStringLiteral("/plain"));
+        SettingsStore store(dir.path() + QStringLiteral("/config"));
+        JobLog log(blocker + QStringLiteral("/Tamecase"), store);
+        Options options;
+        QVERIFY(log.log(JobList(), options, kGerman, kNow).failed());
+
+        ScriptedMessenger messenger;
+        QVERIFY(!log.log(JobList(), options, messenger));
+        QCOMPARE(messenger.texts().size(), 1);
+        QVERIFY2(messenger.texts()[0].startsWith(
+                     QStringLiteral("The job is done, but it could not be recorded in the log file:\r\n")
+                     + log.path()),
+            qPrintable(messenger.texts()[0]));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestLog)
+#include "tst_log.moc"

@@ -1,0 +1,431 @@
+#include "TestSupport.h"
+#include "job/JobList.h"
+#include "job/JobUndo.h"
+#include "job/UndoJournal.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+
+#include <QtTest>
+
+#include <map>
+
+using Answer = Messenger::Answer;
+using Buttons = Messenger::Buttons;
+
+namespace {
+
+const QString kConfirm = QStringLiteral("This will return the state of filenames of all the file you "
+                                        "renamed\rthe LAST TIME you ran this software");
+const QString kMissingTail
+    = QStringLiteral(" has been moved or deleted.\r\nSkip this file and continue ?\r\n\r\n"
+                     "Press 'Yes' skip, 'No' to retry, 'Cancel' to abort Undo process.");
+const QString kReadOnlyTail
+    = QStringLiteral(" is a read only file.\r\nSkip this file and continue?\r\n\r\n"
+                     "Press 'Yes' skip, 'No' to retry, 'Cancel' to abort Undo process.");
+
+// The real file system, with failures injected into rename by source path.
+class FaultyFileSystem : public PosixFileSystem {
+public:
+    // The next times renames from path fail with number (times -1: always).
+    void fail(const QString& path, int number, int times) { m_faults[path] = { number, times }; }
+
+    Error rename(const QString& from, const QString& to) override
+    {
+        auto it = m_faults.find(from);
+        if (it != m_faults.end() && it->second.second != 0) {
+            if (it->second.second > 0)
+                --it->second.second;
+            return makeError(it->second.first, QStringLiteral("rename"), QStringLiteral("injected"));
+        }
+        return PosixFileSystem::rename(from, to);
+    }
+
+private:
+    std::map<QString, std::pair<int, int>> m_faults;
+};
+
+// A temporary tree whose files a job has renamed, the job's list, and the journal it wrote.
+struct RenamedTree {
+    QTemporaryDir root;
+    QTemporaryDir data;
+    JobList list;
+    UndoJournal journal { data.path() };
+
+    QString folder(const QString& sub = QStringLiteral("A/")) const { return root.path() + u'/' + sub; }
+
+    // Creates folder/oldName, renames it on disk to newName and records the selected row.
+    void renamed(const QString& oldName, const QString& newName, const QString& sub = QStringLiteral("A/"))
+    {
+        makeFile(folder(sub) + oldName, "x");
+        PosixFileSystem fs;
+        QVERIFY(fs.rename(folder(sub) + oldName, folder(sub) + newName).ok());
+        list.append(oldName, folder(sub));
+        list[list.count() - 1].newName = newName;
+        list[list.count() - 1].selected = true;
+    }
+
+    void writeJournal() { QVERIFY(journal.backup(list).ok()); }
+
+    bool hasOld(int row) const { return QFileInfo::exists(list[row].oldFullPath()); }
+    bool hasNew(int row) const { return QFileInfo::exists(list[row].newFullPath()); }
+};
+
+}
+
+class TestUndo : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void twoFilesRestored()
+    {
+        RenamedTree tree;
+        tree.renamed(QStringLiteral("a b.mp3"), QStringLiteral("A B.mp3"));
+        tree.renamed(QStringLiteral("x.txt"), QStringLiteral("X.txt"));
+        tree.writeJournal();
+        {
+            QFile f(tree.journal.path());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QString a = tree.folder();
+            QCOMPARE(QString::fromUtf8(f.readAll()),
+                u'"' + a + QStringLiteral("a b.mp3\",\"") + a + QStringLiteral("A B.mp3\"\r\n\"") + a
+                    + QStringLiteral("x.txt\",\"") + a + QStringLiteral("X.txt\"\r\n"));
+        }
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        JobUndo undo(tree.journal, fs, messenger);
+        QStringList events;
+        undo.hooks().setBusyPointer
+            = [&](bool busy) { events << (busy ? QStringLiteral("busy") : QStringLiteral("normal")); };
+        undo.hooks().refreshLists = [&] { events << QStringLiteral("refresh"); };
+        const UndoResult result = undo.run();
+
+        QCOMPARE(result.outcome, UndoResult::Outcome::Finished);
+        QCOMPARE(result.restored, 2);
+        QVERIFY(result.listsChanged());
+        QVERIFY(!result.journalExists);
+        QVERIFY(!QFile::exists(tree.journal.path()));
+        for (int row = 0; row < 2; ++row)
+            QVERIFY(tree.hasOld(row) && !tree.hasNew(row));
+        QCOMPARE(events,
+            (QStringList { QStringLiteral("busy"), QStringLiteral("normal"), QStringLiteral("refresh") }));
+
+        const auto& shown = messenger.shown();
+        QCOMPARE(shown.size(), size_t(3));
+        QCOMPARE(shown[0].text, kConfirm);
+        QCOMPARE(shown[0].caption, QStringLiteral("Undo Last Rename Job"));
+        QCOMPARE(shown[0].buttons, Buttons::OkCancel);
+        QCOMPARE(shown[1].text,
+            QStringLiteral("This will restore filenames in '") + tree.folder() + QStringLiteral("' ?"));
+        QCOMPARE(shown[1].caption, QStringLiteral("Job Undo Final Confirmation"));
+        QCOMPARE(shown[1].buttons, Buttons::OkCancel);
+        QCOMPARE(shown[2].text, QStringLiteral(" 2 Files Restored to Original State"));
+        QCOMPARE(shown[2].caption, QString());
+        QCOMPARE(shown[2].buttons, Buttons::Ok);
+    }
+
+    // Names a Linux file system allows but the designed journal could not hold, renamed on
+    // disk and undone.
+    void oddNamesRestored()
+    {
+        RenamedTree tree;
+        tree.renamed(QStringLiteral("x.mp3"), QStringLiteral("X.mp3"), QStringLiteral("Songs, old/"));
+        tree.renamed(QStringLiteral("say \"hi\".txt"), QStringLiteral("Say \"Hi\".txt"));
+        tree.renamed(QStringLiteral("line\nbreak"), QStringLiteral("Line\r\nBreak"));
+        tree.renamed(QStringLiteral("a,\"b\",c"), QStringLiteral("A,\"B\",C"));
+        tree.writeJournal();
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
+        QCOMPARE(result.restored, 4);
+        QVERIFY(result.failures.empty());
+        for (int row = 0; row < tree.list.count(); ++row)
+            QVERIFY2(tree.hasOld(row) && !tree.hasNew(row), qPrintable(tree.list[row].originalName));
+        QCOMPARE(messenger.texts().last(), QStringLiteral(" 4 Files Restored to Original State"));
+    }
+
+    // The user deleted a renamed file: Yes skips it and the others are restored.
+    void deletedFileSkipped()
+    {
+        RenamedTree tree;
+        for (const char* name : { "one", "two", "three" })
+            tree.renamed(QLatin1String(name), QLatin1String(name).toString().toUpper());
+        tree.writeJournal();
+        QVERIFY(QFile::remove(tree.list[1].newFullPath()));
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Yes);
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
+
+        const auto& shown = messenger.shown();
+        QCOMPARE(shown.size(), size_t(4));
+        QCOMPARE(shown[2].caption, QStringLiteral("Unable to Find File"));
+        QCOMPARE(shown[2].text, tree.list[1].oldFullPath() + kMissingTail);
+        QCOMPARE(shown[2].buttons, Buttons::YesNoCancel);
+        QCOMPARE(shown[3].text, QStringLiteral(" 2 Files Restored to Original State"));
+        QCOMPARE(result.restored, 2);
+        QVERIFY(tree.hasOld(0) && tree.hasOld(2));
+        QVERIFY(!result.stoppedEarly);
+        QCOMPARE(result.failures.size(), size_t(1));
+        QCOMPARE(result.failures[0].error.number, 53);
+        QVERIFY(!QFile::exists(tree.journal.path()));
+    }
+
+    // Cancel in the box finishes at once: later files keep their new names, the count is
+    // still reported and the journal is gone.
+    void cancelFinishes()
+    {
+        RenamedTree tree;
+        for (const char* name : { "one", "two", "three" })
+            tree.renamed(QLatin1String(name), QLatin1String(name).toString().toUpper());
+        tree.writeJournal();
+        QVERIFY(QFile::remove(tree.list[0].newFullPath()));
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Cancel);
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
+
+        QCOMPARE(messenger.texts().size(), 4);
+        QCOMPARE(messenger.shown()[2].caption, QStringLiteral("Unable to Find File"));
+        QCOMPARE(messenger.texts().last(), QStringLiteral(" 0 Files Restored to Original State"));
+        QCOMPARE(result.restored, 0);
+        QVERIFY(result.stoppedEarly);
+        QVERIFY(tree.hasNew(1) && tree.hasNew(2));
+        QVERIFY(!tree.hasOld(1) && !tree.hasOld(2));
+        QVERIFY(!result.journalExists);
+        QVERIFY(!QFile::exists(tree.journal.path()));
+    }
+
+    // The first of two records fails; the answer decides what happens to it and to the next.
+    void failureBoxes_data()
+    {
+        QTest::addColumn<int>("number"); // 0: a real file blocks the old name (58)
+        QTest::addColumn<int>("times"); // how often the injected failure comes; -1 always
+        QTest::addColumn<Answer>("answer");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<Buttons>("buttons");
+        QTest::addColumn<QString>("tail"); // the text after the old path
+        QTest::addColumn<bool>("firstRestored");
+        QTest::addColumn<bool>("secondRestored");
+
+        const QString other = QStringLiteral(". This file will be skipped");
+        QTest::newRow("53 No retries") << 53 << 1 << Answer::No << "Unable to Find File"
+                                       << Buttons::YesNoCancel << kMissingTail << true << true;
+        QTest::newRow("75 Yes skips") << 75 << -1 << Answer::Yes << "Unable to Write to File"
+                                      << Buttons::YesNoCancel << kReadOnlyTail << false << true;
+        QTest::newRow("75 No retries") << 75 << 1 << Answer::No << "Unable to Write to File"
+                                       << Buttons::YesNoCancel << kReadOnlyTail << true << true;
+        QTest::newRow("75 Cancel finishes") << 75 << -1 << Answer::Cancel << "Unable to Write to File"
+                                            << Buttons::YesNoCancel << kReadOnlyTail << false << false;
+        QTest::newRow("taken name Ignore skips")
+            << 0 << 0 << Answer::Ignore << "" << Buttons::AbortRetryIgnore << other << false << true;
+        QTest::newRow("taken name Abort finishes")
+            << 0 << 0 << Answer::Abort << "" << Buttons::AbortRetryIgnore << other << false << false;
+        QTest::newRow("70 Retry retries")
+            << 70 << 1 << Answer::Retry << "" << Buttons::AbortRetryIgnore << other << true << true;
+    }
+    void failureBoxes()
+    {
+        QFETCH(int, number);
+        QFETCH(int, times);
+        QFETCH(Answer, answer);
+        QFETCH(QString, caption);
+        QFETCH(Buttons, buttons);
+        QFETCH(QString, tail);
+        QFETCH(bool, firstRestored);
+        QFETCH(bool, secondRestored);
+
+        RenamedTree tree;
+        tree.renamed(QStringLiteral("one"), QStringLiteral("ONE"));
+        tree.renamed(QStringLiteral("two"), QStringLiteral("TWO"));
+        tree.writeJournal();
+        FaultyFileSystem fs;
+        if (number == 0)
+            makeFile(tree.list[0].oldFullPath(), "someone else's");
+        else
+            fs.fail(tree.list[0].newFullPath(), number, times);
+
+        ScriptedMessenger messenger;
+        messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Ok);
+        messenger.answer(answer);
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
+
+        const auto& shown = messenger.shown();
+        QCOMPARE(shown.size(), size_t(4));
+        QCOMPARE(shown[2].caption, caption);
+        QCOMPARE(shown[2].buttons, buttons);
+        const QString expected = number == 0 || number == 70
+            ? QStringLiteral("Some error was generated while working on ") + tree.list[0].oldFullPath() + tail
+            : tree.list[0].oldFullPath() + tail;
+        QCOMPARE(shown[2].text, expected);
+
+        const int restored = int(firstRestored) + int(secondRestored);
+        QCOMPARE(result.restored, restored);
+        QCOMPARE(shown[3].text, JobUndo::restoredText(restored));
+        QCOMPARE(tree.hasNew(0), !firstRestored);
+        QCOMPARE(tree.hasOld(1), secondRestored);
+        QVERIFY(!QFile::exists(tree.journal.path()));
+    }
+
+    // Cancel in a confirmation renames nothing and keeps the job undoable; the final
+    // question names the first record's folder only.
+    void declined_data()
+    {
+        QTest::addColumn<int>("cancelAt");
+        QTest::newRow("first confirmation") << 0;
+        QTest::newRow("final confirmation") << 1;
+    }
+    void declined()
+    {
+        QFETCH(int, cancelAt);
+        RenamedTree tree;
+        tree.renamed(QStringLiteral("one"), QStringLiteral("ONE"), QStringLiteral("B/"));
+        tree.renamed(QStringLiteral("two"), QStringLiteral("TWO"), QStringLiteral("C/"));
+        tree.writeJournal();
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        if (cancelAt == 1)
+            messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Cancel);
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
+
+        QCOMPARE(result.outcome, UndoResult::Outcome::Declined);
+        QVERIFY(!result.listsChanged());
+        QCOMPARE(messenger.texts().size(), cancelAt + 1);
+        if (cancelAt == 1)
+            QCOMPARE(messenger.texts()[1],
+                QStringLiteral("This will restore filenames in '") + tree.folder(QStringLiteral("B/"))
+                    + QStringLiteral("' ?"));
+        QVERIFY(tree.hasNew(0) && tree.hasNew(1));
+        QVERIFY(result.journalExists);
+        QVERIFY(QFile::exists(tree.journal.path()));
+    }
+
+    // A journal without records (removed or emptied behind the program's back): a clear
+    // message and nothing renamed.
+    void nothingToUndo_data()
+    {
+        QTest::addColumn<QByteArray>("content"); // "-": no journal at all
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QByteArray("-") << " does not exist.";
+        QTest::newRow("empty") << QByteArray() << " holds no record that can be read.";
+        QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << " holds no record that can be read.";
+        QTest::newRow("damaged first line")
+            << QByteArray("garbage\r\n") << " holds no record that can be read.";
+    }
+    void nothingToUndo()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, reason);
+        QTemporaryDir data;
+        UndoJournal journal(data.path());
+        if (content != "-")
+            makeFile(journal.path(), content);
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        JobUndo undo(journal, fs, messenger);
+        const UndoResult result = undo.run();
+        QCOMPARE(result.outcome, UndoResult::Outcome::NothingToUndo);
+        QCOMPARE(messenger.texts(),
+            QStringList { QStringLiteral("There is no rename job to undo: the undo journal ") + journal.path()
+                + reason + QStringLiteral("\r\nNothing was renamed.") });
+        QVERIFY(!result.journalExists);
+        QVERIFY(!QFile::exists(journal.path()));
+        QCOMPARE(undo.report(result).size(), 1);
+    }
+
+    void unreadableJournalKept()
+    {
+        QTemporaryDir data;
+        UndoJournal journal(data.path());
+        QVERIFY(QDir().mkpath(journal.path()));
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        const UndoResult result = JobUndo(journal, fs, messenger).run();
+        QCOMPARE(result.outcome, UndoResult::Outcome::Unreadable);
+        QCOMPARE(messenger.texts().size(), 1);
+        QVERIFY(messenger.texts()[0].startsWith(QStringLiteral("The undo journal could not be read:\r\n")));
+        QVERIFY(messenger.texts()[0].endsWith(QStringLiteral("\r\n\r\nNothing was renamed.")));
+        QVERIFY(result.journalExists);
+    }
+
+    // Records before the damage are restored, the ones after it are not, and the user is told.
+    void damagedJournal()
+    {
+        RenamedTree tree;
+        for (const char* name : { "one", "two", "three" })
+            tree.renamed(QLatin1String(name), QLatin1String(name).toString().toUpper());
+        tree.writeJournal();
+        QByteArray bytes;
+        {
+            QFile f(tree.journal.path());
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            bytes = f.readAll();
+        }
+        const qsizetype third = bytes.indexOf("\r\n", bytes.indexOf("\r\n") + 2) + 2;
+        bytes.insert(third, "not a record\r\n");
+        makeFile(tree.journal.path(), bytes);
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
+        QCOMPARE(result.restored, 2);
+        QCOMPARE(result.damagedLine, 3);
+        QVERIFY(tree.hasOld(0) && tree.hasOld(1) && tree.hasNew(2));
+        const QStringList texts = messenger.texts();
+        QCOMPARE(texts.size(), 4);
+        QCOMPARE(texts[2], QStringLiteral(" 2 Files Restored to Original State"));
+        QCOMPARE(texts[3],
+            QStringLiteral(
+                "The undo journal was damaged at line 3. The files recorded from there on were not "
+                "restored and keep their new names."));
+        QVERIFY(!QFile::exists(tree.journal.path()));
+    }
+
+    // The command line's undo asks nothing, skips what it cannot restore and says so.
+    void unattended()
+    {
+        RenamedTree tree;
+        for (const char* name : { "one", "two", "three" })
+            tree.renamed(QLatin1String(name), QLatin1String(name).toString().toUpper());
+        tree.writeJournal();
+        QVERIFY(QFile::remove(tree.list[0].newFullPath()));
+        makeFile(tree.list[2].oldFullPath(), "taken");
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        JobUndo undo(tree.journal, fs, messenger);
+        const UndoResult result = undo.runUnattended();
+
+        QVERIFY(messenger.shown().empty());
+        QCOMPARE(result.outcome, UndoResult::Outcome::Finished);
+        QCOMPARE(result.restored, 1);
+        QVERIFY(tree.hasOld(1));
+        QVERIFY(tree.hasNew(2));
+        QCOMPARE(result.failures.size(), size_t(2));
+        QCOMPARE(result.failures[0].error.number, 53);
+        QCOMPARE(result.failures[1].error.number, 58);
+        QVERIFY(!QFile::exists(tree.journal.path()));
+
+        const QStringList report = undo.report(result);
+        QCOMPARE(report.size(), 3);
+        QVERIFY(report[0].startsWith(QStringLiteral("Not restored: ") + tree.list[0].newFullPath()
+            + QStringLiteral(" -> ") + tree.list[0].oldFullPath()));
+        QVERIFY(report[1].startsWith(QStringLiteral("Not restored: ") + tree.list[2].newFullPath()));
+        QCOMPARE(report[2], QStringLiteral(" 1 Files Restored to Original State"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestUndo)
+#include "tst_undo.moc"
