@@ -86,8 +86,15 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     if (o.chkRestart == 1 && dchange)
         m_serial.AutoSerial(QStringLiteral("z"), true);
     // 7. Serial number.
-    if (o.chkSerial == 1)
+    if (o.chkSerial == 1) {
         stem = m_serial.AutoSerial(QStringLiteral("z"), false);
+        if (m_serial.fault() != SerialCounter::Fault::None) {
+            // No number the 16-bit counter can hold: the row keeps its name and says why.
+            m_state.pendingRemark = m_serial.remark();
+            ++m_state.convertedCount;
+            return QString();
+        }
+    }
     // 8. Leading characters.
     if (o.chkNoPrefix == 1)
         stem = CleanupRules::stripLeading(stem, o.txtNoPrefix);
