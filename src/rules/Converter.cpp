@@ -61,7 +61,7 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     if (suggest) {
         if (dchange)
             ++m_suggestionRow;
-        // A job whose suggestion rows were not filled (a single row) puts nothing in front.
+        // A folder without a suggestion row puts nothing in front.
         if (m_suggestions && m_suggestionRow >= 1 && m_suggestionRow <= static_cast<int>(m_suggestions->size()))
             suggestion = (*m_suggestions)[static_cast<size_t>(m_suggestionRow - 1)].suggestion;
     }

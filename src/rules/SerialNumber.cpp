@@ -74,7 +74,8 @@ QString SerialCounter::checkFields(const Options& options, const QLocale& locale
     bool ok = false;
     const double start = Numbers::wholeNumber(options.txtStart(), locale, &ok);
     if (!ok)
-        return QStringLiteral("The serial number \"Start from\" is not a number. Enter a number from -32768 to 32767.");
+        return QStringLiteral(
+            "The serial number \"Start from\" is not a number. Enter a number from -32768 to 32767.");
     const double step = Numbers::wholeNumber(options.txtStep(), locale, &ok);
     if (!ok)
         return QStringLiteral("The serial number \"Step\" is not a number. Enter a number such as 1 or -2.");

@@ -46,7 +46,8 @@ QString AutoSuggest(const QString& pth, const Options& options, FileSystem& fs)
         QString stem = stripDigits(file.name);
         if (stem.isEmpty())
             stem = prefix;
-        const auto found = std::find_if(table.begin(), table.end(), [&](const Entry& e) { return e.stem == stem; });
+        const auto found
+            = std::find_if(table.begin(), table.end(), [&](const Entry& e) { return e.stem == stem; });
         if (found != table.end())
             ++found->count;
         else

@@ -51,31 +51,66 @@ private Q_SLOTS:
         QStringList exact;
         for (int i = 1; i <= 11; ++i)
             exact << u' ' + QString::number(i);
-        QTest::newRow("exact writes the sign place") << c << "1" << "1" << "Exact" << exact;
-        QTest::newRow("width 3 up to 100") << c << "1" << "1" << " 3" << padded(1, 100, 3);
-        QTest::newRow("longer number never cut") << c << "998" << "1" << " 3"
-                                                 << QStringList { u"998"_s, u"999"_s, u"1000"_s, u"1001"_s };
-        QTest::newRow("negative step through zero") << c << "10" << "-2" << " 3"
-                                                    << QStringList { u"010"_s, u"008"_s, u"006"_s, u"004"_s, u"002"_s, u"000"_s, u"-002"_s };
-        QTest::newRow("negative exact has no space") << c << "-1" << "1" << "Exact"
-                                                     << QStringList { u"-1"_s, u" 0"_s, u" 1"_s };
-        QTest::newRow("step 0 repeats the start") << c << "5" << "0" << "Exact" << QStringList { u" 5"_s, u" 5"_s, u" 5"_s };
-        QTest::newRow("start 0") << c << "0" << "1" << " 2" << QStringList { u"00"_s, u"01"_s, u"02"_s };
-        QTest::newRow("spaces around the numbers") << c << "  7 " << " 2 " << "Exact" << QStringList { u" 7"_s, u" 9"_s };
-        QTest::newRow("step 1.5 rounds halves to even") << c << "1" << "1.5" << "Exact" << QStringList { u" 2"_s, u" 4"_s, u" 6"_s };
-        QTest::newRow("step 2.5 from 0") << c << "0" << "2.5" << "Exact" << QStringList { u" 0"_s, u" 2"_s, u" 4"_s };
-        QTest::newRow("decimal comma of the locale") << "de_DE" << "1" << "1,5" << "Exact"
-                                                     << QStringList { u" 2"_s, u" 4"_s, u" 6"_s };
-        QTest::newRow("field without a number: sign place") << c << "1" << "1" << "wide" << QStringList { u" 1"_s };
-        QTest::newRow("field 0: sign place") << c << "1" << "1" << " 0" << QStringList { u" 1"_s };
-        QTest::newRow("width rounded half to even") << c << "1" << "1" << "3.5" << QStringList { u"0001"_s };
-        QTest::newRow("16-bit top edge") << c << "32766" << "1" << "Exact"
-                                         << QStringList { u" 32766"_s, u" 32767"_s, kOutOfRange, kOutOfRange };
-        QTest::newRow("16-bit bottom edge") << c << "-32767" << "-1" << " 6"
-                                            << QStringList { u"-032767"_s, u"-032768"_s, kOutOfRange };
-        QTest::newRow("start at the bottom edge") << c << "-32768" << "1" << "Exact"
-                                                  << QStringList { u"-32768"_s, u"-32767"_s };
-        QTest::newRow("step beyond the range") << c << "0" << "40000" << "Exact" << QStringList { u" 0"_s, kOutOfRange };
+        QTest::newRow("exact writes the sign place") << c << "1"
+                                                     << "1"
+                                                     << "Exact" << exact;
+        QTest::newRow("width 3 up to 100") << c << "1"
+                                           << "1"
+                                           << " 3" << padded(1, 100, 3);
+        QTest::newRow("longer number never cut")
+            << c << "998"
+            << "1"
+            << " 3" << QStringList { u"998"_s, u"999"_s, u"1000"_s, u"1001"_s };
+        QTest::newRow("negative step through zero")
+            << c << "10"
+            << "-2"
+            << " 3" << QStringList { u"010"_s, u"008"_s, u"006"_s, u"004"_s, u"002"_s, u"000"_s, u"-002"_s };
+        QTest::newRow("negative exact has no space") << c << "-1"
+                                                     << "1"
+                                                     << "Exact" << QStringList { u"-1"_s, u" 0"_s, u" 1"_s };
+        QTest::newRow("step 0 repeats the start") << c << "5"
+                                                  << "0"
+                                                  << "Exact" << QStringList { u" 5"_s, u" 5"_s, u" 5"_s };
+        QTest::newRow("start 0") << c << "0"
+                                 << "1"
+                                 << " 2" << QStringList { u"00"_s, u"01"_s, u"02"_s };
+        QTest::newRow("spaces around the numbers") << c << "  7 "
+                                                   << " 2 "
+                                                   << "Exact" << QStringList { u" 7"_s, u" 9"_s };
+        QTest::newRow("step 1.5 rounds halves to even")
+            << c << "1"
+            << "1.5"
+            << "Exact" << QStringList { u" 2"_s, u" 4"_s, u" 6"_s };
+        QTest::newRow("step 2.5 from 0") << c << "0"
+                                         << "2.5"
+                                         << "Exact" << QStringList { u" 0"_s, u" 2"_s, u" 4"_s };
+        QTest::newRow("decimal comma of the locale") << "de_DE"
+                                                     << "1"
+                                                     << "1,5"
+                                                     << "Exact" << QStringList { u" 2"_s, u" 4"_s, u" 6"_s };
+        QTest::newRow("field without a number: sign place") << c << "1"
+                                                            << "1"
+                                                            << "wide" << QStringList { u" 1"_s };
+        QTest::newRow("field 0: sign place") << c << "1"
+                                             << "1"
+                                             << " 0" << QStringList { u" 1"_s };
+        QTest::newRow("width rounded half to even") << c << "1"
+                                                    << "1"
+                                                    << "3.5" << QStringList { u"0001"_s };
+        QTest::newRow("16-bit top edge")
+            << c << "32766"
+            << "1"
+            << "Exact" << QStringList { u" 32766"_s, u" 32767"_s, kOutOfRange, kOutOfRange };
+        QTest::newRow("16-bit bottom edge")
+            << c << "-32767"
+            << "-1"
+            << " 6" << QStringList { u"-032767"_s, u"-032768"_s, kOutOfRange };
+        QTest::newRow("start at the bottom edge") << c << "-32768"
+                                                  << "1"
+                                                  << "Exact" << QStringList { u"-32768"_s, u"-32767"_s };
+        QTest::newRow("step beyond the range") << c << "0"
+                                               << "40000"
+                                               << "Exact" << QStringList { u" 0"_s, kOutOfRange };
     }
     void sequence()
     {
@@ -147,17 +182,32 @@ private Q_SLOTS:
             = QStringLiteral("The serial number \"Step\" is not a number. Enter a number such as 1 or -2.");
         const QString outside
             = QStringLiteral("The serial number \"Start from\" is outside the range -32768 to 32767.");
-        QTest::newRow("good fields") << c << 1 << "1" << "-2" << "";
-        QTest::newRow("empty start") << c << 1 << "" << "1" << badStart;
-        QTest::newRow("letters in start") << c << 1 << "1x" << "1" << badStart;
-        QTest::newRow("letters in step") << c << 1 << "1" << "one" << badStep;
-        QTest::newRow("start named before step") << c << 1 << "a" << "b" << badStart;
-        QTest::newRow("point is no decimal separator here") << "de_DE" << 1 << "1" << "0.5" << badStep;
-        QTest::newRow("decimal comma") << "de_DE" << 1 << "1" << "0,5" << "";
-        QTest::newRow("start above the range") << c << 1 << "32768" << "1" << outside;
-        QTest::newRow("start below the range") << c << 1 << "-32769" << "1" << outside;
-        QTest::newRow("edges are in the range") << c << 1 << "-32768" << "32767" << "";
-        QTest::newRow("serial off: not checked") << c << 0 << "x" << "y" << "";
+        QTest::newRow("good fields") << c << 1 << "1"
+                                     << "-2"
+                                     << "";
+        QTest::newRow("empty start") << c << 1 << ""
+                                     << "1" << badStart;
+        QTest::newRow("letters in start") << c << 1 << "1x"
+                                          << "1" << badStart;
+        QTest::newRow("letters in step") << c << 1 << "1"
+                                         << "one" << badStep;
+        QTest::newRow("start named before step") << c << 1 << "a"
+                                                 << "b" << badStart;
+        QTest::newRow("point is no decimal separator here") << "de_DE" << 1 << "1"
+                                                            << "0.5" << badStep;
+        QTest::newRow("decimal comma") << "de_DE" << 1 << "1"
+                                       << "0,5"
+                                       << "";
+        QTest::newRow("start above the range") << c << 1 << "32768"
+                                               << "1" << outside;
+        QTest::newRow("start below the range") << c << 1 << "-32769"
+                                               << "1" << outside;
+        QTest::newRow("edges are in the range") << c << 1 << "-32768"
+                                                << "32767"
+                                                << "";
+        QTest::newRow("serial off: not checked") << c << 0 << "x"
+                                                 << "y"
+                                                 << "";
     }
     void checkFields()
     {
@@ -178,8 +228,12 @@ private Q_SLOTS:
     {
         QTest::addColumn<int>("restart");
         QTest::addColumn<QStringList>("names");
-        QTest::newRow("restart in each folder") << 1 << QStringList { u" 1.txt"_s, u" 2.txt"_s, u" 3.txt"_s, u" 1.txt"_s, u" 2.txt"_s, u" 3.txt"_s };
-        QTest::newRow("numbering runs on") << 0 << QStringList { u" 1.txt"_s, u" 2.txt"_s, u" 3.txt"_s, u" 4.txt"_s, u" 5.txt"_s, u" 6.txt"_s };
+        QTest::newRow("restart in each folder")
+            << 1
+            << QStringList { u" 1.txt"_s, u" 2.txt"_s, u" 3.txt"_s, u" 1.txt"_s, u" 2.txt"_s, u" 3.txt"_s };
+        QTest::newRow("numbering runs on")
+            << 0
+            << QStringList { u" 1.txt"_s, u" 2.txt"_s, u" 3.txt"_s, u" 4.txt"_s, u" 5.txt"_s, u" 6.txt"_s };
     }
     void restartPerFolder()
     {
@@ -220,14 +274,18 @@ private Q_SLOTS:
         converter.serial().AutoSerial(QStringLiteral("z"), true);
         converter.convert(QString(), QString(), false, false, true);
 
-        QCOMPARE(converter.convert(QStringLiteral("/a/"), QStringLiteral("p.txt"), false, true, false), QStringLiteral(" 32766.txt"));
-        QCOMPARE(converter.convert(QStringLiteral("/a/"), QStringLiteral("q.txt"), false, false, false), QStringLiteral(" 32767.txt"));
+        QCOMPARE(converter.convert(QStringLiteral("/a/"), QStringLiteral("p.txt"), false, true, false),
+            QStringLiteral(" 32766.txt"));
+        QCOMPARE(converter.convert(QStringLiteral("/a/"), QStringLiteral("q.txt"), false, false, false),
+            QStringLiteral(" 32767.txt"));
         QVERIFY(state.pendingRemark.isEmpty());
-        QCOMPARE(converter.convert(QStringLiteral("/a/"), QStringLiteral("r.txt"), false, false, false), QString());
+        QCOMPARE(converter.convert(QStringLiteral("/a/"), QStringLiteral("r.txt"), false, false, false),
+            QString());
         QCOMPARE(state.pendingRemark, QStringLiteral("ERR: Serial Number Out Of Range -32768 To 32767"));
         QCOMPARE(state.convertedCount, 3);
         state.pendingRemark.clear();
-        QCOMPARE(converter.convert(QStringLiteral("/b/"), QStringLiteral("s.txt"), false, true, false), QStringLiteral(" 32766.txt"));
+        QCOMPARE(converter.convert(QStringLiteral("/b/"), QStringLiteral("s.txt"), false, true, false),
+            QStringLiteral(" 32766.txt"));
         QVERIFY(state.pendingRemark.isEmpty());
     }
 };

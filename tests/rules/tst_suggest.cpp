@@ -95,17 +95,28 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stem");
-        QTest::newRow("space before the digits stays") << "Holiday 001.jpg" << "Holiday ";
-        QTest::newRow("underscore before the digits stays") << "IMG_0042.JPG" << "IMG_";
-        QTest::newRow("no extension") << "track01" << "track";
-        QTest::newRow("digits only") << "001.jpg" << "";
-        QTest::newRow("digits inside stay") << "a1b2.txt" << "a1b";
-        QTest::newRow("cut at the last dot only") << "mix2.tar.gz" << "mix2.tar";
-        QTest::newRow("digits before the last dot") << "v2.0" << "v";
-        QTest::newRow("trailing dot") << "song 3." << "song ";
-        QTest::newRow("only dot first: taken whole") << ".profile" << ".profile";
-        QTest::newRow("only dot first, digits end") << ".123" << ".";
-        QTest::newRow("no digits") << "notes.txt" << "notes";
+        QTest::newRow("space before the digits stays") << "Holiday 001.jpg"
+                                                       << "Holiday ";
+        QTest::newRow("underscore before the digits stays") << "IMG_0042.JPG"
+                                                            << "IMG_";
+        QTest::newRow("no extension") << "track01"
+                                      << "track";
+        QTest::newRow("digits only") << "001.jpg"
+                                     << "";
+        QTest::newRow("digits inside stay") << "a1b2.txt"
+                                            << "a1b";
+        QTest::newRow("cut at the last dot only") << "mix2.tar.gz"
+                                                  << "mix2.tar";
+        QTest::newRow("digits before the last dot") << "v2.0"
+                                                    << "v";
+        QTest::newRow("trailing dot") << "song 3."
+                                      << "song ";
+        QTest::newRow("only dot first: taken whole") << ".profile"
+                                                     << ".profile";
+        QTest::newRow("only dot first, digits end") << ".123"
+                                                    << ".";
+        QTest::newRow("no digits") << "notes.txt"
+                                   << "notes";
     }
     void stripDigits()
     {
@@ -119,12 +130,13 @@ private Q_SLOTS:
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("suggestion");
         QTest::newRow("most frequent stem") << holidayFolder() << "Holiday ";
-        QTest::newRow("names without extension") << QStringList { u"track01"_s, u"track02"_s, u"track03"_s } << "track";
-        QTest::newRow("digit-only names give txtPrefix") << QStringList { u"001.jpg"_s, u"002.jpg"_s } << "File";
-        QTest::newRow("hidden, folders and system entries not sampled")
-            << QStringList { u".a1"_s, u".a2"_s, u".a3"_s, u"b1/"_s, u"b2/"_s, u"b3/"_s, u"|d1"_s, u"|d2"_s,
-                   u"|d3"_s, u"c.txt"_s }
-            << "c";
+        QTest::newRow("names without extension")
+            << QStringList { u"track01"_s, u"track02"_s, u"track03"_s } << "track";
+        QTest::newRow("digit-only names give txtPrefix")
+            << QStringList { u"001.jpg"_s, u"002.jpg"_s } << "File";
+        QTest::newRow("hidden, folders and system entries not sampled") << QStringList { u".a1"_s, u".a2"_s,
+            u".a3"_s, u"b1/"_s, u"b2/"_s, u"b3/"_s, u"|d1"_s, u"|d2"_s, u"|d3"_s, u"c.txt"_s }
+                                                                        << "c";
         QTest::newRow("no ordinary file") << QStringList { u".hidden"_s, u"sub/"_s, u"|fifo"_s } << "";
         QTest::newRow("empty folder") << QStringList() << "";
     }
@@ -334,8 +346,8 @@ private Q_SLOTS:
         converter.convert(QString(), QString(), suggest, false, true);
         QStringList names;
         for (int i = 1; i <= jobs.count(); ++i)
-            names << converter.convert(jobs[i - 1].path, jobs[i - 1].originalName, suggest,
-                state.dchange[size_t(i)], false);
+            names << converter.convert(
+                jobs[i - 1].path, jobs[i - 1].originalName, suggest, state.dchange[size_t(i)], false);
         QCOMPARE(names.first(), u"Holiday  1.jpg"_s);
         QCOMPARE(names[1], u"Holiday  2.jpg"_s);
         QCOMPARE(names[14], u"Holiday  15.txt"_s);

@@ -6,8 +6,8 @@
 
 class QLabel;
 class QPushButton;
+class QTreeView;
 class SuggestionModel;
-class SuggestionView;
 
 // The suggestion dialog: shows one line per folder of the job and lets the user edit each
 // suggested stem in place. It edits the SuggestionList it is given, which must outlive it.
@@ -23,14 +23,9 @@ public:
     // Shows the dialog modally over parent and returns when the user has finished with it.
     static void ask(SuggestionList& list, QWidget* parent = nullptr);
 
-    void done(int result) override;
-
-protected:
-    void keyPressEvent(QKeyEvent* event) override;
-
 private:
     QLabel* m_label;
-    SuggestionView* m_view;
+    QTreeView* m_view;
     SuggestionModel* m_model;
     QPushButton* m_proceed;
 };
