@@ -4,7 +4,6 @@
 #include "settings/Options.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdlib>
 
 namespace {

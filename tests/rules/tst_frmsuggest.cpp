@@ -9,6 +9,7 @@
 #include "rules/widgets/frmSuggest.h"
 #include "settings/Options.h"
 
+#include <QAbstractItemModelTester>
 #include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
@@ -70,6 +71,7 @@ private Q_SLOTS:
 
         QAbstractItemModel* model = modelOf(&dialog);
         QVERIFY(model);
+        QAbstractItemModelTester tester(model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         QCOMPARE(model->rowCount(), 2);
         QCOMPARE(model->columnCount(), 2);
         QCOMPARE(model->headerData(0, Qt::Horizontal).toString(), u"Suggestion"_s);
