@@ -97,6 +97,10 @@ private Q_SLOTS:
         QTest::newRow("width rounded half to even") << c << "1"
                                                     << "1"
                                                     << "3.5" << QStringList { u"0001"_s };
+        QTest::newRow("mistyped huge width is capped")
+            << c << "1"
+            << "1"
+            << "99999999999" << QStringList { QString(32766, u'0') + u'1' };
         QTest::newRow("16-bit top edge")
             << c << "32766"
             << "1"
