@@ -61,7 +61,7 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     if (suggest) {
         if (dchange)
             ++m_suggestionRow;
-        // A job whose suggestion rows were not filled (a single row) puts nothing in front.
+        // A folder without a suggestion row puts nothing in front.
         if (m_suggestions && m_suggestionRow >= 1 && m_suggestionRow <= static_cast<int>(m_suggestions->size()))
             suggestion = (*m_suggestions)[static_cast<size_t>(m_suggestionRow - 1)].suggestion;
     }
@@ -86,8 +86,15 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     if (o.chkRestart == 1 && dchange)
         m_serial.AutoSerial(QStringLiteral("z"), true);
     // 7. Serial number.
-    if (o.chkSerial == 1)
+    if (o.chkSerial == 1) {
         stem = m_serial.AutoSerial(QStringLiteral("z"), false);
+        if (m_serial.fault() != SerialCounter::Fault::None) {
+            // No number the 16-bit counter can hold: the row keeps its name and says why.
+            m_state.pendingRemark = m_serial.remark();
+            ++m_state.convertedCount;
+            return QString();
+        }
+    }
     // 8. Leading characters.
     if (o.chkNoPrefix == 1)
         stem = CleanupRules::stripLeading(stem, o.txtNoPrefix);

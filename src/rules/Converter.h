@@ -22,6 +22,8 @@ public:
 
     // The new name of fName in fPath ("" when the rules leave no name). With r true: the reset
     // call that opens a pass; returns "" and changes nothing but the suggestion row number.
+    // A row that gets no serial number (a number outside the 16-bit range, or a start or step
+    // that is not a number) returns "" with the reason in state.pendingRemark.
     QString convert(const QString& fPath, const QString& fName, bool suggest, bool dchange, bool r);
 
     SerialCounter& serial() { return m_serial; }

@@ -1,14 +1,84 @@
 #include "rules/SuggestionList.h"
 
+#include "job/JobList.h"
 #include "platform/FileSystem.h"
 #include "settings/Options.h"
 
-QString stripDigits(const QString& name)
+#include <algorithm>
+
+void SuggestionRow::edit(const QString& text)
 {
-    return name;
+    if (text == suggestion)
+        return;
+    suggestion = text;
+    isDefault = false;
 }
 
-QString AutoSuggest(const QString&, const Options&, FileSystem&)
+QString stripDigits(const QString& name)
 {
-    return QString();
+    const qsizetype dot = name.lastIndexOf(u'.');
+    QStringView text(name);
+    if (dot > 0)
+        text = text.left(dot);
+    qsizetype end = text.size();
+    while (end > 0 && text[end - 1] >= u'0' && text[end - 1] <= u'9')
+        --end;
+    return text.left(end).toString();
+}
+
+QString AutoSuggest(const QString& pth, const Options& options, FileSystem& fs)
+{
+    const int n = 10 * std::clamp(options.sldScope(), 0, 5);
+    QString folder = pth;
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+
+    struct Entry {
+        QString stem;
+        int count;
+    };
+    // A sample of n + 1 files brings at most n + 1 different stems: each finds its place.
+    std::vector<Entry> table;
+    table.reserve(static_cast<size_t>(n) + 1);
+    int sampled = 0;
+    const QString& prefix = options.txtPrefix();
+    fs.list(folder, QStringLiteral("*.*"), Attribute::Normal, [&](const ListedEntry& file) {
+        QString stem = stripDigits(file.name);
+        if (stem.isEmpty())
+            stem = prefix;
+        const auto found
+            = std::find_if(table.begin(), table.end(), [&](const Entry& e) { return e.stem == stem; });
+        if (found != table.end())
+            ++found->count;
+        else
+            table.push_back({ std::move(stem), 1 });
+        return ++sampled < n + 1;
+    });
+
+    const Entry* best = nullptr;
+    for (const Entry& e : table)
+        if (!best || e.count > best->count)
+            best = &e;
+    return best ? best->stem : QString();
+}
+
+bool suggestionsInUse(const Options& options)
+{
+    return options.chkSerial() == 1 && options.chkSuggest() == 1;
+}
+
+void fillSuggestions(SuggestionList& list, const JobList& jobs, const std::vector<bool>& dchange,
+    const Options& options, FileSystem& fs)
+{
+    list.clear();
+    const QString& prefix = options.txtPrefix();
+    for (int row = 1; row <= jobs.count(); ++row) {
+        if (static_cast<size_t>(row) >= dchange.size() || !dchange[static_cast<size_t>(row)])
+            continue;
+        SuggestionRow s;
+        s.directory = jobs[row - 1].path;
+        s.suggestion = AutoSuggest(s.directory, options, fs);
+        s.isDefault = s.suggestion == prefix;
+        list.push_back(std::move(s));
+    }
 }

@@ -4,20 +4,38 @@
 
 #include <vector>
 
-class Options;
 class FileSystem;
+class JobList;
+class Options;
 
 // One suggested stem per folder of the current job, in job order.
 struct SuggestionRow {
     QString suggestion; // editable by the user in the suggestion dialog
     QString directory; // the folder, ending with "/"
     bool isDefault = false; // the suggestion equals txtPrefix: drawn in blue
+
+    // The user's own text. Once it differs from what was there, the row is no longer the
+    // assumed default.
+    void edit(const QString& text);
 };
 
 using SuggestionList = std::vector<SuggestionRow>;
 
-// The sampling stem of a file name: cut before its last dot, trailing digits removed.
+// The sampling stem of a file name: cut before its last dot (a name without a dot, or whose
+// only dot is its first character, is taken whole), then the run of digits at its end removed.
 QString stripDigits(const QString& name);
 
-// The most frequent sampling stem of the folder's first 10 x sldScope + 1 ordinary files.
+// The most frequent sampling stem among the first ordinary file (not hidden, not system, not
+// a folder) of pth and up to 10 x sldScope more, in the order the file system lists them. An
+// empty stem counts as txtPrefix; of equal counts the stem met first wins. Scope 0 samples the
+// first file alone. "" when the folder holds no ordinary file or cannot be listed.
 QString AutoSuggest(const QString& pth, const Options& options, FileSystem& fs);
+
+// True when a preview uses suggested stems: chkSerial and chkSuggest are both 1.
+bool suggestionsInUse(const Options& options);
+
+// Empties list, then appends one row for each row of jobs that opens a folder (dchange[i]
+// for row i, rows numbered from 1; dchange holds indexes 0..n), in job order: Directory is
+// the row's Path, Suggestion is AutoSuggest of it, isDefault when it equals txtPrefix exactly.
+void fillSuggestions(SuggestionList& list, const JobList& jobs, const std::vector<bool>& dchange,
+    const Options& options, FileSystem& fs);

@@ -1,0 +1,59 @@
+#include "rules/widgets/frmSuggest.h"
+
+#include "rules/widgets/SuggestionModel.h"
+
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTreeView>
+#include <QVBoxLayout>
+
+frmSuggest::frmSuggest(SuggestionList& list, QWidget* parent)
+    : QDialog(parent)
+    , m_label(new QLabel(this))
+    , m_view(new QTreeView(this))
+    , m_model(new SuggestionModel(list, this))
+    , m_proceed(new QPushButton(QStringLiteral("Proceed"), this))
+{
+    setWindowTitle(QStringLiteral("Pre-Serialization Auto Suggestion"));
+
+    m_label->setObjectName(QStringLiteral("Label1"));
+    m_label->setText(
+        QStringLiteral("These are the suggestion of filename prefizes, which have been automatically "
+                       "suggested by Tamecase, based on individual folder contents.\n"
+                       "You may double click on any suggestion and manually alter it too."));
+    m_label->setWordWrap(true);
+
+    m_view->setObjectName(QStringLiteral("lstSuggest"));
+    m_view->setModel(m_model);
+    m_view->setRootIsDecorated(false);
+    m_view->setUniformRowHeights(true);
+    m_view->setAllColumnsShowFocus(true);
+    m_view->setEditTriggers(QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed);
+    // Directory takes what the Suggestion column leaves of the list's width.
+    m_view->header()->setStretchLastSection(true);
+    m_view->header()->setSectionsMovable(false);
+    m_view->setColumnWidth(SuggestionModel::SuggestionColumn, 160);
+
+    m_proceed->setObjectName(QStringLiteral("cmdProceed"));
+    m_proceed->setDefault(true);
+    connect(m_proceed, &QPushButton::clicked, this, &QDialog::accept);
+
+    // 3 px (50 twips) on the left and between the parts, 3 px above the label, 2 px below the
+    // button; label and list reach the right edge.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(3, 3, 0, 2);
+    layout->setSpacing(3);
+    layout->addWidget(m_label);
+    layout->addWidget(m_view, 1);
+    layout->addWidget(m_proceed, 0, Qt::AlignHCenter);
+
+    setMinimumSize(320, 200);
+    resize(560, 320);
+}
+
+void frmSuggest::ask(SuggestionList& list, QWidget* parent)
+{
+    frmSuggest dialog(list, parent);
+    dialog.exec();
+}

@@ -1,0 +1,359 @@
+#include "TestSupport.h"
+
+#include "job/JobList.h"
+#include "job/JobView.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "rules/Converter.h"
+#include "rules/SuggestionList.h"
+#include "settings/Options.h"
+
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A folder whose listing order the test decides; counts the entries it hands out.
+class ListedFolder : public PosixFileSystem {
+public:
+    explicit ListedFolder(QStringList names)
+        : m_names(std::move(names))
+    {
+    }
+
+    Error list(const QString& folder, const QString& pattern, int attributeSet,
+        const std::function<bool(const ListedEntry&)>& entry) override
+    {
+        listedFolder = folder;
+        listedPattern = pattern;
+        listedAttributes = attributeSet;
+        for (const QString& name : m_names) {
+            ++delivered;
+            if (!entry({ name, Attribute::Normal }))
+                break;
+        }
+        return {};
+    }
+
+    QString listedFolder;
+    QString listedPattern;
+    int listedAttributes = -2;
+    int delivered = 0;
+
+private:
+    QStringList m_names;
+};
+
+QStringList numbered(const QString& stem, int from, int to, const QString& extension)
+{
+    QStringList out;
+    for (int i = from; i <= to; ++i)
+        out << stem + QStringLiteral("%1").arg(i, 3, 10, QLatin1Char('0')) + extension;
+    return out;
+}
+
+QStringList holidayFolder()
+{
+    return numbered(u"Holiday "_s, 1, 14, u".jpg"_s) << u"notes.txt"_s;
+}
+
+// Creates the entries in folder: a name ending with "/" is a folder, one beginning with "|" a
+// FIFO (a system entry), any other a file.
+void populate(const QString& folder, const QStringList& entries)
+{
+    QDir().mkpath(folder);
+    for (const QString& e : entries) {
+        if (e.endsWith(u'/'))
+            QDir().mkpath(folder + e);
+        else if (e.startsWith(u'|'))
+            QCOMPARE(::mkfifo(QFile::encodeName(folder + e.mid(1)).constData(), 0600), 0);
+        else
+            makeFile(folder + e);
+    }
+}
+
+// The dchange flags of a job: index 0 unused, row i opens a folder when its path differs
+// from the row before.
+std::vector<bool> folderStarts(const JobList& jobs)
+{
+    std::vector<bool> flags(static_cast<size_t>(jobs.count()) + 1, false);
+    for (int i = 1; i <= jobs.count(); ++i)
+        flags[static_cast<size_t>(i)] = i == 1 || jobs[i - 1].path != jobs[i - 2].path;
+    return flags;
+}
+
+}
+
+class TestSuggest : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void stripDigits_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("stem");
+        QTest::newRow("space before the digits stays") << "Holiday 001.jpg"
+                                                       << "Holiday ";
+        QTest::newRow("underscore before the digits stays") << "IMG_0042.JPG"
+                                                            << "IMG_";
+        QTest::newRow("no extension") << "track01"
+                                      << "track";
+        QTest::newRow("digits only") << "001.jpg"
+                                     << "";
+        QTest::newRow("digits inside stay") << "a1b2.txt"
+                                            << "a1b";
+        QTest::newRow("cut at the last dot only") << "mix2.tar.gz"
+                                                  << "mix2.tar";
+        QTest::newRow("digits before the last dot") << "v2.0"
+                                                    << "v";
+        QTest::newRow("trailing dot") << "song 3."
+                                      << "song ";
+        QTest::newRow("only dot first: taken whole") << ".profile"
+                                                     << ".profile";
+        QTest::newRow("only dot first, digits end") << ".123"
+                                                    << ".";
+        QTest::newRow("no digits") << "notes.txt"
+                                   << "notes";
+    }
+    void stripDigits()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, stem);
+        QCOMPARE(::stripDigits(name), stem);
+    }
+
+    void autoSuggestOnDisk_data()
+    {
+        QTest::addColumn<QStringList>("entries");
+        QTest::addColumn<QString>("suggestion");
+        QTest::newRow("most frequent stem") << holidayFolder() << "Holiday ";
+        QTest::newRow("names without extension")
+            << QStringList { u"track01"_s, u"track02"_s, u"track03"_s } << "track";
+        QTest::newRow("digit-only names give txtPrefix")
+            << QStringList { u"001.jpg"_s, u"002.jpg"_s } << "File";
+        QTest::newRow("hidden, folders and system entries not sampled") << QStringList { u".a1"_s, u".a2"_s,
+            u".a3"_s, u"b1/"_s, u"b2/"_s, u"b3/"_s, u"|d1"_s, u"|d2"_s, u"|d3"_s, u"c.txt"_s }
+                                                                        << "c";
+        QTest::newRow("no ordinary file") << QStringList { u".hidden"_s, u"sub/"_s, u"|fifo"_s } << "";
+        QTest::newRow("empty folder") << QStringList() << "";
+    }
+    void autoSuggestOnDisk()
+    {
+        QFETCH(QStringList, entries);
+        QFETCH(QString, suggestion);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u"/f/"_s;
+        populate(folder, entries);
+        Options o;
+        PosixFileSystem fs;
+        QCOMPARE(AutoSuggest(folder, o, fs), suggestion);
+        // The folder given without its final "/" is the same folder.
+        QCOMPARE(AutoSuggest(folder.chopped(1), o, fs), suggestion);
+    }
+
+    void missingFolderSuggestsNothing()
+    {
+        QTemporaryDir dir;
+        Options o;
+        PosixFileSystem fs;
+        QCOMPARE(AutoSuggest(dir.path() + u"/gone/"_s, o, fs), QString());
+    }
+
+    // Equal counts: the stem whose file the file system lists first wins.
+    void tieGoesToFirstListed_data()
+    {
+        QTest::addColumn<QStringList>("order");
+        QTest::addColumn<QString>("suggestion");
+        QTest::newRow("a listed first") << QStringList { u"a1"_s, u"b1"_s, u"b2"_s, u"a2"_s } << "a";
+        QTest::newRow("b listed first") << QStringList { u"b1"_s, u"a1"_s, u"a2"_s, u"b2"_s } << "b";
+        QTest::newRow("a single higher count wins") << QStringList { u"b1"_s, u"a1"_s, u"a2"_s } << "a";
+    }
+    void tieGoesToFirstListed()
+    {
+        QFETCH(QStringList, order);
+        QFETCH(QString, suggestion);
+        Options o;
+        ListedFolder fs(order);
+        QCOMPARE(AutoSuggest(u"/x/"_s, o, fs), suggestion);
+    }
+
+    void tieOnDiskFollowsListingOrder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u"/tie/"_s;
+        populate(folder, { u"apple1.txt"_s, u"pear1.txt"_s, u"apple2.txt"_s, u"pear2.txt"_s });
+        PosixFileSystem fs;
+        QString first;
+        fs.list(folder, u"*.*"_s, Attribute::Normal, [&](const ListedEntry& e) {
+            first = e.name;
+            return false;
+        });
+        Options o;
+        QCOMPARE(AutoSuggest(folder, o, fs), ::stripDigits(first));
+    }
+
+    // One "a", ten "b", ten "c", thirty "d", in that listing order.
+    void sampleSize_data()
+    {
+        QTest::addColumn<int>("scope");
+        QTest::addColumn<int>("files");
+        QTest::addColumn<int>("sampled");
+        QTest::addColumn<QString>("suggestion");
+        QTest::newRow("scope 0: the first file alone") << 0 << 51 << 1 << "a";
+        QTest::newRow("scope 1") << 1 << 51 << 11 << "b";
+        QTest::newRow("scope 2: at most 21") << 2 << 51 << 21 << "b";
+        QTest::newRow("scope 5") << 5 << 51 << 51 << "d";
+        QTest::newRow("scope 2, fewer files") << 2 << 5 << 5 << "b";
+    }
+    void sampleSize()
+    {
+        QFETCH(int, scope);
+        QFETCH(int, files);
+        QFETCH(int, sampled);
+        QFETCH(QString, suggestion);
+        QStringList names { u"a.txt"_s };
+        names << numbered(u"b"_s, 1, 10, u".txt"_s) << numbered(u"c"_s, 1, 10, u".txt"_s)
+              << numbered(u"d"_s, 1, 30, u".txt"_s);
+        ListedFolder fs(names.mid(0, files));
+        Options o;
+        o.sldScope.set(scope);
+        QCOMPARE(AutoSuggest(u"/x"_s, o, fs), suggestion);
+        QCOMPARE(fs.delivered, sampled);
+        QCOMPARE(fs.listedFolder, u"/x/"_s);
+        QCOMPARE(fs.listedAttributes, Attribute::Normal);
+    }
+
+    // Every stem of the widest sample finds a place in the table.
+    void everySampledStemCounts()
+    {
+        QStringList names;
+        for (int i = 0; i < 50; ++i)
+            names << QString(QChar(u'A' + i / 26)) + QChar(u'a' + i % 26) + u".txt"_s;
+        names << u"last.txt"_s << u"last.txt"_s; // the 51st file is sampled, the 52nd is not
+        Options o;
+        o.sldScope.set(5);
+        ListedFolder fs(names);
+        QCOMPARE(AutoSuggest(u"/x/"_s, o, fs), u"Aa"_s);
+        names.insert(0, u"last.txt"_s); // now "last" is met twice within the sample
+        ListedFolder again(names);
+        QCOMPARE(AutoSuggest(u"/x/"_s, o, again), u"last"_s);
+    }
+
+    void fillOneRowPerFolderStart()
+    {
+        QTemporaryDir dir;
+        const QString trip = dir.path() + u"/trip/"_s;
+        const QString scans = dir.path() + u"/scans/"_s;
+        const QString own = dir.path() + u"/own/"_s;
+        const QString bare = dir.path() + u"/bare/"_s;
+        populate(trip, holidayFolder());
+        populate(scans, { u"001.jpg"_s, u"002.jpg"_s });
+        populate(own, { u"File1.txt"_s, u"File2.txt"_s });
+        populate(bare, { u"sub/"_s });
+        JobList jobs;
+        for (const QString& folder : { trip, trip, scans, scans, trip, own, bare })
+            jobs.append(u"x.jpg"_s, folder);
+        Options o;
+        PosixFileSystem fs;
+        SuggestionList list;
+        list.push_back({ u"stale"_s, u"/old/"_s, false });
+        fillSuggestions(list, jobs, folderStarts(jobs), o, fs);
+
+        QCOMPARE(list.size(), size_t(5));
+        const QStringList suggestions { u"Holiday "_s, u"File"_s, u"Holiday "_s, u"File"_s, QString() };
+        const QStringList folders { trip, scans, trip, own, bare };
+        const QList<bool> defaults { false, true, false, true, false };
+        for (size_t i = 0; i < list.size(); ++i) {
+            QCOMPARE(list[i].suggestion, suggestions[qsizetype(i)]);
+            QCOMPARE(list[i].directory, folders[qsizetype(i)]);
+            QCOMPARE(list[i].isDefault, defaults[qsizetype(i)]);
+        }
+
+        // A second job gets rows for its own folders only.
+        JobList second;
+        second.append(u"y.jpg"_s, scans);
+        fillSuggestions(list, second, folderStarts(second), o, fs);
+        QCOMPARE(list.size(), size_t(1));
+        QCOMPARE(list[0].directory, scans);
+    }
+
+    void editClearsTheDefaultMark()
+    {
+        SuggestionRow row { u"File"_s, u"/a/"_s, true };
+        row.edit(u"File"_s);
+        QVERIFY(row.isDefault);
+        row.edit(u"Scan "_s);
+        QCOMPARE(row.suggestion, u"Scan "_s);
+        QVERIFY(!row.isDefault);
+    }
+
+    void suggestionsInUseNeedsBothFlags_data()
+    {
+        QTest::addColumn<int>("serial");
+        QTest::addColumn<int>("suggest");
+        QTest::addColumn<bool>("inUse");
+        QTest::newRow("both") << 1 << 1 << true;
+        QTest::newRow("serial alone") << 1 << 0 << false;
+        QTest::newRow("suggest alone") << 0 << 1 << false;
+    }
+    void suggestionsInUseNeedsBothFlags()
+    {
+        QFETCH(int, serial);
+        QFETCH(int, suggest);
+        QFETCH(bool, inUse);
+        Options o;
+        o.chkSerial.set(serial);
+        o.chkSuggest.set(suggest);
+        QCOMPARE(suggestionsInUse(o), inUse);
+    }
+
+    // The suggestion goes in front of the serial number, the number keeps its sign place.
+    void suggestionInFrontOfTheNumber()
+    {
+        QTemporaryDir dir;
+        const QString trip = dir.path() + u"/trip/"_s;
+        const QString scans = dir.path() + u"/scans/"_s;
+        populate(trip, holidayFolder());
+        populate(scans, { u"001.jpg"_s, u"002.jpg"_s });
+        JobList jobs;
+        for (const QString& name : holidayFolder())
+            jobs.append(name, trip);
+        jobs.append(u"001.jpg"_s, scans);
+
+        Options o;
+        o.optcase.set(4);
+        o.Option1.set(2);
+        o.chkCapAfter.set(0);
+        o.chkSerial.set(1);
+        o.chkSuggest.set(1);
+        o.field.set(u"Exact"_s);
+        o.txtPrefix.set(u"Scan"_s);
+        JobState state;
+        state.dchange = folderStarts(jobs);
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        NullJobView view;
+        Converter converter(o, state, fs, messenger, view);
+        SuggestionList list;
+        fillSuggestions(list, jobs, state.dchange, o, fs);
+        converter.setSuggestions(&list);
+
+        const bool suggest = suggestionsInUse(o);
+        converter.serial().AutoSerial(u"z"_s, true);
+        converter.convert(QString(), QString(), suggest, false, true);
+        QStringList names;
+        for (int i = 1; i <= jobs.count(); ++i)
+            names << converter.convert(
+                jobs[i - 1].path, jobs[i - 1].originalName, suggest, state.dchange[size_t(i)], false);
+        QCOMPARE(names.first(), u"Holiday  1.jpg"_s);
+        QCOMPARE(names[1], u"Holiday  2.jpg"_s);
+        QCOMPARE(names[14], u"Holiday  15.txt"_s);
+        QCOMPARE(names[15], u"Scan 16.jpg"_s);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSuggest)
+#include "tst_suggest.moc"
