@@ -197,6 +197,35 @@ private Q_SLOTS:
         QVERIFY(p.messenger.shown().empty());
     }
 
+    // Characters a file name may not hold, coming from a tag, go through the illegal-character
+    // step like any other text.
+    void illegalCharactersFromTheTag()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("AC/DC: Live", "", ""));
+        Pipeline p;
+        p.options.chkIllegal.set(1);
+        p.options.txtIllegal.set(QStringLiteral("-"));
+        QCOMPARE(p.convert(folder, QStringLiteral("a.mp3"), true), QStringLiteral("AC-DC- Live.mp3"));
+    }
+
+    // With serial naming on, a tagged file loses its number to the tag name; an untagged file
+    // in the same folder keeps its serial name.
+    void serialNumbersGiveWayToTags()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("Yesterday", "", ""));
+        makeFile(folder + QStringLiteral("b.mp3"), kNoTag);
+        Pipeline p;
+        p.options.chkSerial.set(1);
+        p.options.field.set(QStringLiteral("Exact"));
+        p.converter->serial().AutoSerial(QStringLiteral("z"), true);
+        QCOMPARE(p.convert(folder, QStringLiteral("a.mp3"), true), QStringLiteral("Yesterday.mp3"));
+        QCOMPARE(p.convert(folder, QStringLiteral("b.mp3")), QStringLiteral(" 2.mp3"));
+    }
+
     void offLeavesTaggedFilesAlone()
     {
         QTemporaryDir dir;

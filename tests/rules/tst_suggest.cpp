@@ -352,6 +352,12 @@ private Q_SLOTS:
         QCOMPARE(names[1], u"Holiday  2.jpg"_s);
         QCOMPARE(names[14], u"Holiday  15.txt"_s);
         QCOMPARE(names[15], u"Scan 16.jpg"_s);
+
+        // With extra spaces removed, the suggestion's own space and the sign place become one.
+        o.extraspc.set(1);
+        converter.serial().AutoSerial(u"z"_s, true);
+        converter.convert(QString(), QString(), suggest, false, true);
+        QCOMPARE(converter.convert(jobs[0].path, jobs[0].originalName, suggest, true, false), u"Holiday 1.jpg"_s);
     }
 };
 
