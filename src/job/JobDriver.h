@@ -31,7 +31,7 @@ public:
     struct Hooks {
         std::function<void()> updateHistory; // UpdateHistory with the current folder
         std::function<void()> pauseBeforeWeed; // the window's 500 ms pause; never in the CLI
-        std::function<void(bool busy)> setBusyPointer;
+        std::function<void(bool busy)> setBusyPointer; // the job window's own pointer, during passes
         std::function<void(SuggestionList&)> showSuggestions; // modal suggestion dialog
         std::function<void(const JobSummary&)> showDone; // the summary dialog (modal)
         std::function<void(bool exists)> undoAvailable; // journal written or deleted

@@ -60,7 +60,7 @@ QString JobSummary::percentText(double percent, const QLocale& locale)
     QString text = QString::number(hundredths / 100.0, 'f', 2);
     if (text.endsWith(u'0'))
         text.chop(1);
-    if (text.startsWith(u'-') && text == QLatin1String("-0.0"))
+    if (text == QLatin1String("-0.0"))
         text = QStringLiteral("0.0");
     text.replace(u'.', locale.decimalPoint());
     return text + u'%';
