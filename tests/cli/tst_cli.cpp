@@ -91,17 +91,39 @@ private Q_SLOTS:
         QVERIFY(stripCr(ini.readAll()).contains("fcount=2\n"));
     }
 
-    void applyKeepsUnchangedRowsInTheOutput()
+    void applyNeverLosesAFileOnCollision()
     {
         TestHome home;
         QTemporaryDir dir;
         makeFile(dir.path() + u"/a"_s, "a");
         makeFile(dir.path() + u"/x_a"_s, "x");
-        // "a" becomes "x_a", which exists unless "x_a" went first; either way nothing is lost.
+        // "a" becomes "x_a", which still exists unless "x_a" went first.
         const Run r = runCli({ u"--apply"_s, u"--prefix"_s, u"x_"_s, u"--format"_s, u"json"_s, dir.path() });
         QVERIFY(r.exitCode == 0 || r.exitCode == 1);
-        QCOMPARE(entries(dir.path()).size(), 2);
         QCOMPARE(r.out.count("{\"path\""), 2);
+        QStringList contents;
+        for (const QString& name : entries(dir.path())) {
+            QFile f(dir.path() + u'/' + name);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            contents << QString::fromUtf8(f.readAll());
+        }
+        contents.sort();
+        QCOMPARE(contents, (QStringList { u"a"_s, u"x"_s }));
+    }
+
+    void applyListsRowsThatNeedNoRenaming()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        makeFile(dir.path() + u"/a"_s, "a");
+        const Run r = runCli({ u"--apply"_s, u"--format"_s, u"tsv"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, dir.path().toUtf8() + "/\ta\ta\t\n");
+        QVERIFY(r.err.startsWith("tamecase-cli: All files are already in the required format.\n"
+                                 "No action required\n0 of 0 files done\n"));
+        QVERIFY(r.err.contains("Total files actually renamed: 0\n"));
+        QVERIFY(r.err.contains("Total processing saved: 100.0%\n"));
+        QCOMPARE(entries(dir.path()), QStringList { u"a"_s });
     }
 
     void tsvAndJsonExact()
