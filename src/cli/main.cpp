@@ -1,11 +1,130 @@
 #include "app/ProgramInfo.h"
+#include "cli/CliArguments.h"
+#include "cli/CliGather.h"
+#include "cli/CliOutput.h"
+#include "cli/StderrMessenger.h"
+#include "job/JobDriver.h"
+#include "job/JobView.h"
+#include "platform/FileSystem.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
-#include <QTextStream>
+#include <QDir>
+
+#include <cstdio>
+
+namespace {
+
+void write(FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+int usageError(const QString& message)
+{
+    write(stderr, QStringLiteral("tamecase-cli: ") + message + u'\n');
+    return 2;
+}
+
+// The rows as they stand after the job: with --apply, the renaming pass worked on the rows the
+// preview left selected, in order; the others keep what the preview gave them.
+std::vector<JobItem> finalRows(const std::vector<JobItem>& preview, const JobList& renamed)
+{
+    std::vector<JobItem> rows;
+    rows.reserve(preview.size());
+    int next = 0;
+    for (const JobItem& row : preview) {
+        if (row.selected && next < renamed.count())
+            rows.push_back(renamed[next++]);
+        else
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    QTextStream(stdout) << ProgramInfo::title() << Qt::endl;
+
+    CliArguments args;
+    QString error;
+    if (!args.parse(QCoreApplication::arguments().mid(1), error))
+        return usageError(error);
+    if (args.help) {
+        write(stdout, CliArguments::helpText());
+        return 0;
+    }
+    if (args.version) {
+        write(stdout, QStringLiteral("tamecase-cli ") + ProgramInfo::version() + u'\n');
+        return 0;
+    }
+
+    SettingsStore store;
+    Options options(&store);
+    options.loadStartupValues();
+    args.applyTo(options);
+
+    PosixFileSystem fs;
+    StderrMessenger messenger;
+    NullJobView view;
+
+    QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(args.folder));
+    if (!folder.endsWith(u'/'))
+        folder += u'/';
+    if (!fs.isFolder(folder))
+        return usageError(QStringLiteral("cannot list '%1': not a folder").arg(args.folder));
+
+    JobList list;
+    JobState state;
+    state.undoEnabled = options.chkBackup == 1;
+    bool truncated = false;
+    const Error listed = CliGather::gatherRows(fs, folder, args.pattern, options, list, truncated);
+    if (listed.failed())
+        return usageError(QStringLiteral("cannot list '%1': %2").arg(args.folder, listed.description));
+    if (truncated)
+        write(stderr,
+            QStringLiteral("tamecase-cli: only the first %1 entries are taken into the job\n")
+                .arg(JobList::MaxRows));
+    if (list.isEmpty()) {
+        messenger.show(QStringLiteral("There are no files in this directory"), QString(),
+            Messenger::Buttons::Ok, Messenger::Icon::Information);
+        const QByteArray out = CliOutput::records({}, args.format);
+        std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+        return 0;
+    }
+    CliGather::readRowDetails(fs, list);
+    list.selectAll(true);
+
+    JobDriver driver(options, store, fs, messenger, view, list, state);
+    // Nobody can free memory for a headless run: a few retries, then the row fails.
+    driver.renamer().setMemoryRetryLimit(3);
+    // The undo journal and the job log are written through driver.hooks().backup and
+    // driver.hooks().log once those writers exist.
+
+    driver.press();
+    std::vector<JobItem> rows = list.rows();
+    if (args.apply) {
+        driver.press();
+        rows = finalRows(rows, list);
+    }
+
+    const QByteArray out = CliOutput::records(rows, args.format);
+    std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+    std::fflush(stdout);
+
+    write(stderr, driver.resultText() + u'\n');
+    if (args.apply) {
+        const JobSummary& summary = driver.summary();
+        for (int i = 0; i < JobSummary::FigureCount; ++i)
+            write(stderr, JobSummary::caption(i) + u' ' + summary.value(i) + u'\n');
+    }
+
+    for (const JobItem& row : rows)
+        if (!row.remarks.isEmpty() || row.statusMark == 2)
+            return 1;
     return 0;
 }

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "job/JobList.h"
+#include "job/JobSummary.h"
+#include "job/Renamer.h"
+#include "platform/Error.h"
 #include "rules/Converter.h"
 #include "rules/SuggestionList.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class FileSystem;
 class JobView;
@@ -15,18 +18,12 @@ class Messenger;
 class Options;
 class SettingsStore;
 
-// The figures of the job summary, computed after a renaming pass.
-struct JobSummary {
-    int listed = 0; // n: rows when the preview began
-    int selected = 0; // s: rows selected when the preview began
-    int renamed = 0; // r: rows the renaming pass worked on
-    float previewSeconds = 0;
-    float renameSeconds = 0;
-};
-
 // The two-press driver of one rename job, with no window: the job window shows its list,
 // state and button states and forwards the presses. Windows and the command line provide the
 // services below; every hook is optional (an empty hook does nothing).
+//
+// The driver owns nothing of the job but its Converter and Renamer: list and state belong to
+// the job window and must outlive the driver.
 class JobDriver {
 public:
     enum class Phase { Listed, Previewing, PreviewState, Renaming, Done };
@@ -34,22 +31,43 @@ public:
     struct Hooks {
         std::function<void()> updateHistory; // UpdateHistory with the current folder
         std::function<void()> pauseBeforeWeed; // the window's 500 ms pause; never in the CLI
-        std::function<void(bool busy)> setBusyPointer;
+        std::function<void(bool busy)> setBusyPointer; // the job window's own pointer, during passes
         std::function<void(SuggestionList&)> showSuggestions; // modal suggestion dialog
-        std::function<void(const JobSummary&)> showDone; // the summary dialog
+        std::function<void(const JobSummary&)> showDone; // the summary dialog (modal)
         std::function<void(bool exists)> undoAvailable; // journal written or deleted
         std::function<void(bool exists)> logAvailable; // log written
-        std::function<void()> buttonsChanged; // captions or enabled states changed
+        std::function<void()> buttonsChanged; // captions, enabled or default states changed
+
+        // After a renaming pass, with the rows that changed selected: write the undo journal
+        // of the selected rows (and report undoAvailable). Runs only when undo is enabled.
+        std::function<void()> backup;
+        // After a renaming pass, after backup: append the job's log block (and report
+        // logAvailable). Runs only when chkLog is 1.
+        std::function<void()> log;
+
+        // Command2: refresh the main window's file list and folder tree; an error is offered
+        // for retry. Then close the job window.
+        std::function<Error()> refreshMainWindow;
+        std::function<void()> closeWindow;
     };
 
     JobDriver(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger, JobView& view,
         JobList& list, JobState& state);
+    JobDriver(const JobDriver&) = delete;
+    JobDriver& operator=(const JobDriver&) = delete;
 
     Hooks& hooks() { return m_hooks; }
 
-    // A press of Command1: a preview or a renaming pass, by the current caption.
+    // A press of Command1: a preview or a renaming pass, by the current caption. Ignored while
+    // the job button is disabled. The pass runs to its end; the list changes of the pass reach
+    // the view between one beginListUpdate() and one endListUpdate().
     void press();
 
+    // A press of Command2: refreshes the main window (offering Retry/Cancel on an error) and
+    // closes the window. Returns false when the user cancelled, leaving the window open.
+    bool close();
+
+    // Removes every unselected row, in one update of the view. Linear in the rows.
     void SmartWeed();
 
     Phase phase() const { return m_phase; }
@@ -58,12 +76,42 @@ public:
     QString closeButtonCaption() const; // "&Cancel" or "OK"
     bool closeButtonEnabled() const;
     bool closeButtonIsDefault() const; // after a pass Enter closes the window
+    bool nameEditingEnabled() const { return m_nameEditing; } // from the first press on
+
+    // Status panel 2 after the last pass: "7 of 10 files done". After a preview the second
+    // number is the converted count; after a renaming pass it is the number of rows the
+    // pass worked on (the conversions of that pass are none).
+    QString resultText() const { return m_resultText; }
+    int changedCount() const { return m_changed; }
+    // The figures of the last renaming pass (valid in Done).
+    const JobSummary& summary() const { return m_summary; }
 
     JobList& list() { return m_list; }
     JobState& state() { return m_state; }
     Converter& converter() { return m_converter; }
+    Renamer& renamer() { return m_renamer; }
+    SuggestionList& suggestions() { return m_suggestions; }
+
+    // "backup.dat" in the data folder: deleted at a preview when undo is disabled.
+    static QString journalPath();
+
+    // The folder-start flags of list: index 0 false, index i for row i (from 1) true when the
+    // row's "Path" differs from the previous row's (exact, case-sensitive); row 1 always.
+    static std::vector<bool> computeDchange(const JobList& list);
+
+    // Seconds rounded to three decimals; a negative duration counts as 0.
+    static float roundSeconds(double seconds);
+
+    static QString noWorkableFilesMessage();
 
 private:
+    void previewSetup(bool& proceed);
+    void renamingSetup();
+    void previewPass();
+    void afterPass(bool preview, double elapsedSeconds);
+    void notifyButtons();
+    void busy(bool on);
+
     Options& m_options;
     SettingsStore& m_store;
     FileSystem& m_fs;
@@ -72,7 +120,12 @@ private:
     JobList& m_list;
     JobState& m_state;
     Converter m_converter;
+    Renamer m_renamer;
     SuggestionList m_suggestions;
     Hooks m_hooks;
     Phase m_phase = Phase::Listed;
+    bool m_nameEditing = false;
+    int m_changed = 0;
+    QString m_resultText;
+    JobSummary m_summary;
 };

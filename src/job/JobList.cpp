@@ -37,7 +37,8 @@ bool JobList::append(const QString& name, const QString& folder)
 
 void JobList::removeUnselected()
 {
-    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const JobItem& i) { return !i.selected; }), m_rows.end());
+    m_rows.erase(std::remove_if(m_rows.begin(), m_rows.end(), [](const JobItem& i) { return !i.selected; }),
+        m_rows.end());
 }
 
 void JobList::selectAll(bool selected)

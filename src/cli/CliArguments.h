@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+class Options;
+
+// The command line of tamecase-cli, parsed. Every flag that sets an option is kept as one
+// step, applied to the Options in the order given, so that each runs its option's reactions.
+struct CliArguments {
+    enum class Format { Text, Tsv, Json };
+
+    bool help = false;
+    bool version = false;
+    bool apply = false;
+    Format format = Format::Text;
+    QString pattern = QStringLiteral("*.*");
+    QString folder;
+    std::vector<std::function<void(Options&)>> steps;
+
+    // Parses args (without the program name). On a usage error or a bad number returns false
+    // with a one-line error.
+    bool parse(const QStringList& args, QString& error);
+
+    // Applies the steps to options, then the rules of recursion: the pattern becomes "*.*" and
+    // chkDirs 0 while chksubdir is 1.
+    void applyTo(Options& options);
+
+    static QString helpText();
+};

@@ -1,0 +1,305 @@
+#include "job/JobDriver.h"
+
+#include "job/JobView.h"
+#include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/Messenger.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+
+#include <QElapsedTimer>
+
+#include <cmath>
+
+JobDriver::JobDriver(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger,
+    JobView& view, JobList& list, JobState& state)
+    : m_options(options)
+    , m_store(store)
+    , m_fs(fs)
+    , m_messenger(messenger)
+    , m_view(view)
+    , m_list(list)
+    , m_state(state)
+    , m_converter(options, state, fs, messenger, view)
+    , m_renamer(options, fs, messenger, view, list, state)
+{
+    m_converter.setSuggestions(&m_suggestions);
+    m_renamer.setBusyPointerHook([this](bool on) { busy(on); });
+}
+
+QString JobDriver::journalPath()
+{
+    return Folders::dataFolder() + QStringLiteral("backup.dat");
+}
+
+QString JobDriver::noWorkableFilesMessage()
+{
+    return QStringLiteral("No Workable Files Found In Selected Path");
+}
+
+std::vector<bool> JobDriver::computeDchange(const JobList& list)
+{
+    const int n = list.count();
+    std::vector<bool> flags(static_cast<size_t>(n) + 1, false);
+    for (int i = 1; i <= n; ++i)
+        flags[static_cast<size_t>(i)] = i == 1 || list[i - 1].path != list[i - 2].path;
+    return flags;
+}
+
+float JobDriver::roundSeconds(double seconds)
+{
+    if (!(seconds > 0))
+        return 0;
+    return static_cast<float>(std::round(seconds * 1000.0) / 1000.0);
+}
+
+QString JobDriver::jobButtonCaption() const
+{
+    return m_phase == Phase::Listed || m_phase == Phase::Previewing ? QStringLiteral("&Preview")
+                                                                    : QStringLiteral("&Begin");
+}
+
+bool JobDriver::jobButtonEnabled() const
+{
+    return m_phase == Phase::Listed || m_phase == Phase::PreviewState;
+}
+
+QString JobDriver::closeButtonCaption() const
+{
+    return m_phase == Phase::Listed || m_phase == Phase::Previewing ? QStringLiteral("&Cancel")
+                                                                    : QStringLiteral("OK");
+}
+
+bool JobDriver::closeButtonEnabled() const
+{
+    return m_phase != Phase::Previewing;
+}
+
+bool JobDriver::closeButtonIsDefault() const
+{
+    return m_phase == Phase::PreviewState || m_phase == Phase::Done;
+}
+
+void JobDriver::notifyButtons()
+{
+    if (m_hooks.buttonsChanged)
+        m_hooks.buttonsChanged();
+}
+
+void JobDriver::busy(bool on)
+{
+    if (m_hooks.setBusyPointer)
+        m_hooks.setBusyPointer(on);
+}
+
+void JobDriver::SmartWeed()
+{
+    m_view.doing(
+        QStringLiteral("'Smart Weed' Job Optimizer Engine in progress... -- Weeding out baggage files..."));
+    if (m_hooks.pauseBeforeWeed)
+        m_hooks.pauseBeforeWeed();
+    m_view.beginListUpdate();
+    m_list.removeUnselected();
+    m_view.endListUpdate();
+    m_view.doing(QString());
+}
+
+void JobDriver::press()
+{
+    if (!jobButtonEnabled())
+        return;
+    const bool preview = m_phase == Phase::Listed;
+
+    m_view.setResultText(QString());
+    m_state.progressCount = 0;
+    m_state.convertedCount = 0;
+    if (!m_nameEditing) {
+        m_nameEditing = true;
+        notifyButtons();
+    }
+
+    if (preview) {
+        bool proceed = false;
+        previewSetup(proceed);
+        if (!proceed)
+            return;
+    } else {
+        renamingSetup();
+    }
+
+    QElapsedTimer timer;
+    timer.start();
+    // Rows change from here to the end of after-pass step 1: the view is told once.
+    m_view.beginListUpdate();
+    if (preview) {
+        previewPass();
+    } else {
+        m_list.selectAll(true);
+        m_renamer.GrandFinale();
+    }
+    const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    afterPass(preview, elapsed);
+}
+
+void JobDriver::previewSetup(bool& proceed)
+{
+    if (m_hooks.updateHistory)
+        m_hooks.updateHistory();
+
+    const int n = m_list.count();
+    m_state.selectedAtPreview.assign(static_cast<size_t>(n) + 1, false);
+    for (int i = 0; i < n; ++i)
+        m_state.selectedAtPreview[static_cast<size_t>(i) + 1] = m_list[i].selected;
+
+    SmartWeed();
+    if (m_list.isEmpty()) {
+        m_messenger.show(
+            noWorkableFilesMessage(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Information);
+        return;
+    }
+
+    m_phase = Phase::Previewing;
+    notifyButtons();
+
+    m_converter.serial().AutoSerial(QStringLiteral("z"), true);
+    m_converter.convert(QString(), QString(), false, false, true);
+    busy(true);
+
+    if (!m_state.undoEnabled) {
+        const QString journal = journalPath();
+        if (m_fs.exists(journal)) {
+            m_fs.remove(journal);
+            if (m_hooks.undoAvailable)
+                m_hooks.undoAvailable(m_fs.exists(journal));
+        }
+    }
+
+    m_view.setProgressMaximum(m_list.count());
+    m_view.doing(QStringLiteral("Mapping Directories..."));
+    m_state.dchange = computeDchange(m_list);
+
+    if (m_list.count() >= 2 && m_options.chkSuggest == 1 && m_options.chkSerial == 1) {
+        m_suggestions.clear();
+        const QString prefix = m_options.txtPrefix();
+        for (int i = 0; i < m_list.count(); ++i) {
+            if (!m_state.dchange[static_cast<size_t>(i) + 1])
+                continue;
+            SuggestionRow row;
+            row.directory = m_list[i].path;
+            row.suggestion = AutoSuggest(row.directory, m_options, m_fs);
+            row.isDefault = row.suggestion == prefix;
+            m_suggestions.push_back(std::move(row));
+        }
+        if (m_hooks.showSuggestions)
+            m_hooks.showSuggestions(m_suggestions);
+    }
+    proceed = true;
+}
+
+void JobDriver::renamingSetup()
+{
+    SmartWeed();
+    m_phase = Phase::Renaming;
+    notifyButtons();
+    busy(true);
+}
+
+void JobDriver::previewPass()
+{
+    const bool suggest = m_options.chkSerial == 1 && m_options.chkSuggest == 1;
+    const int n = m_list.count();
+    for (int i = 0; i < n; ++i) {
+        JobItem& row = m_list[i];
+        if (!row.selected)
+            continue;
+        const QString name = m_converter.convert(
+            row.path, row.originalName, suggest, m_state.dchange[static_cast<size_t>(i) + 1], false);
+        if (!name.isEmpty()) {
+            row.newName = name;
+            row.statusMark = 1;
+        } else {
+            m_renamer.reportFailure(row);
+        }
+    }
+}
+
+void JobDriver::afterPass(bool preview, double elapsedSeconds)
+{
+    m_changed = 0;
+    for (JobItem& row : m_list.rows()) {
+        row.selected = row.newName != row.originalName;
+        if (row.selected)
+            ++m_changed;
+    }
+    m_view.endListUpdate();
+    m_view.setProgress(0);
+
+    if (m_state.undoEnabled && !m_state.chksimulate) {
+        m_view.doing(QStringLiteral("Backup in progress..."));
+        if (m_hooks.backup)
+            m_hooks.backup();
+    }
+    if (m_options.chkLog == 1 && !m_state.chksimulate) {
+        m_view.doing(QStringLiteral("Creating log file..."));
+        if (m_hooks.log)
+            m_hooks.log();
+    }
+
+    busy(false);
+    m_view.doing(QStringLiteral("Job Complete"));
+    m_phase = preview ? Phase::PreviewState : Phase::Done;
+
+    const int worked = preview ? m_state.convertedCount : m_list.count();
+    m_resultText = QString::number(m_changed) + QStringLiteral(" of ") + QString::number(worked)
+        + QStringLiteral(" files done");
+    m_view.setResultText(m_resultText);
+
+    const float seconds = roundSeconds(elapsedSeconds);
+    if (preview)
+        m_state.previewSeconds = seconds;
+    else
+        m_state.renameSeconds = seconds;
+
+    if (!preview) {
+        m_summary = JobSummary();
+        m_summary.listed
+            = m_state.selectedAtPreview.empty() ? 0 : static_cast<int>(m_state.selectedAtPreview.size()) - 1;
+        for (size_t i = 1; i < m_state.selectedAtPreview.size(); ++i)
+            if (m_state.selectedAtPreview[i])
+                ++m_summary.selected;
+        m_summary.renamed = m_list.count();
+        m_summary.previewSeconds = m_state.previewSeconds;
+        m_summary.renameSeconds = m_state.renameSeconds;
+        JobSummary::addToFileCount(m_store, m_summary.renamed);
+        notifyButtons();
+        if (m_hooks.showDone)
+            m_hooks.showDone(m_summary);
+    }
+
+    m_suggestions.clear();
+    if (preview)
+        m_state.chksimulate = false;
+    notifyButtons();
+}
+
+bool JobDriver::close()
+{
+    if (!closeButtonEnabled())
+        return false;
+    if (m_hooks.refreshMainWindow) {
+        for (;;) {
+            const Error e = m_hooks.refreshMainWindow();
+            if (e.ok())
+                break;
+            const Messenger::Answer answer
+                = m_messenger.show(QStringLiteral("An error has been trapped !\r\nPress RETRY to retry."),
+                    QStringLiteral("Error Trapped !"), Messenger::Buttons::RetryCancel,
+                    Messenger::Icon::Critical);
+            if (answer != Messenger::Answer::Retry)
+                return false;
+        }
+    }
+    if (m_hooks.closeWindow)
+        m_hooks.closeWindow();
+    return true;
+}

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "platform/Error.h"
+
+#include <QString>
+
+#include <functional>
+
+class FileSystem;
+class JobList;
+class JobView;
+class Messenger;
+class Options;
+struct JobItem;
+struct JobState;
+
+// The renaming pass (GrandFinale) and the reporting of a failed row, shared with the preview
+// pass. The only place where the program renames files; it uses FileSystem::rename alone, so
+// a target that exists is never replaced.
+class Renamer {
+public:
+    Renamer(const Options& options, FileSystem& fs, Messenger& messenger, JobView& view, JobList& list,
+        JobState& state);
+
+    // Called with false before a box that asks the user to act, and with true when the pass
+    // goes on after it. May be empty.
+    void setBusyPointerHook(std::function<void(bool)> hook) { m_busyPointer = std::move(hook); }
+
+    // How many times a rename that fails for lack of memory is tried again after the user's
+    // OK; -1 (the default) without limit. Past the limit the row fails with "Unknown Error".
+    // For runs where nobody can free memory (the command line).
+    void setMemoryRetryLimit(int limit) { m_memoryRetryLimit = limit; }
+
+    // Renames every row, in list order and whatever its selection, from "Original Filename"
+    // to "New Filename" inside its "Path". A failed row keeps its old name on disk, gets its
+    // remark, its old name back as "New Filename" and statusMark 2; the pass goes on. An empty
+    // list only shows "All files are already in the required format." / "No action required".
+    void GrandFinale();
+
+    // Reports the failure held in state.pendingRemark for row: the per-file message unless
+    // chkSilent is 1, then the remark into "Remarks" (pendingRemark emptied), the old name
+    // into "New Filename", and statusMark 2.
+    void reportFailure(JobItem& row);
+
+    // The remark of a numbered error; "" for numbers without one (31001 and unknown numbers).
+    static QString remarkFor(int number);
+
+    // "The following error has just been encountered while trying to rename '...'" ...
+    static QString failureMessage(const QString& originalName, const QString& remark);
+
+    // The text of the "Error Trapped !" box for an error without a remark of its own.
+    static QString errorTrappedText(const Error& error);
+
+    static QString emptyListMessage();
+    static QString outOfMemoryText();
+
+private:
+    // One row: the rename with its retries. Leaves the remark in state.pendingRemark.
+    void renameRow(const JobItem& row);
+    void busy(bool on);
+
+    const Options& m_options;
+    FileSystem& m_fs;
+    Messenger& m_messenger;
+    JobView& m_view;
+    JobList& m_list;
+    JobState& m_state;
+    std::function<void(bool)> m_busyPointer;
+    int m_memoryRetryLimit = -1;
+};

@@ -1,0 +1,766 @@
+#include "TestSupport.h"
+#include "job/JobDriver.h"
+#include "job/JobView.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+
+#include <QtTest>
+
+#include <deque>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The real file system, with failures of rename injected in order.
+class FaultyFileSystem : public PosixFileSystem {
+public:
+    std::deque<Error> renameFailures;
+    int renameCalls = 0;
+
+    Error rename(const QString& from, const QString& to) override
+    {
+        ++renameCalls;
+        if (!renameFailures.empty()) {
+            const Error e = renameFailures.front();
+            renameFailures.pop_front();
+            return e;
+        }
+        return PosixFileSystem::rename(from, to);
+    }
+};
+
+// Records what the driver shows, and the hooks it calls, in one sequence of events.
+class RecordingView : public JobView {
+public:
+    QStringList events;
+    QString result;
+
+    void doing(const QString& text) override
+    {
+        if (!text.startsWith(QLatin1String("Working on ")))
+            events << QStringLiteral("doing:") + text;
+    }
+    void setResultText(const QString& text) override { result = text; }
+    void setProgressMaximum(int) override { }
+    void setProgress(int) override { }
+    void beginListUpdate() override { events << QStringLiteral("begin"); }
+    void endListUpdate() override { events << QStringLiteral("end"); }
+};
+
+struct ButtonState {
+    JobDriver::Phase phase;
+    QString job;
+    bool jobEnabled;
+    QString close;
+    bool closeEnabled;
+    bool closeDefault;
+};
+
+// One job on a temporary folder, as a job window would hold it.
+struct Job {
+    TestHome home;
+    QTemporaryDir dir;
+    SettingsStore store;
+    Options options { &store };
+    FaultyFileSystem fs;
+    ScriptedMessenger messenger;
+    RecordingView view;
+    JobList list;
+    JobState state;
+    JobDriver driver { options, store, fs, messenger, view, list, state };
+
+    Job()
+    {
+        options.loadStartupValues();
+        state.undoEnabled = options.chkBackup == 1;
+    }
+
+    QString folder() const { return dir.path() + u'/'; }
+
+    void addFiles(const QStringList& names)
+    {
+        for (const QString& n : names) {
+            makeFile(folder() + n, n.toUtf8());
+            list.append(n, folder());
+        }
+        list.selectAll(true);
+    }
+
+    void prefix(const QString& text) { options.txtPrefix.set(text); }
+
+    QStringList onDisk() const
+    {
+        QStringList names = QDir(dir.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+        return names;
+    }
+
+    QByteArray content(const QString& name) const
+    {
+        QFile f(folder() + name);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    ButtonState buttons() const
+    {
+        return { driver.phase(), driver.jobButtonCaption(), driver.jobButtonEnabled(),
+            driver.closeButtonCaption(), driver.closeButtonEnabled(), driver.closeButtonIsDefault() };
+    }
+};
+
+QString failureText(const QString& name, const QString& remark)
+{
+    return QStringLiteral("The following error has just been encountered while trying to rename '") + name
+        + QStringLiteral("'\r\n\r\n") + remark
+        + QStringLiteral(
+            "\r\n\r\nNo damage has been done, and the filename has been reset to its original state.");
+}
+
+} // namespace
+
+class TestJobDriver : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void previewDropsDeselectedRows()
+    {
+        Job job;
+        QStringList names;
+        for (int i = 1; i <= 10; ++i)
+            names << QStringLiteral("f%1.txt").arg(i);
+        job.addFiles(names);
+        for (int row : { 1, 4, 8 })
+            job.list[row].selected = false;
+        job.prefix(QStringLiteral("x_"));
+
+        job.driver.press();
+
+        QCOMPARE(job.list.count(), 7);
+        const std::vector<bool> expected { false, true, false, true, true, false, true, true, true, false,
+            true };
+        QCOMPARE(job.state.selectedAtPreview, expected);
+        QStringList kept;
+        for (const JobItem& r : job.list.rows())
+            kept << r.originalName;
+        QCOMPARE(kept,
+            (QStringList { u"f1.txt"_s, u"f3.txt"_s, u"f4.txt"_s, u"f6.txt"_s, u"f7.txt"_s, u"f8.txt"_s,
+                u"f10.txt"_s }));
+        QCOMPARE(job.list[0].newName, QStringLiteral("x_f1.txt"));
+        QCOMPARE(job.list[0].statusMark, 1);
+        QCOMPARE(job.view.result, QStringLiteral("7 of 7 files done"));
+        QCOMPARE(job.onDisk().size(), 10); // a preview renames nothing
+    }
+
+    void dchange_data()
+    {
+        QTest::addColumn<QStringList>("paths");
+        QTest::addColumn<std::vector<bool>>("flags");
+        QTest::newRow("A A B A") << QStringList { u"/A/"_s, u"/A/"_s, u"/B/"_s, u"/A/"_s }
+                                 << std::vector<bool> { false, true, false, true, true };
+        QTest::newRow("case differs")
+            << QStringList { u"/A/"_s, u"/a/"_s, u"/a/"_s } << std::vector<bool> { false, true, true, false };
+        QTest::newRow("one row") << QStringList { u"/A/"_s } << std::vector<bool> { false, true };
+    }
+    void dchange()
+    {
+        QFETCH(QStringList, paths);
+        QFETCH(std::vector<bool>, flags);
+        Job job;
+        for (int i = 0; i < paths.size(); ++i)
+            job.list.append(QStringLiteral("n%1").arg(i), paths[i]);
+        job.list.selectAll(true);
+        QCOMPARE(JobDriver::computeDchange(job.list), flags);
+        job.driver.press(); // a preview reads nothing from these folders
+        QCOMPARE(job.state.dchange, flags);
+    }
+
+    void allRowsAlreadyInForm()
+    {
+        Job job;
+        job.store.save(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount"),
+            QStringLiteral("7"));
+        job.addFiles({ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s });
+        JobSummary shown;
+        job.driver.hooks().showDone = [&](const JobSummary& s) { shown = s; };
+
+        job.driver.press();
+        QCOMPARE(job.driver.changedCount(), 0);
+        for (const JobItem& r : job.list.rows())
+            QVERIFY(!r.selected);
+        QCOMPARE(job.view.result, QStringLiteral("0 of 3 files done"));
+
+        job.driver.press();
+        QVERIFY(job.list.isEmpty());
+        QCOMPARE(job.messenger.texts(),
+            QStringList { u"All files are already in the required format.\r\nNo action required"_s });
+        QCOMPARE(shown.listed, 3);
+        QCOMPARE(shown.selected, 3);
+        QCOMPARE(shown.renamed, 0);
+        QCOMPARE(shown.value(2), QStringLiteral("0"));
+        QCOMPARE(shown.value(5), QStringLiteral("100.0%"));
+        QCOMPARE(job.view.result, QStringLiteral("0 of 0 files done"));
+        QCOMPARE(
+            job.store.get(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount")),
+            QStringLiteral("7"));
+        QCOMPARE(job.onDisk(), (QStringList { u"a.txt"_s, u"b.txt"_s, u"c.txt"_s }));
+    }
+
+    void sameNewNameFailsSecondRow()
+    {
+        Job job;
+        job.options.chkSilent.set(0);
+        job.addFiles({ u"a b.txt"_s, u"c.txt"_s, u"d.txt"_s });
+        job.driver.press();
+        // Typed by hand after the preview, and selected again (Ctrl+A).
+        job.list[0].newName = QStringLiteral("same.txt");
+        job.list[1].newName = QStringLiteral("same.txt");
+        job.list[2].newName = QStringLiteral("e.txt");
+        job.list.selectAll(true);
+        job.messenger.clear();
+
+        job.driver.press();
+
+        QCOMPARE(job.list.count(), 3);
+        QCOMPARE(job.list[0].remarks, QString());
+        QCOMPARE(job.list[1].remarks, QStringLiteral("ERR: File Already Exists"));
+        QCOMPARE(job.list[1].newName, QStringLiteral("c.txt"));
+        QCOMPARE(job.list[1].statusMark, 2);
+        QVERIFY(!job.list[1].selected);
+        QVERIFY(job.list[0].selected);
+        QCOMPARE(
+            job.messenger.texts(), QStringList { failureText(u"c.txt"_s, u"ERR: File Already Exists"_s) });
+        QCOMPARE(job.messenger.shown()[0].caption, QString());
+        QCOMPARE(job.onDisk(), (QStringList { u"c.txt"_s, u"e.txt"_s, u"same.txt"_s }));
+        QCOMPARE(job.content(u"same.txt"_s), QByteArray("a b.txt"));
+        QCOMPARE(job.content(u"c.txt"_s), QByteArray("c.txt"));
+        QCOMPARE(job.view.result, QStringLiteral("2 of 3 files done"));
+        QCOMPARE(job.driver.summary().renamed, 3); // a failed row still counts in r
+    }
+
+    void caseOnlyRename()
+    {
+        Job job;
+        job.addFiles({ u"readme.TXT"_s });
+        job.driver.press();
+        job.list[0].newName = QStringLiteral("Readme.txt");
+        job.list[0].selected = true;
+        job.driver.press();
+        QCOMPARE(job.list[0].remarks, QString());
+        QCOMPARE(job.onDisk(), QStringList { u"Readme.txt"_s });
+        QCOMPARE(job.content(u"Readme.txt"_s), QByteArray("readme.TXT"));
+    }
+
+    void fileDeletedAfterListing()
+    {
+        Job job;
+        job.options.chkSilent.set(0);
+        job.addFiles({ u"gone.txt"_s, u"kept.txt"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.driver.press();
+        QVERIFY(QFile::remove(job.folder() + u"gone.txt"_s));
+        job.messenger.clear();
+
+        job.driver.press();
+
+        QCOMPARE(job.list[0].remarks, QStringLiteral("ERR: File Not Found"));
+        QCOMPARE(job.list[0].newName, QStringLiteral("gone.txt"));
+        QCOMPARE(job.list[0].statusMark, 2);
+        QCOMPARE(job.messenger.texts(), QStringList { failureText(u"gone.txt"_s, u"ERR: File Not Found"_s) });
+        QCOMPARE(job.onDisk(), QStringList { u"x_kept.txt"_s });
+    }
+
+    void silentModeWithThreeFailures()
+    {
+        Job job;
+        QCOMPARE(job.options.chkSilent.value(), 1); // the start-up value
+        job.addFiles({ u"a"_s, u"b"_s, u"c"_s, u"d"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.driver.press();
+        for (const char* n : { "a", "b", "d" })
+            QVERIFY(QFile::remove(job.folder() + QLatin1String(n)));
+
+        job.driver.press();
+
+        QVERIFY(job.messenger.shown().empty());
+        int failed = 0;
+        for (const JobItem& r : job.list.rows()) {
+            if (r.statusMark == 2) {
+                ++failed;
+                QCOMPARE(r.remarks, QStringLiteral("ERR: File Not Found"));
+                QCOMPARE(r.newName, r.originalName);
+            }
+        }
+        QCOMPARE(failed, 3);
+        QCOMPARE(job.onDisk(), QStringList { u"x_c"_s });
+        QCOMPARE(job.view.result, QStringLiteral("1 of 4 files done"));
+    }
+
+    void remarks_data()
+    {
+        QTest::addColumn<int>("number");
+        QTest::addColumn<QString>("remark");
+        QTest::newRow("52") << 52 << "ERR: Bad/Reserved Filename";
+        QTest::newRow("53") << 53 << "ERR: File Not Found";
+        QTest::newRow("57") << 57 << "ERR: Device I/O Error";
+        QTest::newRow("58") << 58 << "ERR: File Already Exists";
+        QTest::newRow("61") << 61 << "ERR: Disk Full !";
+        QTest::newRow("67") << 67 << "ERR: Too Many Files In Directory";
+        QTest::newRow("70") << 70 << "ERR: Permission Denied";
+        QTest::newRow("71") << 71 << "ERR: Disk Not Ready";
+        QTest::newRow("75") << 75 << "ERR: Read Only/Un-Accessable File";
+    }
+    void remarks()
+    {
+        QFETCH(int, number);
+        QFETCH(QString, remark);
+        Job job;
+        job.addFiles({ u"a"_s, u"b"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.driver.press();
+        job.fs.renameFailures = { makeError(number, QStringLiteral("rename")) };
+        job.driver.press();
+        QCOMPARE(job.fs.renameCalls, 2); // tried once, no retry
+        QCOMPARE(job.list[0].remarks, remark);
+        QCOMPARE(job.list[0].statusMark, 2);
+        QCOMPARE(job.list[1].remarks, QString());
+        QCOMPARE(job.onDisk(), (QStringList { u"a"_s, u"x_b"_s }));
+    }
+
+    void outOfMemoryIsRetriedAfterOk()
+    {
+        Job job;
+        job.addFiles({ u"a"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.driver.press();
+        const Error oom = makeError(ErrorNumber::OutOfMemory, QStringLiteral("rename"));
+        job.fs.renameFailures = { oom, oom };
+        job.driver.press();
+        QCOMPARE(job.messenger.shown().size(), size_t(2));
+        QCOMPARE(job.messenger.shown()[0].text,
+            QStringLiteral(
+                "Your computer is out of memory resources\r\nClose some applications and press OK"));
+        QCOMPARE(job.messenger.shown()[0].caption, QStringLiteral("Out of Memory"));
+        QCOMPARE(job.messenger.shown()[0].buttons, Messenger::Buttons::Ok);
+        QCOMPARE(job.onDisk(), QStringList { u"x_a"_s });
+        QCOMPARE(job.list[0].remarks, QString());
+    }
+
+    void outOfMemoryRetryLimit()
+    {
+        Job job;
+        job.addFiles({ u"a"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.driver.renamer().setMemoryRetryLimit(1);
+        job.driver.press();
+        const Error oom = makeError(ErrorNumber::OutOfMemory, QStringLiteral("rename"));
+        job.fs.renameFailures = { oom, oom, oom };
+        job.driver.press();
+        QCOMPARE(job.fs.renameCalls, 2);
+        QCOMPARE(job.list[0].remarks, QStringLiteral("Unknown Error"));
+        QCOMPARE(job.onDisk(), QStringList { u"a"_s });
+    }
+
+    void unknownErrorAsksRetryOrCancel_data()
+    {
+        QTest::addColumn<bool>("retry");
+        QTest::newRow("retry renames") << true;
+        QTest::newRow("cancel skips") << false;
+    }
+    void unknownErrorAsksRetryOrCancel()
+    {
+        QFETCH(bool, retry);
+        Job job;
+        job.addFiles({ u"a"_s });
+        job.prefix(QStringLiteral("x_"));
+        std::vector<bool> pointer;
+        job.driver.hooks().setBusyPointer = [&](bool on) { pointer.push_back(on); };
+        job.driver.press();
+        pointer.clear();
+        job.fs.renameFailures
+            = { makeError(1234, QStringLiteral("rename"), QStringLiteral("Strange failure")) };
+        job.messenger.answer(retry ? Messenger::Answer::Retry : Messenger::Answer::Cancel);
+
+        job.driver.press();
+
+        QCOMPARE(job.messenger.shown().size(), size_t(1));
+        const auto& box = job.messenger.shown()[0];
+        QCOMPARE(box.caption, QStringLiteral("Error Trapped !"));
+        QCOMPARE(box.buttons, Messenger::Buttons::RetryCancel);
+        QCOMPARE(box.text,
+            QStringLiteral("U Oh, sorry but it looks like this program made some error.\r\n\r\n\r\n"
+                           "Please contact the author with the details\r\nError # 1234\r\nSource :rename\r\n"
+                           "Error Desc.:Strange failure\r\n\r\n"
+                           "Anyway, press RETRY to let me try again, else this file will be skipped"));
+        // The normal pointer is back while the box asks.
+        QCOMPARE(pointer, (std::vector<bool> { true, false, true, false }));
+        if (retry) {
+            QCOMPARE(job.onDisk(), QStringList { u"x_a"_s });
+            QCOMPARE(job.list[0].remarks, QString());
+        } else {
+            QCOMPARE(job.onDisk(), QStringList { u"a"_s });
+            QCOMPARE(job.list[0].remarks, QStringLiteral("Unknown Error"));
+            QCOMPARE(job.list[0].newName, QStringLiteral("a"));
+            QCOMPARE(job.list[0].statusMark, 2);
+        }
+    }
+
+    void existingTargetIsNeverReplaced()
+    {
+        Job job;
+        job.addFiles({ u"a"_s });
+        makeFile(job.folder() + u"x_a"_s, "precious");
+        job.prefix(QStringLiteral("x_"));
+        job.driver.press();
+        job.driver.press();
+        QCOMPARE(job.list[0].remarks, QStringLiteral("ERR: File Already Exists"));
+        QCOMPARE(job.content(u"x_a"_s), QByteArray("precious"));
+        QCOMPARE(job.content(u"a"_s), QByteArray("a"));
+    }
+
+    void noWorkableFiles()
+    {
+        Job job;
+        job.addFiles({ u"a"_s, u"b"_s });
+        job.list.selectAll(false);
+        int changes = 0;
+        job.driver.hooks().buttonsChanged = [&] { ++changes; };
+        job.driver.press();
+        QCOMPARE(job.messenger.texts(), QStringList { u"No Workable Files Found In Selected Path"_s });
+        QVERIFY(job.list.isEmpty());
+        QCOMPARE(job.driver.phase(), JobDriver::Phase::Listed);
+        QCOMPARE(job.driver.jobButtonCaption(), QStringLiteral("&Preview"));
+        QVERIFY(job.driver.jobButtonEnabled());
+        QVERIFY(job.driver.closeButtonEnabled());
+        QCOMPARE(job.state.selectedAtPreview, (std::vector<bool> { false, false, false }));
+    }
+
+    void buttonStatesFollowTheJob()
+    {
+        Job job;
+        job.addFiles({ u"a"_s, u"b"_s });
+        job.prefix(QStringLiteral("x_"));
+        std::vector<ButtonState> seen;
+        job.driver.hooks().buttonsChanged = [&] { seen.push_back(job.buttons()); };
+        std::vector<ButtonState> atSummary;
+        job.driver.hooks().showDone = [&](const JobSummary&) { atSummary.push_back(job.buttons()); };
+
+        const ButtonState listed = job.buttons();
+        QCOMPARE(listed.job, QStringLiteral("&Preview"));
+        QVERIFY(listed.jobEnabled);
+        QCOMPARE(listed.close, QStringLiteral("&Cancel"));
+        QVERIFY(listed.closeEnabled);
+        QVERIFY(!listed.closeDefault);
+        QVERIFY(!job.driver.nameEditingEnabled());
+
+        job.driver.press();
+        QVERIFY(job.driver.nameEditingEnabled());
+        auto previewing = std::find_if(seen.begin(), seen.end(),
+            [](const ButtonState& s) { return s.phase == JobDriver::Phase::Previewing; });
+        QVERIFY(previewing != seen.end());
+        QCOMPARE(previewing->job, QStringLiteral("&Preview"));
+        QVERIFY(!previewing->jobEnabled);
+        QVERIFY(!previewing->closeEnabled);
+        const ButtonState preview = job.buttons();
+        QCOMPARE(preview.phase, JobDriver::Phase::PreviewState);
+        QCOMPARE(preview.job, QStringLiteral("&Begin"));
+        QVERIFY(preview.jobEnabled);
+        QCOMPARE(preview.close, QStringLiteral("OK"));
+        QVERIFY(preview.closeEnabled);
+        QVERIFY(preview.closeDefault); // Enter now closes the window
+        QCOMPARE(seen.back().phase, JobDriver::Phase::PreviewState);
+        QVERIFY(!job.state.chksimulate);
+
+        seen.clear();
+        job.driver.press();
+        auto renaming = std::find_if(seen.begin(), seen.end(),
+            [](const ButtonState& s) { return s.phase == JobDriver::Phase::Renaming; });
+        QVERIFY(renaming != seen.end());
+        QCOMPARE(renaming->job, QStringLiteral("&Begin"));
+        QVERIFY(!renaming->jobEnabled);
+        QCOMPARE(renaming->close, QStringLiteral("OK"));
+        QVERIFY(renaming->closeEnabled);
+        QCOMPARE(atSummary.size(), size_t(1));
+        QCOMPARE(atSummary[0].phase, JobDriver::Phase::Done);
+        const ButtonState done = job.buttons();
+        QCOMPARE(done.job, QStringLiteral("&Begin"));
+        QVERIFY(!done.jobEnabled);
+        QCOMPARE(done.close, QStringLiteral("OK"));
+        QVERIFY(done.closeEnabled);
+        QVERIFY(done.closeDefault);
+
+        // The job is done: a further press changes nothing.
+        const int calls = job.fs.renameCalls;
+        job.driver.press();
+        QCOMPARE(job.fs.renameCalls, calls);
+    }
+
+    void stepsRunInOrder()
+    {
+        Job job;
+        job.addFiles({ u"a"_s, u"b"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.options.chkLog.set(1);
+        job.state.undoEnabled = true;
+        QStringList& ev = job.view.events;
+        auto& h = job.driver.hooks();
+        h.updateHistory = [&] { ev << QStringLiteral("history"); };
+        h.pauseBeforeWeed = [&] { ev << QStringLiteral("pause"); };
+        h.setBusyPointer = [&](bool on) { ev << (on ? QStringLiteral("busy") : QStringLiteral("normal")); };
+        h.backup = [&] {
+            QStringList selected;
+            for (const JobItem& r : job.list.rows())
+                if (r.selected)
+                    selected << r.newName;
+            ev << QStringLiteral("backup:") + selected.join(u',');
+        };
+        h.log = [&] { ev << QStringLiteral("log"); };
+        h.showDone = [&](const JobSummary&) { ev << QStringLiteral("done"); };
+
+        job.driver.press();
+        QCOMPARE(ev,
+            (QStringList { u"history"_s,
+                u"doing:'Smart Weed' Job Optimizer Engine in progress... -- Weeding out "_s
+                u"baggage files..."_s,
+                u"pause"_s, u"begin"_s, u"end"_s, u"doing:"_s, u"busy"_s, u"doing:Mapping Directories..."_s,
+                u"begin"_s, u"end"_s, u"normal"_s, u"doing:Job Complete"_s }));
+
+        ev.clear();
+        job.list[1].selected = false; // deselected after the preview: not renamed
+        job.driver.press();
+        QCOMPARE(ev,
+            (QStringList {
+                u"doing:'Smart Weed' Job Optimizer Engine in progress... -- Weeding out baggage files..."_s,
+                u"pause"_s, u"begin"_s, u"end"_s, u"doing:"_s, u"busy"_s, u"begin"_s, u"end"_s,
+                u"doing:Backup in progress..."_s, u"backup:x_a"_s, u"doing:Creating log file..."_s, u"log"_s,
+                u"normal"_s, u"doing:Job Complete"_s, u"done"_s }));
+        QCOMPARE(job.onDisk(), (QStringList { u"b"_s, u"x_a"_s }));
+    }
+
+    void previewNeverWritesJournalOrLog()
+    {
+        Job job;
+        job.addFiles({ u"a"_s });
+        job.options.chkLog.set(1);
+        job.state.undoEnabled = true;
+        int calls = 0;
+        job.driver.hooks().backup = [&] { ++calls; };
+        job.driver.hooks().log = [&] { ++calls; };
+        job.driver.press();
+        QCOMPARE(calls, 0);
+        job.options.chkLog.set(0);
+        job.list.selectAll(true);
+        job.driver.press();
+        QCOMPARE(calls, 1); // the journal only
+    }
+
+    void journalDeletedAtPreviewWithoutUndo_data()
+    {
+        QTest::addColumn<bool>("undoEnabled");
+        QTest::newRow("undo disabled: deleted") << false;
+        QTest::newRow("undo enabled: kept") << true;
+    }
+    void journalDeletedAtPreviewWithoutUndo()
+    {
+        QFETCH(bool, undoEnabled);
+        Job job;
+        job.state.undoEnabled = undoEnabled;
+        const QString journal = JobDriver::journalPath();
+        QVERIFY(journal.startsWith(job.home.dataFolder()));
+        makeFile(journal, "\"/a/b\",\"/a/c\"\r\n");
+        std::vector<bool> reported;
+        job.driver.hooks().undoAvailable = [&](bool exists) { reported.push_back(exists); };
+        job.addFiles({ u"a"_s });
+        job.driver.press();
+        QCOMPARE(QFile::exists(journal), undoEnabled);
+        QCOMPARE(reported, undoEnabled ? std::vector<bool>() : std::vector<bool> { false });
+    }
+
+    void suggestionStep_data()
+    {
+        QTest::addColumn<int>("serial");
+        QTest::addColumn<int>("suggest");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("serial and suggest, two folders") << 1 << 1 << 3 << true;
+        QTest::newRow("one row") << 1 << 1 << 1 << false;
+        QTest::newRow("suggest off") << 1 << 0 << 3 << false;
+        QTest::newRow("serial off") << 0 << 1 << 3 << false;
+    }
+    void suggestionStep()
+    {
+        QFETCH(int, serial);
+        QFETCH(int, suggest);
+        QFETCH(int, rows);
+        QFETCH(bool, shown);
+        Job job;
+        job.options.chkSerial.set(serial);
+        job.options.chkSuggest.set(suggest);
+        const QStringList folders { job.folder() + u"one/"_s, job.folder() + u"one/"_s,
+            job.folder() + u"two/"_s };
+        for (int i = 0; i < rows; ++i) {
+            makeFile(folders[i] + QStringLiteral("f%1").arg(i));
+            job.list.append(QStringLiteral("f%1").arg(i), folders[i]);
+        }
+        job.list.selectAll(true);
+        int calls = 0;
+        job.driver.hooks().showSuggestions = [&](SuggestionList& list) {
+            ++calls;
+            QCOMPARE(list.size(), size_t(2));
+            QCOMPARE(list[0].directory, folders[0]);
+            QCOMPARE(list[1].directory, folders[2]);
+            for (const SuggestionRow& r : list)
+                QCOMPARE(r.isDefault, r.suggestion == job.options.txtPrefix());
+        };
+        job.driver.press();
+        QCOMPARE(calls, shown ? 1 : 0);
+        QVERIFY(job.driver.suggestions().empty()); // discarded after the pass
+    }
+
+    void closeRetriesRefresh()
+    {
+        Job job;
+        int refreshes = 0, closes = 0;
+        job.driver.hooks().refreshMainWindow = [&]() -> Error {
+            ++refreshes;
+            return refreshes == 1 ? makeError(ErrorNumber::PathNotFound, QStringLiteral("list")) : Error();
+        };
+        job.driver.hooks().closeWindow = [&] { ++closes; };
+        job.messenger.answer(Messenger::Answer::Retry);
+        QVERIFY(job.driver.close());
+        QCOMPARE(refreshes, 2);
+        QCOMPARE(closes, 1);
+        QCOMPARE(job.messenger.shown()[0].text,
+            QStringLiteral("An error has been trapped !\r\nPress RETRY to retry."));
+        QCOMPARE(job.messenger.shown()[0].caption, QStringLiteral("Error Trapped !"));
+
+        refreshes = 0;
+        job.messenger.answer(Messenger::Answer::Cancel);
+        QVERIFY(!job.driver.close());
+        QCOMPARE(closes, 1);
+    }
+
+    void roundSeconds_data()
+    {
+        QTest::addColumn<double>("seconds");
+        QTest::addColumn<float>("rounded");
+        QTest::newRow("1.23456") << 1.23456 << 1.235f;
+        QTest::newRow("below half a millisecond") << 0.0004 << 0.0f;
+        QTest::newRow("whole") << 2.0 << 2.0f;
+        QTest::newRow("negative counts as 0") << -0.5 << 0.0f;
+    }
+    void roundSeconds()
+    {
+        QFETCH(double, seconds);
+        QFETCH(float, rounded);
+        QCOMPARE(JobDriver::roundSeconds(seconds), rounded);
+    }
+
+    void summaryOfAJob()
+    {
+        Job job;
+        job.store.save(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount"),
+            QStringLiteral("7"));
+        QStringList names;
+        for (int i = 1; i <= 20; ++i)
+            names << QStringLiteral("f%1").arg(i, 2, 10, QLatin1Char('0'));
+        job.addFiles(names);
+        for (int i = 15; i < 20; ++i)
+            job.list[i].selected = false;
+        job.driver.press();
+        QCOMPARE(job.list.count(), 15);
+        for (int i = 0; i < 5; ++i) {
+            job.list[i].newName = QStringLiteral("n") + job.list[i].originalName;
+            job.list[i].selected = true;
+        }
+        std::vector<JobSummary> shown;
+        job.driver.hooks().showDone = [&](const JobSummary& s) { shown.push_back(s); };
+        job.driver.press();
+
+        QCOMPARE(shown.size(), size_t(1));
+        const JobSummary& s = shown[0];
+        QCOMPARE(s.value(0), QStringLiteral("20"));
+        QCOMPARE(s.value(1), QStringLiteral("15"));
+        QCOMPARE(s.value(2), QStringLiteral("5"));
+        QCOMPARE(s.value(5), QStringLiteral("66.67%"));
+        QCOMPARE(s.previewSeconds, job.state.previewSeconds);
+        QCOMPARE(s.renameSeconds, job.state.renameSeconds);
+        QCOMPARE(
+            job.store.get(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount")),
+            QStringLiteral("12"));
+    }
+
+    void summaryTexts_data()
+    {
+        QTest::addColumn<int>("selected");
+        QTest::addColumn<int>("renamed");
+        QTest::addColumn<QString>("percent");
+        QTest::newRow("20/15/5") << 15 << 5 << "66.67%";
+        QTest::newRow("nothing renamed") << 4 << 0 << "100.0%";
+        QTest::newRow("one decimal") << 8 << 1 << "87.5%";
+        QTest::newRow("all renamed") << 3 << 3 << "0.0%";
+        QTest::newRow("rounded down") << 3 << 2 << "33.33%";
+    }
+    void summaryTexts()
+    {
+        QFETCH(int, selected);
+        QFETCH(int, renamed);
+        QFETCH(QString, percent);
+        JobSummary s;
+        s.selected = selected;
+        s.renamed = renamed;
+        QCOMPARE(s.value(5, QLocale::c()), percent);
+    }
+
+    void durationTexts_data()
+    {
+        QTest::addColumn<float>("seconds");
+        QTest::addColumn<QString>("locale");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0.125") << 0.125f << "C"
+                               << "0.125 seconds";
+        QTest::newRow("whole") << 2.0f << "C"
+                               << "2 seconds";
+        QTest::newRow("rounded 1.235") << 1.235f << "C"
+                                       << "1.235 seconds";
+        QTest::newRow("zero") << 0.0f << "C"
+                              << "0 seconds";
+        QTest::newRow("decimal comma") << 1.235f << "de_DE"
+                                       << "1,235 seconds";
+        QTest::newRow("no grouping") << 1234.5f << "en_US"
+                                     << "1234.5 seconds";
+    }
+    void durationTexts()
+    {
+        QFETCH(float, seconds);
+        QFETCH(QString, locale);
+        QFETCH(QString, text);
+        QCOMPARE(JobSummary::secondsText(seconds, QLocale(locale)), text);
+    }
+
+    void captions()
+    {
+        const QStringList expected { u"Total files in selected path:"_s, u"Total files selected by user:"_s,
+            u"Total files actually renamed:"_s, u"Preview built in:"_s, u"Final renaming in:"_s,
+            u"Total processing saved:"_s };
+        for (int i = 0; i < JobSummary::FigureCount; ++i)
+            QCOMPARE(JobSummary::caption(i), expected[i]);
+    }
+
+    void fileCountGrows()
+    {
+        TestHome home;
+        SettingsStore store;
+        QCOMPARE(JobSummary::addToFileCount(store, 3), qint64(3));
+        QCOMPARE(JobSummary::addToFileCount(store, 0), qint64(3));
+        store.save(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("FCOUNT"),
+            QStringLiteral(" 40"));
+        QCOMPARE(JobSummary::addToFileCount(store, 2), qint64(42));
+        QCOMPARE(store.get(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount")),
+            QStringLiteral("42"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestJobDriver)
+#include "tst_jobdriver.moc"
