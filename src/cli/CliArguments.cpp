@@ -78,6 +78,16 @@ bool CliArguments::parse(const QStringList& args, QString& error)
             if (!flagWithoutValue())
                 return false;
             help = true;
+        } else if (flag == QLatin1String("--undo")) {
+            if (!flagWithoutValue())
+                return false;
+            undo = true;
+        } else if (flag == QLatin1String("--no-undo")) {
+            if (!setFlag(&Options::chkBackup, 0))
+                return false;
+        } else if (flag == QLatin1String("--no-log")) {
+            if (!setFlag(&Options::chkLog, 0))
+                return false;
         } else if (flag == QLatin1String("--version")) {
             if (!flagWithoutValue())
                 return false;
@@ -294,6 +304,13 @@ bool CliArguments::parse(const QStringList& args, QString& error)
 
     if (help || version)
         return true;
+    if (undo) {
+        if (!positional.isEmpty()) {
+            error = QStringLiteral("--undo takes no folder (see --help)");
+            return false;
+        }
+        return true;
+    }
     if (positional.isEmpty()) {
         error = QStringLiteral("no folder given (see --help)");
         return false;
@@ -320,6 +337,7 @@ QString CliArguments::helpText()
 {
     return QStringLiteral(
         "Usage: tamecase-cli [OPTIONS] FOLDER     preview (default) or, with --apply, rename\n"
+        "       tamecase-cli --undo               undo the last job\n"
         "       tamecase-cli --help | --version\n"
         "\n"
         "Lists FOLDER, computes every entry's new name and prints one record per entry. Nothing on\n"
@@ -358,6 +376,10 @@ QString CliArguments::helpText()
         "Job:\n"
         "  --apply                rename (without it nothing on disk changes)\n"
         "  --format text|tsv|json output form (default text)\n"
+        "  --no-undo              write no undo journal (the last job's journal is deleted)\n"
+        "  --no-log               write no log block for this run\n"
+        "  --undo                 undo the last job: no questions; entries that cannot be\n"
+        "                         restored are reported and skipped\n"
         "\n"
         "Exit status: 0 every row went through, 1 some row has a remark, 2 usage error, bad\n"
         "number or a folder that cannot be listed.\n");

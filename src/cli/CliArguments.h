@@ -16,6 +16,7 @@ struct CliArguments {
     bool help = false;
     bool version = false;
     bool apply = false;
+    bool undo = false; // undo the last job instead of running one
     Format format = Format::Text;
     QString pattern = QStringLiteral("*.*");
     QString folder;

@@ -4,8 +4,12 @@
 #include "cli/CliOutput.h"
 #include "cli/StderrMessenger.h"
 #include "job/JobDriver.h"
+#include "job/JobUndo.h"
 #include "job/JobView.h"
+#include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "rules/SerialNumber.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
@@ -63,14 +67,26 @@ int main(int argc, char* argv[])
         return 0;
     }
 
+    PosixFileSystem fs;
+    StderrMessenger messenger;
+    NullJobView view;
+
+    if (args.undo) {
+        UndoJournal journal(Folders::dataFolder());
+        JobUndo undo(journal, fs, messenger);
+        const UndoResult result = undo.runUnattended();
+        for (const QString& line : undo.report(result))
+            write(stderr, line + u'\n');
+        return result.failures.empty() && result.damagedLine == 0 ? 0 : 1;
+    }
+
     SettingsStore store;
     Options options(&store);
     options.loadStartupValues();
     args.applyTo(options);
-
-    PosixFileSystem fs;
-    StderrMessenger messenger;
-    NullJobView view;
+    const QString badSerial = SerialCounter::checkFields(options);
+    if (!badSerial.isEmpty())
+        return usageError(badSerial);
 
     QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(args.folder));
     if (!folder.endsWith(u'/'))
@@ -102,8 +118,6 @@ int main(int argc, char* argv[])
     JobDriver driver(options, store, fs, messenger, view, list, state);
     // Nobody can free memory for a headless run: a few retries, then the row fails.
     driver.renamer().setMemoryRetryLimit(3);
-    // The undo journal and the job log are written through driver.hooks().backup and
-    // driver.hooks().log once those writers exist.
 
     driver.press();
     std::vector<JobItem> rows = list.rows();

@@ -1,6 +1,8 @@
 #include "job/JobDriver.h"
 
+#include "job/JobLog.h"
 #include "job/JobView.h"
+#include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/Messenger.h"
@@ -22,14 +24,10 @@ JobDriver::JobDriver(Options& options, SettingsStore& store, FileSystem& fs, Mes
     , m_state(state)
     , m_converter(options, state, fs, messenger, view)
     , m_renamer(options, fs, messenger, view, list, state)
+    , m_dataFolder(Folders::dataFolder())
 {
     m_converter.setSuggestions(&m_suggestions);
     m_renamer.setBusyPointerHook([this](bool on) { busy(on); });
-}
-
-QString JobDriver::journalPath()
-{
-    return Folders::dataFolder() + QStringLiteral("backup.dat");
 }
 
 QString JobDriver::noWorkableFilesMessage()
@@ -119,6 +117,12 @@ void JobDriver::press()
     }
 
     if (preview) {
+        // Serial fields that are not numbers stop the preview before anything changes.
+        const QString bad = SerialCounter::checkFields(m_options);
+        if (!bad.isEmpty()) {
+            m_messenger.show(bad, QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+            return;
+        }
         bool proceed = false;
         previewSetup(proceed);
         if (!proceed)
@@ -166,11 +170,11 @@ void JobDriver::previewSetup(bool& proceed)
     busy(true);
 
     if (!m_state.undoEnabled) {
-        const QString journal = journalPath();
-        if (m_fs.exists(journal)) {
-            m_fs.remove(journal);
+        UndoJournal journal(m_dataFolder);
+        if (journal.exists()) {
+            journal.remove();
             if (m_hooks.undoAvailable)
-                m_hooks.undoAvailable(m_fs.exists(journal));
+                m_hooks.undoAvailable(journal.exists());
         }
     }
 
@@ -178,19 +182,11 @@ void JobDriver::previewSetup(bool& proceed)
     m_view.doing(QStringLiteral("Mapping Directories..."));
     m_state.dchange = computeDchange(m_list);
 
-    if (m_list.count() >= 2 && m_options.chkSuggest == 1 && m_options.chkSerial == 1) {
-        m_suggestions.clear();
-        const QString prefix = m_options.txtPrefix();
-        for (int i = 0; i < m_list.count(); ++i) {
-            if (!m_state.dchange[static_cast<size_t>(i) + 1])
-                continue;
-            SuggestionRow row;
-            row.directory = m_list[i].path;
-            row.suggestion = AutoSuggest(row.directory, m_options, m_fs);
-            row.isDefault = row.suggestion == prefix;
-            m_suggestions.push_back(std::move(row));
-        }
-        if (m_hooks.showSuggestions)
+    // A single-row job still gets its folder's suggestion; only the dialog needs two rows.
+    m_suggestions.clear();
+    if (suggestionsInUse(m_options)) {
+        fillSuggestions(m_suggestions, m_list, m_state.dchange, m_options, m_fs);
+        if (m_list.count() >= 2 && m_hooks.showSuggestions)
             m_hooks.showSuggestions(m_suggestions);
     }
     proceed = true;
@@ -206,7 +202,7 @@ void JobDriver::renamingSetup()
 
 void JobDriver::previewPass()
 {
-    const bool suggest = m_options.chkSerial == 1 && m_options.chkSuggest == 1;
+    const bool suggest = suggestionsInUse(m_options);
     const int n = m_list.count();
     for (int i = 0; i < n; ++i) {
         JobItem& row = m_list[i];
@@ -236,13 +232,15 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
 
     if (m_state.undoEnabled && !m_state.chksimulate) {
         m_view.doing(QStringLiteral("Backup in progress..."));
-        if (m_hooks.backup)
-            m_hooks.backup();
+        const bool exists = UndoJournal(m_dataFolder).backup(m_list, m_messenger);
+        if (m_hooks.undoAvailable)
+            m_hooks.undoAvailable(exists);
     }
     if (m_options.chkLog == 1 && !m_state.chksimulate) {
         m_view.doing(QStringLiteral("Creating log file..."));
-        if (m_hooks.log)
-            m_hooks.log();
+        const bool exists = JobLog(m_dataFolder, m_store).log(m_list, m_options, m_messenger);
+        if (m_hooks.logAvailable)
+            m_hooks.logAvailable(exists);
     }
 
     busy(false);

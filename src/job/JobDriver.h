@@ -38,13 +38,6 @@ public:
         std::function<void(bool exists)> logAvailable; // log written
         std::function<void()> buttonsChanged; // captions, enabled or default states changed
 
-        // After a renaming pass, with the rows that changed selected: write the undo journal
-        // of the selected rows (and report undoAvailable). Runs only when undo is enabled.
-        std::function<void()> backup;
-        // After a renaming pass, after backup: append the job's log block (and report
-        // logAvailable). Runs only when chkLog is 1.
-        std::function<void()> log;
-
         // Command2: refresh the main window's file list and folder tree; an error is offered
         // for retry. Then close the job window.
         std::function<Error()> refreshMainWindow;
@@ -92,8 +85,9 @@ public:
     Renamer& renamer() { return m_renamer; }
     SuggestionList& suggestions() { return m_suggestions; }
 
-    // "backup.dat" in the data folder: deleted at a preview when undo is disabled.
-    static QString journalPath();
+    // The folder of "backup.dat" and "Tamecase.log"; the user's data folder unless set.
+    void setDataFolder(const QString& folder) { m_dataFolder = folder; }
+    QString dataFolder() const { return m_dataFolder; }
 
     // The folder-start flags of list: index 0 false, index i for row i (from 1) true when the
     // row's "Path" differs from the previous row's (exact, case-sensitive); row 1 always.
@@ -128,4 +122,5 @@ private:
     int m_changed = 0;
     QString m_resultText;
     JobSummary m_summary;
+    QString m_dataFolder;
 };

@@ -17,12 +17,17 @@ struct Run {
     QByteArray err;
 };
 
-// Runs the built tamecase-cli with the test's own XDG folders.
-Run runCli(const QStringList& args)
+// Runs the built tamecase-cli with the test's own XDG folders. The case rules are kept out
+// of the way (names keep their case) unless a test asks for the defaults.
+Run runCli(const QStringList& args, bool defaultCase = false)
 {
     QProcess p;
     p.setProgram(qEnvironmentVariable("TAMECASE_CLI"));
-    p.setArguments(args);
+    const bool job
+        = !args.contains(u"--undo"_s) && !args.contains(u"--help"_s) && !args.contains(u"--version"_s);
+    p.setArguments(job && !defaultCase
+            ? QStringList { u"--case"_s, u"keep"_s, u"--no-cap-after"_s, u"--ext"_s, u"keep"_s } + args
+            : args);
     p.start();
     Run r;
     if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
@@ -130,19 +135,21 @@ private Q_SLOTS:
     {
         TestHome home;
         QTemporaryDir dir;
-        const QString name = u"t\tb\\n\nl.TXT"_s;
+        // A tab, a backslash, a line break and double quotes: escaped in both forms; the
+        // backslash and the quotes are replaced in the new name by the illegal-character rule.
+        const QString name = u"t\tb\\n\nl\"q\".TXT"_s;
         makeFile(dir.path() + u'/' + name, "x");
         const QByteArray folder = dir.path().toUtf8() + '/';
 
-        Run r = runCli({ u"--format"_s, u"tsv"_s, u"--suffix"_s, u"\"q\""_s, dir.path() });
+        Run r = runCli({ u"--format"_s, u"tsv"_s, dir.path() });
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, folder + "\tt\\tb\\\\n\\nl.TXT\tt\\tb\\\\n\\nl\"q\".TXT\t\n");
+        QCOMPARE(r.out, folder + "\tt\\tb\\\\n\\nl\"q\".TXT\tt\\tb-n\\nl-q-.TXT\t\n");
 
-        r = runCli({ u"--format"_s, u"json"_s, u"--suffix"_s, u"\"q\""_s, dir.path() });
+        r = runCli({ u"--format"_s, u"json"_s, dir.path() });
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out,
             "[\n{\"path\":\"" + folder
-                + "\",\"original\":\"t\\tb\\\\n\\nl.TXT\",\"new\":\"t\\tb\\\\n\\nl\\\"q\\\".TXT\",\"remark\":"
+                + "\",\"original\":\"t\\tb\\\\n\\nl\\\"q\\\".TXT\",\"new\":\"t\\tb-n\\nl-q-.TXT\",\"remark\":"
                   "\"\","
                   "\"mark\":1}\n]\n");
     }
@@ -201,9 +208,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("args");
         QTest::newRow("missing folder") << QStringList { u"/no/such/folder/anywhere"_s };
-        QTest::newRow("undo not yet") << QStringList { u"--undo"_s };
-        QTest::newRow("no-undo not yet") << QStringList { u"--no-undo"_s, u"."_s };
-        QTest::newRow("no-log not yet") << QStringList { u"--no-log"_s, u"."_s };
+        QTest::newRow("undo takes no folder") << QStringList { u"--undo"_s, u"."_s };
+        QTest::newRow("width not a number") << QStringList { u"--width"_s, u"x"_s, u"."_s };
         QTest::newRow("unknown flag") << QStringList { u"--frobnicate"_s, u"."_s };
         QTest::newRow("scope out of range") << QStringList { u"--scope"_s, u"6"_s, u"."_s };
         QTest::newRow("start not a number") << QStringList { u"--start"_s, u"1x"_s, u"."_s };
@@ -226,6 +232,37 @@ private Q_SLOTS:
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY(r.err.startsWith("tamecase-cli: "));
         QCOMPARE(entries(dir.path()), QStringList { u"a"_s });
+    }
+
+    // A job applied here is undone here: the journal and the log live in the data folder, and
+    // --no-undo / --no-log leave them out.
+    void applyThenUndo()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        makeFile(dir.path() + u"/a.txt"_s, "a");
+        makeFile(dir.path() + u"/b.txt"_s, "b");
+        const QString journal = home.dataFolder() + u"/Tamecase/backup.dat"_s;
+        const QString log = home.dataFolder() + u"/Tamecase/Tamecase.log"_s;
+
+        Run r = runCli({ u"--apply"_s, u"--no-undo"_s, u"--no-log"_s, u"--suffix"_s, u"1"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(!QFile::exists(journal));
+        QVERIFY(!QFile::exists(log));
+
+        r = runCli({ u"--apply"_s, u"--prefix"_s, u"x_"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(entries(dir.path()), (QStringList { u"x_a1.txt"_s, u"x_b1.txt"_s }));
+        QVERIFY(QFile::exists(journal));
+        QFile logFile(log);
+        QVERIFY(logFile.open(QIODevice::ReadOnly));
+        QVERIFY(logFile.readAll().contains(" 2 file(s) were modified\r\n"));
+
+        r = runCli({ u"--undo"_s });
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY(r.err.contains(" 2 Files Restored to Original State"));
+        QCOMPARE(entries(dir.path()), (QStringList { u"a1.txt"_s, u"b1.txt"_s }));
+        QVERIFY(!QFile::exists(journal));
     }
 
     void helpAndVersion()

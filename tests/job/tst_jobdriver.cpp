@@ -75,6 +75,10 @@ struct Job {
     Job()
     {
         options.loadStartupValues();
+        // Names keep their case, so that each test changes only what it means to.
+        options.optcase.set(4);
+        options.chkCapAfter.set(0);
+        options.Option1.set(2);
         state.undoEnabled = options.chkBackup == 1;
     }
 
@@ -508,14 +512,10 @@ private Q_SLOTS:
         h.updateHistory = [&] { ev << QStringLiteral("history"); };
         h.pauseBeforeWeed = [&] { ev << QStringLiteral("pause"); };
         h.setBusyPointer = [&](bool on) { ev << (on ? QStringLiteral("busy") : QStringLiteral("normal")); };
-        h.backup = [&] {
-            QStringList selected;
-            for (const JobItem& r : job.list.rows())
-                if (r.selected)
-                    selected << r.newName;
-            ev << QStringLiteral("backup:") + selected.join(u',');
-        };
-        h.log = [&] { ev << QStringLiteral("log"); };
+        h.undoAvailable
+            = [&](bool exists) { ev << (exists ? QStringLiteral("journal") : QStringLiteral("no journal")); };
+        h.logAvailable
+            = [&](bool exists) { ev << (exists ? QStringLiteral("log") : QStringLiteral("no log")); };
         h.showDone = [&](const JobSummary&) { ev << QStringLiteral("done"); };
 
         job.driver.press();
@@ -533,9 +533,14 @@ private Q_SLOTS:
             (QStringList {
                 u"doing:'Smart Weed' Job Optimizer Engine in progress... -- Weeding out baggage files..."_s,
                 u"pause"_s, u"begin"_s, u"end"_s, u"doing:"_s, u"busy"_s, u"begin"_s, u"end"_s,
-                u"doing:Backup in progress..."_s, u"backup:x_a"_s, u"doing:Creating log file..."_s, u"log"_s,
+                u"doing:Backup in progress..."_s, u"journal"_s, u"doing:Creating log file..."_s, u"log"_s,
                 u"normal"_s, u"doing:Job Complete"_s, u"done"_s }));
         QCOMPARE(job.onDisk(), (QStringList { u"b"_s, u"x_a"_s }));
+        // The journal holds exactly the renamed row.
+        QFile journal(job.driver.dataFolder() + u"backup.dat"_s);
+        QVERIFY(journal.open(QIODevice::ReadOnly));
+        const QString line = u"\""_s + job.folder() + u"a\",\""_s + job.folder() + u"x_a\"\r\n"_s;
+        QCOMPARE(QString::fromUtf8(journal.readAll()), line);
     }
 
     void previewNeverWritesJournalOrLog()
@@ -544,15 +549,17 @@ private Q_SLOTS:
         job.addFiles({ u"a"_s });
         job.options.chkLog.set(1);
         job.state.undoEnabled = true;
-        int calls = 0;
-        job.driver.hooks().backup = [&] { ++calls; };
-        job.driver.hooks().log = [&] { ++calls; };
+        const QString journal = job.driver.dataFolder() + u"backup.dat"_s;
+        const QString log = job.driver.dataFolder() + u"Tamecase.log"_s;
+        job.prefix(QStringLiteral("x_"));
         job.driver.press();
-        QCOMPARE(calls, 0);
+        QVERIFY(!QFile::exists(journal));
+        QVERIFY(!QFile::exists(log));
         job.options.chkLog.set(0);
         job.list.selectAll(true);
         job.driver.press();
-        QCOMPARE(calls, 1); // the journal only
+        QVERIFY(QFile::exists(journal));
+        QVERIFY(!QFile::exists(log));
     }
 
     void journalDeletedAtPreviewWithoutUndo_data()
@@ -566,7 +573,7 @@ private Q_SLOTS:
         QFETCH(bool, undoEnabled);
         Job job;
         job.state.undoEnabled = undoEnabled;
-        const QString journal = JobDriver::journalPath();
+        const QString journal = job.driver.dataFolder() + u"backup.dat"_s;
         QVERIFY(journal.startsWith(job.home.dataFolder()));
         makeFile(journal, "\"/a/b\",\"/a/c\"\r\n");
         std::vector<bool> reported;

@@ -357,7 +357,8 @@ private Q_SLOTS:
         o.extraspc.set(1);
         converter.serial().AutoSerial(u"z"_s, true);
         converter.convert(QString(), QString(), suggest, false, true);
-        QCOMPARE(converter.convert(jobs[0].path, jobs[0].originalName, suggest, true, false), u"Holiday 1.jpg"_s);
+        QCOMPARE(
+            converter.convert(jobs[0].path, jobs[0].originalName, suggest, true, false), u"Holiday 1.jpg"_s);
     }
 };
 
