@@ -1,0 +1,99 @@
+#include "job/UpdateView.h"
+
+#include "job/JobList.h"
+#include "job/JobView.h"
+#include "platform/FileSystem.h"
+
+namespace RowDetails {
+
+QString notAvailable()
+{
+    return QStringLiteral("NA");
+}
+
+QString illegalNameRemark()
+{
+    return QStringLiteral("ERR: Illegal/Reserved Filename");
+}
+
+QString sizeText(qint64 length)
+{
+    static const QLatin1String units[]
+        = { QLatin1String(" bytes"), QLatin1String(" KB"), QLatin1String(" MB"), QLatin1String(" GB") };
+    quint64 n = length < 0 ? 0 : static_cast<quint64>(length);
+    int unit = 0;
+    while (unit < 3 && n >= 1024) {
+        quint64 quotient = n / 1024;
+        const quint64 remainder = n % 1024;
+        if (remainder > 512 || (remainder == 512 && (quotient & 1)))
+            ++quotient;
+        n = quotient;
+        ++unit;
+    }
+    return QString::number(n) + units[unit];
+}
+
+QString attributeText(int attributes)
+{
+    if (attributes & Attribute::Directory)
+        return QStringLiteral("<DIR>");
+    QString text;
+    if (attributes & Attribute::ReadOnly)
+        text += QLatin1String("r ");
+    if (attributes & Attribute::Hidden)
+        text += QLatin1String("h ");
+    if (attributes & Attribute::System)
+        text += QLatin1String("s ");
+    if (attributes & Attribute::Archive)
+        text += QLatin1String("a ");
+    return text;
+}
+
+QString modifiedText(const QDateTime& modified, const QLocale& locale)
+{
+    const QString date = locale.toString(modified.date(), QLocale::ShortFormat);
+    const QTime time = modified.time();
+    if (time == QTime(0, 0))
+        return date;
+    return date + u' ' + locale.toString(time, QLocale::ShortFormat);
+}
+
+} // namespace RowDetails
+
+QString getatr(FileSystem& fs, const QString& path, Error* error)
+{
+    EntryInfo info;
+    const Error result = fs.entryInfo(path, info);
+    if (error)
+        *error = result;
+    return result.ok() ? RowDetails::attributeText(info.attributes) : QString();
+}
+
+void UpdateView(JobList& list, FileSystem& fs, JobView& view, const QLocale& locale)
+{
+    view.doing(QStringLiteral("Updating View..."));
+    view.beginListUpdate();
+    const int n = list.count();
+    view.setProgressMaximum(n);
+    const QString notAvailable = RowDetails::notAvailable();
+    EntryInfo info;
+    for (int i = 0; i < n; ++i) {
+        JobItem& row = list[i];
+        const Error error = fs.entryInfo(row.oldFullPath(), info);
+        if (error.failed()) {
+            row.lastModified = notAvailable;
+            row.attributes = notAvailable;
+            row.size = notAvailable;
+            if (error.number == ErrorNumber::BadFileName)
+                row.remarks = RowDetails::illegalNameRemark();
+            continue;
+        }
+        row.size = RowDetails::sizeText(info.size);
+        row.lastModified = RowDetails::modifiedText(info.modified, locale);
+        row.attributes = RowDetails::attributeText(info.attributes);
+        view.setProgress(i + 1);
+    }
+    view.endListUpdate();
+    view.doing(QString());
+    view.setProgress(0);
+}
