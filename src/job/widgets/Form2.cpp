@@ -107,6 +107,7 @@ Form2::Form2(const Options& options, const QIcon& icon, QWidget* parent)
     bold.setBold(true);
     m_command1->setFont(bold);
     m_command1->setDefault(true);
+    m_command1->setFocus(); // a focused Command2 would take the default role while it has the focus
 
     auto* frameLayout = new QGridLayout(frame);
     frameLayout->setContentsMargins(1, 0, 1, 0);
@@ -301,6 +302,14 @@ bool Form2::eventFilter(QObject* watched, QEvent* event)
         // Ctrl+A selects every row, whatever other modifier keys are held.
         if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
             m_listView->selectAll();
+            return true;
+        }
+        // F2 edits the label of the current row, whichever of its cells has the focus.
+        const QModelIndex current = m_listView->currentIndex();
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && current.isValid()) {
+            const QModelIndex label = m_model->index(current.row(), JobList::OriginalName);
+            if (m_model->flags(label) & Qt::ItemIsEditable)
+                m_listView->edit(label);
             return true;
         }
     }
