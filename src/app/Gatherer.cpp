@@ -102,9 +102,8 @@ void Gatherer::listFolder(const QString& path, const QString& pattern)
     // A listing error (missing folder, unusable pattern) shows nothing of its own: the
     // listing simply ends without rows.
     m_fs.list(path, pattern, attributeSet, [&](const ListedEntry& entry) {
-        const QString full = path + entry.name;
-        m_view.doing(seeking + full);
-        showfiles(full);
+        m_view.doing(seeking + path + entry.name);
+        addRow(entry.name, path);
         return true;
     });
     m_view.doing(QStringLiteral("Ready"));
@@ -139,7 +138,7 @@ void Gatherer::findrec(const QString& folder, const QString& pattern)
                 m_lstdirs.insert(at, path + entry.name + u'/');
             }
         } else {
-            showfiles(path + entry.name);
+            addRow(entry.name, path);
         }
         return true;
     });
@@ -147,6 +146,13 @@ void Gatherer::findrec(const QString& folder, const QString& pattern)
 
 void Gatherer::showfiles(const QString& path)
 {
-    if (!m_list.append(getfname(path), getdirname(path)))
+    addRow(getfname(path), getdirname(path));
+}
+
+void Gatherer::addRow(const QString& name, const QString& folder)
+{
+    // The listings call this with the folder they list: every row of a folder shares its
+    // one string.
+    if (!m_list.append(name, folder))
         ++m_leftOut;
 }

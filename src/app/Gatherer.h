@@ -48,7 +48,7 @@ public:
     void findrec(const QString& folder, const QString& pattern);
 
     // Appends the row for path: its name (after the last "/") and its folder (up to and
-    // including the last "/").
+    // including the last "/"). The listings add their rows as showfiles(folder + name) would.
     void showfiles(const QString& path);
 
     // Entries found but not added because the list was full, since the last displayFiles().
@@ -62,6 +62,7 @@ private:
     void askToBeginTree(const QString& folder);
     void listFolder(const QString& path, const QString& pattern);
     void listTree(const QString& path, const QString& pattern);
+    void addRow(const QString& name, const QString& folder);
 
     Options& m_options;
     FileSystem& m_fs;

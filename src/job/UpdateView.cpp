@@ -49,16 +49,59 @@ QString attributeText(int attributes)
     return text;
 }
 
+namespace {
+
+QString joinDateAndTime(const QString& dateText, QTime time, const QLocale& locale)
+{
+    if (time == QTime(0, 0))
+        return dateText;
+    return dateText + u' ' + locale.toString(time, QLocale::ShortFormat);
+}
+
+} // namespace
+
 QString modifiedText(const QDateTime& modified, const QLocale& locale)
 {
-    const QString date = locale.toString(modified.date(), QLocale::ShortFormat);
-    const QTime time = modified.time();
-    if (time == QTime(0, 0))
-        return date;
-    return date + u' ' + locale.toString(time, QLocale::ShortFormat);
+    return joinDateAndTime(locale.toString(modified.date(), QLocale::ShortFormat), modified.time(), locale);
 }
 
 } // namespace RowDetails
+
+namespace {
+
+// modifiedText() for a run of rows: the date text is reused while rows share a day, and the
+// whole text while they share a time (files of one folder often do).
+class ModifiedTexts {
+public:
+    explicit ModifiedTexts(const QLocale& locale)
+        : m_locale(locale)
+    {
+    }
+
+    QString text(const QDateTime& modified)
+    {
+        const QDate date = modified.date();
+        const QTime time = modified.time();
+        if (date == m_date && time == m_time && m_date.isValid())
+            return m_text;
+        if (date != m_date || !m_date.isValid()) {
+            m_date = date;
+            m_dateText = m_locale.toString(date, QLocale::ShortFormat);
+        }
+        m_time = time;
+        m_text = RowDetails::joinDateAndTime(m_dateText, time, m_locale);
+        return m_text;
+    }
+
+private:
+    const QLocale& m_locale;
+    QDate m_date;
+    QTime m_time;
+    QString m_dateText;
+    QString m_text;
+};
+
+} // namespace
 
 QString getatr(FileSystem& fs, const QString& path, Error* error)
 {
@@ -76,6 +119,7 @@ void UpdateView(JobList& list, FileSystem& fs, JobView& view, const QLocale& loc
     const int n = list.count();
     view.setProgressMaximum(n);
     const QString notAvailable = RowDetails::notAvailable();
+    ModifiedTexts modifiedTexts(locale);
     EntryInfo info;
     for (int i = 0; i < n; ++i) {
         JobItem& row = list[i];
@@ -89,7 +133,7 @@ void UpdateView(JobList& list, FileSystem& fs, JobView& view, const QLocale& loc
             continue;
         }
         row.size = RowDetails::sizeText(info.size);
-        row.lastModified = RowDetails::modifiedText(info.modified, locale);
+        row.lastModified = modifiedTexts.text(info.modified);
         row.attributes = RowDetails::attributeText(info.attributes);
         view.setProgress(i + 1);
     }
