@@ -125,6 +125,35 @@ private Q_SLOTS:
         }
     }
 
+    // Rows that share a day, a time, or both, each show their own date and time.
+    void datesOfConsecutiveRows()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + u'/';
+        const QList<QDateTime> times
+            = { QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QDateTime(QDate(2024, 3, 5), QTime(14, 7)),
+                  QDateTime(QDate(2024, 3, 5), QTime(0, 0)), QDateTime(QDate(2024, 3, 6), QTime(0, 0)),
+                  QDateTime(QDate(2024, 3, 7), QTime(0, 0)), QDateTime(QDate(2024, 3, 7), QTime(9, 30)) };
+        JobList list;
+        for (int i = 0; i < times.size(); ++i) {
+            const QString name = QStringLiteral("f%1").arg(i);
+            QFile f(root + name);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.setFileTime(times[i], QFileDevice::FileModificationTime));
+            list.append(name, root);
+        }
+        PosixFileSystem fs;
+        NullJobView view;
+        UpdateView(list, fs, view, german());
+        QStringList shown;
+        for (const JobItem& row : list.rows())
+            shown << row.lastModified;
+        QCOMPARE(shown,
+            QStringList({ QStringLiteral("05.03.24 14:07"), QStringLiteral("05.03.24 14:07"),
+                QStringLiteral("05.03.24"), QStringLiteral("06.03.24"), QStringLiteral("07.03.24"),
+                QStringLiteral("07.03.24 09:30") }));
+    }
+
     // One read per row; sizes of 2 GiB and more; "NA" rows with and without the remark;
     // the view told once; the progress bar run and reset.
     void fillsEveryRow()

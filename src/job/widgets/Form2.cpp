@@ -151,7 +151,13 @@ Form2::Form2(const Options& options, const QIcon& icon, QWidget* parent)
     m_state.convertedCount = 0;
 }
 
-Form2::~Form2() = default;
+Form2::~Form2()
+{
+    // Members (the list) are destroyed before QWidget deletes the children: the view and the
+    // model that show the list go first.
+    delete m_listView;
+    delete m_model;
+}
 
 QString Form2::doingText() const
 {
