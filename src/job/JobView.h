@@ -16,7 +16,8 @@ public:
     virtual void setProgress(int value) = 0;
 
     // The list is hidden while many rows are added, removed or updated, and shown once at
-    // the end: the view learns of all row changes in endListUpdate().
+    // the end: the view learns of all row changes in endListUpdate(). Pairs may nest; the view
+    // acts on the outermost pair only.
     virtual void beginListUpdate() = 0;
     virtual void endListUpdate() = 0;
 };

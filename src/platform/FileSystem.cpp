@@ -3,6 +3,7 @@
 #include <QFile>
 
 #include <cerrno>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -45,6 +46,19 @@ Error classify(int err, const QString& operation, const QString& path)
             || !S_ISDIR(st.st_mode);
     }
     return errorFromErrno(err, operation, folderOnTheWay);
+}
+
+// The local wall-clock time of secs, with its offset from UTC. QDateTime's own local-time
+// conversion calls tzset(), which re-reads the zone file on every call when TZ is unset;
+// localtime_r does not.
+QDateTime localDateTime(time_t secs)
+{
+    struct tm local;
+    if (!::localtime_r(&secs, &local))
+        return QDateTime::fromSecsSinceEpoch(secs);
+    return QDateTime(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
+        QTime(local.tm_hour, local.tm_min, local.tm_sec), Qt::OffsetFromUTC,
+        static_cast<int>(local.tm_gmtoff));
 }
 
 Error badName(const QString& operation)
@@ -177,7 +191,7 @@ Error PosixFileSystem::entryInfo(const QString& path, EntryInfo& info)
         name.chop(1);
     name = name.mid(name.lastIndexOf('/') + 1);
     info.size = static_cast<qint64>(st.st_size);
-    info.modified = QDateTime::fromSecsSinceEpoch(st.st_mtim.tv_sec);
+    info.modified = localDateTime(st.st_mtim.tv_sec);
     info.attributes = attributesOf(name, st.st_mode);
     if (::access(bytes.constData(), W_OK) != 0)
         info.attributes |= Attribute::ReadOnly;

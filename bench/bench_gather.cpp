@@ -1,0 +1,165 @@
+// Gathering plus UpdateView of a folder of 32767 files, against a plain readdir + stat loop
+// over the same folder in the same run. Prints the times and the ratio. A second loop that
+// makes the system calls a row's details need (lstat and the access(W_OK) test of the
+// read-only attribute) shows how much of the time is the program's own.
+//
+//   bench_gather [folder-parent]   (default: the system's temporary folder)
+
+#include "app/Gatherer.h"
+#include "job/JobList.h"
+#include "job/JobView.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "settings/Options.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <dirent.h>
+#include <fcntl.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int fileCount = JobList::MaxRows;
+constexpr int rounds = 7;
+
+struct PlainRow {
+    std::string name;
+    off_t size;
+    time_t modified;
+};
+
+// The baseline: every entry's name and one stat of it, kept in a vector.
+qint64 plainLoop(const QByteArray& folder, size_t& rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<PlainRow> out;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return -1;
+    std::string path = folder.toStdString() + '/';
+    const size_t base = path.size();
+    while (dirent* d = ::readdir(dir)) {
+        if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
+            continue;
+        path.resize(base);
+        path += d->d_name;
+        struct stat st;
+        if (::stat(path.c_str(), &st) == 0)
+            out.push_back({ d->d_name, st.st_size, st.st_mtime });
+    }
+    ::closedir(dir);
+    rows = out.size();
+    return timer.nsecsElapsed();
+}
+
+// What gathering cannot do without: the listing, and per entry the lstat and the
+// access(W_OK) test that the details of a row need.
+qint64 syscallFloor(const QByteArray& folder, size_t& rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    std::vector<PlainRow> out;
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return -1;
+    std::string path = folder.toStdString() + '/';
+    const size_t base = path.size();
+    while (dirent* d = ::readdir(dir)) {
+        if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
+            continue;
+        path.resize(base);
+        path += d->d_name;
+        struct stat st;
+        if (::lstat(path.c_str(), &st) == 0 && ::access(path.c_str(), W_OK) == 0)
+            out.push_back({ d->d_name, st.st_size, st.st_mtime });
+    }
+    ::closedir(dir);
+    rows = out.size();
+    return timer.nsecsElapsed();
+}
+
+qint64 gathering(Options& options, FileSystem& fs, const QString& folder, int& rows)
+{
+    QElapsedTimer timer;
+    timer.start();
+    ScriptedMessenger messenger;
+    NullJobView view;
+    JobList list;
+    Gatherer gatherer(options, fs, messenger, view, list);
+    gatherer.displayFiles(folder, QStringLiteral("*.*"), QLocale::system());
+    rows = list.count();
+    return timer.nsecsElapsed();
+}
+
+qint64 median(std::vector<qint64> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QString parent = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
+    QTemporaryDir dir(parent.isEmpty() ? QString() : parent + QStringLiteral("/bench_gather-XXXXXX"));
+    if (!dir.isValid()) {
+        std::fprintf(stderr, "cannot create a temporary folder\n");
+        return 1;
+    }
+    const QString folder = dir.path();
+    const QByteArray folderBytes = QFile::encodeName(folder);
+    for (int i = 0; i < fileCount; ++i) {
+        const QByteArray name = folderBytes + "/IMG_" + QByteArray::number(i).rightJustified(5, '0') + ".jpg";
+        const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        if (fd < 0) {
+            std::perror("open");
+            return 1;
+        }
+        if (i % 7 == 0 && ::write(fd, name.constData(), static_cast<size_t>(name.size())) < 0)
+            std::perror("write");
+        ::close(fd);
+    }
+
+    Options options;
+    PosixFileSystem fs;
+    size_t plainRows = 0;
+    int gatheredRows = 0;
+    // Warm the caches once for both.
+    plainLoop(folderBytes, plainRows);
+    gathering(options, fs, folder, gatheredRows);
+
+    std::vector<qint64> plain, floor, ours;
+    size_t floorRows = 0;
+    for (int r = 0; r < rounds; ++r) {
+        plain.push_back(plainLoop(folderBytes, plainRows));
+        floor.push_back(syscallFloor(folderBytes, floorRows));
+        ours.push_back(gathering(options, fs, folder, gatheredRows));
+    }
+    if (static_cast<int>(plainRows) != fileCount || gatheredRows != fileCount) {
+        std::fprintf(
+            stderr, "expected %d rows, plain loop %zu, gathering %d\n", fileCount, plainRows, gatheredRows);
+        return 1;
+    }
+    const double plainMs = static_cast<double>(median(plain)) / 1e6;
+    const double floorMs = static_cast<double>(median(floor)) / 1e6;
+    const double oursMs = static_cast<double>(median(ours)) / 1e6;
+    std::printf("files:                          %d\n", fileCount);
+    std::printf("readdir + stat loop:            %8.2f ms (median of %d)\n", plainMs, rounds);
+    std::printf("readdir + lstat + access loop:  %8.2f ms (median of %d)\n", floorMs, rounds);
+    std::printf("gathering + UpdateView:         %8.2f ms (median of %d)\n", oursMs, rounds);
+    std::printf("ratio to readdir + stat:        %8.2f (target <= 1.5)\n", oursMs / plainMs);
+    std::printf("ratio to readdir + lstat + access: %5.2f\n", oursMs / floorMs);
+    return 0;
+}

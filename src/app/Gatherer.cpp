@@ -1,0 +1,158 @@
+#include "app/Gatherer.h"
+
+#include "job/JobList.h"
+#include "job/JobView.h"
+#include "job/UpdateView.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "rules/PathNames.h"
+#include "settings/Options.h"
+
+#include <algorithm>
+
+namespace {
+
+QString withSlash(const QString& folder)
+{
+    return folder.endsWith(u'/') ? folder : folder + u'/';
+}
+
+const QString seeking = QStringLiteral("Seeking ");
+
+} // namespace
+
+Gatherer::Gatherer(Options& options, FileSystem& fs, Messenger& messenger, JobView& view, JobList& list)
+    : m_options(options)
+    , m_fs(fs)
+    , m_messenger(messenger)
+    , m_view(view)
+    , m_list(list)
+{
+}
+
+QString Gatherer::leftOutMessage(int leftOut)
+{
+    return QStringLiteral("A job can hold at most %1 entries.").arg(JobList::MaxRows) + QLatin1String("\r\n")
+        + QStringLiteral("%1 more entries were found and left out of this job.").arg(leftOut);
+}
+
+int Gatherer::displayFiles(const QString& currentFolder, const QString& pattern, const QLocale& locale)
+{
+    m_leftOut = 0;
+    const int before = m_list.count();
+    const bool recursive = m_options.chksubdir == 1;
+    const QString path = withSlash(currentFolder);
+    if (recursive)
+        askToBeginTree(currentFolder);
+    else
+        askToBeginPlain(path);
+
+    // One update for the listing, the details and the selection: the list is shown once.
+    m_view.beginListUpdate();
+    if (recursive)
+        listTree(path, pattern);
+    else
+        listFolder(path, pattern);
+    if (!m_list.isEmpty()) {
+        UpdateView(m_list, m_fs, m_view, locale);
+        m_list.selectAll(true);
+    }
+    m_view.endListUpdate();
+
+    if (m_leftOut > 0)
+        m_messenger.show(
+            leftOutMessage(m_leftOut), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+    if (m_list.isEmpty())
+        m_messenger.show(QStringLiteral("There are no files in this directory"));
+    return m_list.count() - before;
+}
+
+void Gatherer::getem(const QString& folder, const QString& pattern)
+{
+    const QString path = withSlash(folder);
+    askToBeginPlain(path);
+    listFolder(path, pattern);
+}
+
+void Gatherer::searchTree(const QString& folder, const QString& pattern)
+{
+    askToBeginTree(folder);
+    listTree(withSlash(folder), pattern);
+}
+
+void Gatherer::askToBeginPlain(const QString& path)
+{
+    m_messenger.show(QStringLiteral("Press OK to begin searching for files in ") + path);
+}
+
+void Gatherer::askToBeginTree(const QString& folder)
+{
+    m_messenger.show(QStringLiteral("Press OK to begin searching files in ") + folder);
+}
+
+void Gatherer::listFolder(const QString& path, const QString& pattern)
+{
+    int attributeSet = Attribute::Normal;
+    if (m_options.Check2 == 1)
+        attributeSet |= Attribute::Hidden;
+    if (m_options.chkDirs == 1)
+        attributeSet |= Attribute::Directory;
+
+    m_view.beginListUpdate();
+    // A listing error (missing folder, unusable pattern) shows nothing of its own: the
+    // listing simply ends without rows.
+    m_fs.list(path, pattern, attributeSet, [&](const ListedEntry& entry) {
+        m_view.doing(seeking + path + entry.name);
+        addRow(entry.name, path);
+        return true;
+    });
+    m_view.doing(QStringLiteral("Ready"));
+    m_view.endListUpdate();
+}
+
+void Gatherer::listTree(const QString& path, const QString& pattern)
+{
+    m_view.beginListUpdate();
+    m_lstdirs.clear();
+    m_lstdirs.push_back(path);
+    while (!m_lstdirs.empty()) {
+        // A copy: findrec inserts into the queue, which moves its elements.
+        const QString folder = m_lstdirs.front();
+        m_view.doing(seeking + folder);
+        findrec(folder, pattern);
+        m_lstdirs.pop_front();
+    }
+    m_view.endListUpdate();
+    m_view.doing(QStringLiteral("Ready"));
+}
+
+void Gatherer::findrec(const QString& folder, const QString& pattern)
+{
+    // Names on Linux may begin or end with spaces, so the folder is taken as it is.
+    const QString path = withSlash(folder);
+    // A folder that cannot be searched contributes no row and no sub-folder.
+    m_fs.list(path, pattern, -1, [&](const ListedEntry& entry) {
+        if (entry.attributes & Attribute::Directory) {
+            if (!entry.name.startsWith(u'.')) {
+                const auto at = m_lstdirs.begin() + std::min<std::ptrdiff_t>(1, std::ssize(m_lstdirs));
+                m_lstdirs.insert(at, path + entry.name + u'/');
+            }
+        } else {
+            addRow(entry.name, path);
+        }
+        return true;
+    });
+}
+
+void Gatherer::showfiles(const QString& path)
+{
+    addRow(getfname(path), getdirname(path));
+}
+
+void Gatherer::addRow(const QString& name, const QString& folder)
+{
+    // The listings call this with the folder they list: every row of a folder shares its
+    // one string.
+    if (!m_list.append(name, folder))
+        ++m_leftOut;
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QLocale>
+#include <QString>
+
+#include <deque>
+
+class FileSystem;
+class JobList;
+class JobView;
+class Messenger;
+class Options;
+
+// File gathering: turns the current folder into rows of a job list. The plain listing
+// (getem) honours Check2 and chkDirs; the recursive listing (searchTree/findrec) walks the
+// folder and all its sub-folders. Messages go through the Messenger, status texts and list
+// hiding through the JobView. Every folder and the queue are handled iteratively, so no call
+// nesting grows with the depth of the tree.
+//
+// A job holds at most JobList::MaxRows rows. Once the list is full, gathering adds no row but
+// goes on counting the entries it would have added; displayFiles() then says how many were
+// left out.
+class Gatherer {
+public:
+    Gatherer(Options& options, FileSystem& fs, Messenger& messenger, JobView& view, JobList& list);
+
+    // "&Display Files" once the job window is shown: the recursive listing when chksubdir is
+    // 1, else getem; then, when the list holds rows, UpdateView and every row selected; else
+    // the message "There are no files in this directory". Rows already in the list stay and
+    // new rows follow them. The view is told of all row changes once. currentFolder is the
+    // folder as the folder tree shows it (no "/" at its end except for the root); pattern is
+    // the text of the pattern box. Returns the number of rows added.
+    int displayFiles(const QString& currentFolder, const QString& pattern, const QLocale& locale);
+
+    // The plain listing of folder: asks to begin, then adds one row per entry that matches
+    // pattern: normal files, hidden ones with Check2, folders with chkDirs, system entries
+    // never.
+    void getem(const QString& folder, const QString& pattern);
+
+    // The recursive listing of folder and all its real sub-folders: asks to begin, then runs
+    // findrec on each folder of the queue. Folders whose name begins with "." are never
+    // entered, symbolic links are listed as entries and never followed.
+    void searchTree(const QString& folder, const QString& pattern);
+
+    // Lists one folder of the recursive listing: files (hidden and system ones too) become
+    // rows in the order the file system returns them; each sub-folder is inserted at position
+    // 1 of the queue, so that the last one found is visited first, right after this folder.
+    void findrec(const QString& folder, const QString& pattern);
+
+    // Appends the row for path: its name (after the last "/") and its folder (up to and
+    // including the last "/"). The listings add their rows as showfiles(folder + name) would.
+    void showfiles(const QString& path);
+
+    // Entries found but not added because the list was full, since the last displayFiles().
+    int leftOut() const { return m_leftOut; }
+
+    // The message that tells how many entries did not fit into the job list.
+    static QString leftOutMessage(int leftOut);
+
+private:
+    void askToBeginPlain(const QString& path);
+    void askToBeginTree(const QString& folder);
+    void listFolder(const QString& path, const QString& pattern);
+    void listTree(const QString& path, const QString& pattern);
+    void addRow(const QString& name, const QString& folder);
+
+    Options& m_options;
+    FileSystem& m_fs;
+    Messenger& m_messenger;
+    JobView& m_view;
+    JobList& m_list;
+    std::deque<QString> m_lstdirs; // the folder queue; position 0 is the folder being searched
+    int m_leftOut = 0;
+};

@@ -1,0 +1,323 @@
+#include "job/widgets/Form2.h"
+
+#include "job/JobListModel.h"
+#include "settings/Options.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace {
+
+constexpr int twipsPerPixel = 15;
+constexpr int repaintIntervalMs = 100;
+
+// The status marks: none, a new name computed (a green tick), a problem (a red cross).
+// Mark 0 is a clear picture of the same size, so that every name starts at the same place.
+QIcon markPicture(int mark)
+{
+    QPixmap picture(16, 16);
+    picture.fill(Qt::transparent);
+    if (mark == 0)
+        return QIcon(picture);
+    QPainter p(&picture);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(mark == 1 ? QColor(0x2e, 0x8b, 0x57) : QColor(0xc0, 0x39, 0x2b));
+    p.drawEllipse(QRectF(1, 1, 14, 14));
+    QPen pen(Qt::white, 2);
+    pen.setCapStyle(Qt::RoundCap);
+    pen.setJoinStyle(Qt::RoundJoin);
+    p.setPen(pen);
+    if (mark == 1) {
+        const QPointF tick[] = { { 4.5, 8.5 }, { 7, 11 }, { 11.5, 5.5 } };
+        p.drawPolyline(tick, 3);
+    } else {
+        p.drawLine(QPointF(5.5, 5.5), QPointF(10.5, 10.5));
+        p.drawLine(QPointF(10.5, 5.5), QPointF(5.5, 10.5));
+    }
+    return QIcon(picture);
+}
+
+} // namespace
+
+QString Form2::caption()
+{
+    return QStringLiteral("Tamecase Job Dashboard");
+}
+
+QSize Form2::designMinimumSize()
+{
+    return QSize(6800 / twipsPerPixel, 3510 / twipsPerPixel);
+}
+
+Form2::Form2(const Options& options, const QIcon& icon, QWidget* parent)
+    : QDialog(parent,
+        Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
+            | Qt::WindowCloseButtonHint)
+    , m_model(new JobListModel(m_list, this))
+{
+    setWindowTitle(caption());
+    if (!icon.isNull())
+        setWindowIcon(icon);
+    setModal(false);
+    setMinimumSize(designMinimumSize());
+    m_model->setMarkDecorations(
+        { QVariant(markPicture(0)), QVariant(markPicture(1)), QVariant(markPicture(2)) });
+
+    auto* frame = new QFrame(this); // Frame3
+
+    m_listView = new QTableView(frame); // ListView1
+    m_listView->setModel(m_model);
+    m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    m_listView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+    m_listView->setShowGrid(false);
+    m_listView->setWordWrap(false);
+    m_listView->setTabKeyNavigation(false);
+    m_listView->verticalHeader()->hide();
+    m_listView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    m_listView->horizontalHeader()->setHighlightSections(false);
+    m_listView->horizontalHeader()->setStretchLastSection(true);
+    const int widths[JobList::ColumnCount] = { 220, 220, 140, 70, 80, 260, 200 };
+    for (int c = 0; c < JobList::ColumnCount; ++c)
+        m_listView->setColumnWidth(c, widths[c]);
+    // Hidden while rows are gathered; the buttons keep their places meanwhile.
+    QSizePolicy listPolicy = m_listView->sizePolicy();
+    listPolicy.setRetainSizeWhenHidden(true);
+    m_listView->setSizePolicy(listPolicy);
+    m_listView->hide();
+    m_listView->installEventFilter(this);
+    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &Form2::copySelectionToList);
+
+    m_command2 = new QPushButton(QStringLiteral("&Cancel"), frame);
+    m_command1 = new QPushButton(QStringLiteral("&Preview"), frame);
+    QFont bold = m_command1->font();
+    bold.setBold(true);
+    m_command1->setFont(bold);
+    m_command1->setDefault(true);
+    m_command1->setFocus(); // a focused Command2 would take the default role while it has the focus
+
+    auto* frameLayout = new QGridLayout(frame);
+    frameLayout->setContentsMargins(1, 0, 1, 0);
+    frameLayout->setSpacing(0);
+    frameLayout->addWidget(m_listView, 0, 0, 1, 2);
+    frameLayout->addWidget(m_command2, 1, 0);
+    frameLayout->addWidget(m_command1, 1, 1);
+    frameLayout->setRowStretch(0, 1);
+    frameLayout->setColumnStretch(1, 1);
+
+    m_progress = new QProgressBar(this);
+    m_progress->setRange(0, 1);
+    m_progress->setValue(0);
+    m_progress->setTextVisible(false);
+
+    m_status = new QStatusBar(this);
+    m_status->setSizeGripEnabled(false);
+    m_doing = new QLabel(m_status);
+    m_result = new QLabel(m_status);
+    // Long activity texts must never widen the window.
+    for (QLabel* panel : { m_doing, m_result }) {
+        panel->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        panel->setMinimumWidth(1);
+    }
+    m_status->addWidget(m_doing, 3);
+    m_status->addWidget(m_result, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(frame, 1);
+    layout->addWidget(m_progress);
+    layout->addWidget(m_status);
+
+    connect(m_command1, &QPushButton::clicked, this, &Form2::pressJobButton);
+    connect(m_command2, &QPushButton::clicked, this, &QWidget::close);
+
+    m_state.chksimulate = true;
+    m_state.undoEnabled = options.chkBackup == 1;
+    m_state.progressCount = 0;
+    m_state.convertedCount = 0;
+}
+
+Form2::~Form2()
+{
+    // Members (the list) are destroyed before QWidget deletes the children: the view and the
+    // model that show the list go first.
+    delete m_listView;
+    delete m_model;
+}
+
+QString Form2::doingText() const
+{
+    return m_doing->text();
+}
+
+QString Form2::resultText() const
+{
+    return m_result->text();
+}
+
+void Form2::setNameEditable(bool editable)
+{
+    m_model->setNameEditable(editable);
+}
+
+void Form2::pressJobButton()
+{
+    setNameEditable(true);
+    // Connection point of the job driver (its press()).
+    if (m_jobButtonHandler)
+        m_jobButtonHandler();
+}
+
+void Form2::syncSelectionFromList()
+{
+    QItemSelection selection;
+    const int n = m_list.count();
+    int start = -1;
+    for (int i = 0; i <= n; ++i) {
+        const bool selected = i < n && m_list[i].selected;
+        if (selected && start < 0) {
+            start = i;
+        } else if (!selected && start >= 0) {
+            selection.select(m_model->index(start, 0), m_model->index(i - 1, JobList::ColumnCount - 1));
+            start = -1;
+        }
+    }
+    QItemSelectionModel* model = m_listView->selectionModel();
+    m_copyingSelection = true;
+    // Cleared first, so that the model compares the new selection with an empty one.
+    model->clearSelection();
+    model->select(selection, QItemSelectionModel::Select);
+    if (!model->currentIndex().isValid() && n > 0)
+        model->setCurrentIndex(m_model->index(0, 0), QItemSelectionModel::NoUpdate);
+    m_copyingSelection = false;
+}
+
+void Form2::copySelectionToList(const QItemSelection& selected, const QItemSelection& deselected)
+{
+    if (m_copyingSelection)
+        return;
+    const int n = m_list.count();
+    for (const QItemSelectionRange& range : deselected) {
+        for (int i = range.top(); i <= range.bottom() && i < n; ++i)
+            m_list[i].selected = false;
+    }
+    for (const QItemSelectionRange& range : selected) {
+        for (int i = range.top(); i <= range.bottom() && i < n; ++i)
+            m_list[i].selected = true;
+    }
+}
+
+void Form2::doing(const QString& text)
+{
+    m_doing->setText(text);
+    repaintThrottled();
+}
+
+void Form2::setResultText(const QString& text)
+{
+    m_result->setText(text);
+}
+
+void Form2::setProgressMaximum(int maximum)
+{
+    m_progressMaximum = maximum;
+    // A range of 0..0 would turn the bar into a busy indicator.
+    m_progress->setRange(0, std::max(1, maximum));
+}
+
+void Form2::setProgress(int value)
+{
+    m_progressValue = value;
+    if (value == 0 || value >= m_progressMaximum)
+        m_progress->setValue(std::min(value, m_progress->maximum()));
+    else
+        repaintThrottled();
+}
+
+void Form2::beginListUpdate()
+{
+    if (m_updateDepth++ > 0)
+        return;
+    m_listView->hide();
+    m_model->beginListChange();
+}
+
+void Form2::endListUpdate()
+{
+    if (m_updateDepth == 0 || --m_updateDepth > 0)
+        return;
+    m_model->endListChange();
+    syncSelectionFromList();
+    m_listView->show();
+}
+
+void Form2::repaintThrottled()
+{
+    if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < repaintIntervalMs)
+        return;
+    repaintNow();
+}
+
+void Form2::repaintNow()
+{
+    m_progress->setValue(std::min(m_progressValue, m_progress->maximum()));
+    // Paints and other pending non-input events only: the user cannot act during a pass.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    m_sinceRepaint.start();
+}
+
+void Form2::reject()
+{
+    if (m_command2->isEnabled())
+        close();
+}
+
+void Form2::closeEvent(QCloseEvent* event)
+{
+    if (!m_command2->isEnabled()) {
+        event->ignore();
+        return;
+    }
+    if (m_closeHandler) {
+        // Once only, even if close() is called again before the window is gone.
+        const std::function<void()> handler = std::move(m_closeHandler);
+        m_closeHandler = nullptr;
+        handler();
+    }
+    event->accept();
+}
+
+bool Form2::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_listView && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        // Ctrl+A selects every row, whatever other modifier keys are held.
+        if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
+            m_listView->selectAll();
+            return true;
+        }
+        // F2 edits the label of the current row, whichever of its cells has the focus.
+        const QModelIndex current = m_listView->currentIndex();
+        if (key->key() == Qt::Key_F2 && key->modifiers() == Qt::NoModifier && current.isValid()) {
+            const QModelIndex label = m_model->index(current.row(), JobList::OriginalName);
+            if (m_model->flags(label) & Qt::ItemIsEditable)
+                m_listView->edit(label);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}

@@ -1,0 +1,102 @@
+#pragma once
+
+#include "job/JobList.h"
+#include "job/JobView.h"
+
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QIcon>
+
+#include <functional>
+
+class JobListModel;
+class Options;
+class QItemSelection;
+class QLabel;
+class QProgressBar;
+class QPushButton;
+class QStatusBar;
+class QTableView;
+
+// The job window: shows one job's list, its status texts and progress, and forwards the
+// presses of its two buttons. It owns the job's JobList and JobState from its opening until it
+// closes; closing discards them (the window is meant to be deleted on close).
+//
+// As a JobView it hides the list during bulk changes (calls may nest; the outermost pair
+// counts), resets its model once at the end and copies the rows' selected flags into the
+// list's selection. The list's selection is copied back into the flags whenever the user
+// changes it. Progress and status texts are repainted at most about every 100 ms, by letting
+// paint and other non-input events run; nothing is redrawn per row.
+class Form2 : public QDialog, public JobView {
+    Q_OBJECT
+
+public:
+    static QString caption(); // "Tamecase Job Dashboard"
+    static QSize designMinimumSize(); // 6800 x 3510 twips
+
+    // Sets up the opening state: undoEnabled from chkBackup (read once), chksimulate set,
+    // counters 0, Command1 the default button, Command2 the cancel button. The caller shows
+    // the window (maximised, modeless).
+    explicit Form2(const Options& options, const QIcon& icon = QIcon(), QWidget* parent = nullptr);
+    ~Form2() override;
+
+    JobList& list() { return m_list; }
+    JobState& state() { return m_state; }
+    JobListModel& model() { return *m_model; }
+    QTableView* listView() const { return m_listView; }
+    QPushButton* jobButton() const { return m_command1; } // Command1: "&Preview", later "&Begin"
+    QPushButton* closeButton() const { return m_command2; } // Command2: "&Cancel", later "OK"
+    QProgressBar* progressBar() const { return m_progress; }
+    QString doingText() const;
+    QString resultText() const;
+
+    // Called at every press of Command1, after name editing has been switched on: the
+    // connection point of the job driver.
+    void setJobButtonHandler(std::function<void()> handler) { m_jobButtonHandler = std::move(handler); }
+
+    // Called once when the window closes (Command2, Esc or the title bar), before it goes:
+    // refreshes the main window's lists.
+    void setCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
+
+    // Switches the in-place edit of column 0 on or off (on at every press of Command1).
+    void setNameEditable(bool editable);
+
+    // Makes the list's selection match the rows' selected flags.
+    void syncSelectionFromList();
+
+    void doing(const QString& text) override;
+    void setResultText(const QString& text) override;
+    void setProgressMaximum(int maximum) override;
+    void setProgress(int value) override;
+    void beginListUpdate() override;
+    void endListUpdate() override;
+
+protected:
+    void reject() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pressJobButton();
+    void copySelectionToList(const QItemSelection& selected, const QItemSelection& deselected);
+    void repaintNow();
+    void repaintThrottled();
+
+    JobList m_list;
+    JobState m_state;
+    JobListModel* m_model;
+    QTableView* m_listView;
+    QPushButton* m_command1;
+    QPushButton* m_command2;
+    QProgressBar* m_progress;
+    QStatusBar* m_status;
+    QLabel* m_doing; // panel 1
+    QLabel* m_result; // panel 2
+    std::function<void()> m_jobButtonHandler;
+    std::function<void()> m_closeHandler;
+    QElapsedTimer m_sinceRepaint;
+    int m_progressValue = 0;
+    int m_progressMaximum = 0;
+    int m_updateDepth = 0;
+    bool m_copyingSelection = false;
+};

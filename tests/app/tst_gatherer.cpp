@@ -1,0 +1,372 @@
+#include "JobFixtures.h"
+
+#include "app/Gatherer.h"
+#include "job/JobList.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "settings/Options.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void touch(const QString& path)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+}
+
+void mkdirs(const QString& path)
+{
+    QVERIFY(QDir().mkpath(path));
+}
+
+void symlink(const QString& target, const QString& link)
+{
+    QCOMPARE(::symlink(QFile::encodeName(target).constData(), QFile::encodeName(link).constData()), 0);
+}
+
+QStringList fullPaths(const JobList& list)
+{
+    QStringList out;
+    for (const JobItem& row : list.rows())
+        out << row.oldFullPath();
+    return out;
+}
+
+QStringList names(const JobList& list)
+{
+    QStringList out;
+    for (const JobItem& row : list.rows())
+        out << row.originalName;
+    return out;
+}
+
+// The recursive order stated independently: a folder's entries in the order the file system
+// lists them, files first; then each real sub-folder not beginning with a dot, the last listed
+// first, each with its whole subtree.
+void expectedOrder(FileSystem& fs, const QString& folder, QStringList& files, QStringList& folders)
+{
+    folders << folder;
+    QStringList subfolders;
+    fs.list(folder, QStringLiteral("*.*"), -1, [&](const ListedEntry& e) {
+        if (!(e.attributes & Attribute::Directory))
+            files << folder + e.name;
+        else if (!e.name.startsWith(u'.'))
+            subfolders << folder + e.name + u'/';
+        return true;
+    });
+    for (auto it = subfolders.crbegin(); it != subfolders.crend(); ++it)
+        expectedOrder(fs, *it, files, folders);
+}
+
+// "a b c" as a list of words.
+QStringList words(const char* text)
+{
+    return QString::fromLatin1(text).split(u' ', Qt::SkipEmptyParts);
+}
+
+QLocale fixedLocale()
+{
+    return QLocale(QLocale::English, QLocale::UnitedKingdom);
+}
+
+} // namespace
+
+class TestGatherer : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // The design's example with a listing that returns B before C: a1, a2, c1, b1, d1.
+    void recursiveOrderOfTheExample()
+    {
+        MemoryFileSystem fs;
+        fs.addFolder(QStringLiteral("/A/"));
+        fs.add(QStringLiteral("/A/"), QStringLiteral("a1"));
+        fs.add(QStringLiteral("/A/"), QStringLiteral("B"), Attribute::Directory);
+        fs.add(QStringLiteral("/A/"), QStringLiteral("a2"));
+        fs.add(QStringLiteral("/A/"), QStringLiteral("C"), Attribute::Directory);
+        fs.add(QStringLiteral("/A/B/"), QStringLiteral("D"), Attribute::Directory);
+        fs.add(QStringLiteral("/A/B/"), QStringLiteral("b1"));
+        fs.add(QStringLiteral("/A/B/D/"), QStringLiteral("d1"));
+        fs.add(QStringLiteral("/A/C/"), QStringLiteral("c1"));
+
+        Options options;
+        options.chksubdir.set(1);
+        ScriptedMessenger messenger;
+        RecordingJobView view;
+        JobList list;
+        Gatherer gatherer(options, fs, messenger, view, list);
+        QCOMPARE(gatherer.displayFiles(QStringLiteral("/A"), QStringLiteral("*.*"), fixedLocale()), 5);
+
+        QCOMPARE(fullPaths(list),
+            QStringList({ QStringLiteral("/A/a1"), QStringLiteral("/A/a2"), QStringLiteral("/A/C/c1"),
+                QStringLiteral("/A/B/b1"), QStringLiteral("/A/B/D/d1") }));
+        QCOMPARE(list[2].path, QStringLiteral("/A/C/"));
+        QCOMPARE(
+            messenger.texts(), QStringList({ QStringLiteral("Press OK to begin searching files in /A") }));
+        const QStringList seeking = view.doingTexts.filter(QStringLiteral("Seeking "));
+        QCOMPARE(seeking,
+            QStringList({ QStringLiteral("Seeking /A/"), QStringLiteral("Seeking /A/C/"),
+                QStringLiteral("Seeking /A/B/"), QStringLiteral("Seeking /A/B/D/") }));
+        QVERIFY(view.doingTexts.contains(QStringLiteral("Ready")));
+        QCOMPARE(view.outerUpdates, 1);
+        for (const JobItem& row : list.rows())
+            QVERIFY(row.selected);
+    }
+
+    // A real tree in the order this file system lists it: dot folders are not entered,
+    // hidden and system files are listed, links are listed and never followed (a link loop
+    // ends), and the details are filled in.
+    void recursiveOrderOnDisk()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + QStringLiteral("/A");
+        for (const char* folder : { "/B/D", "/C", "/E/F/G", "/.git/objects", "/B/.cache" })
+            mkdirs(root + QLatin1String(folder));
+        for (const char* file : { "/a1", "/a2", "/.hidden", "/B/b1", "/B/D/d1", "/C/c1", "/C/c2", "/E/e1",
+                 "/E/F/G/g1", "/.git/config", "/.git/objects/o1", "/B/.cache/x" })
+            touch(root + QLatin1String(file));
+        QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("/C/pipe")).constData(), 0644), 0);
+        symlink(QStringLiteral(".."), root + QStringLiteral("/B/D/up")); // a loop
+        symlink(QStringLiteral("."), root + QStringLiteral("/self")); // another loop
+        symlink(root + QStringLiteral("/.git"), root + QStringLiteral("/E/git")); // into a dot folder
+
+        PosixFileSystem fs;
+        QStringList expectedFiles, expectedFolders;
+        expectedOrder(fs, root + u'/', expectedFiles, expectedFolders);
+        QCOMPARE(expectedFiles.size(), 13);
+
+        Options options;
+        options.chksubdir.set(1);
+        ScriptedMessenger messenger;
+        RecordingJobView view;
+        JobList list;
+        Gatherer gatherer(options, fs, messenger, view, list);
+        gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
+
+        QCOMPARE(fullPaths(list), expectedFiles);
+        QVERIFY(!fullPaths(list).join(u'\n').contains(QStringLiteral("/.git/")));
+        QVERIFY(!fullPaths(list).join(u'\n').contains(QStringLiteral("/.cache/")));
+        QVERIFY(names(list).contains(QStringLiteral(".hidden")));
+        QVERIFY(names(list).contains(QStringLiteral("pipe")));
+        QVERIFY(names(list).contains(QStringLiteral("up")));
+        QStringList seeking;
+        for (const QString& folder : expectedFolders)
+            seeking << QStringLiteral("Seeking ") + folder;
+        QCOMPARE(view.doingTexts.filter(QStringLiteral("Seeking ")), seeking);
+        for (const JobItem& row : list.rows()) {
+            QVERIFY(!row.size.isEmpty());
+            QVERIFY(row.selected);
+        }
+    }
+
+    // Plain listing: hidden entries only with Check2, folders only with chkDirs, system
+    // entries never, "." and ".." never. Links are entries.
+    void plainListing_data()
+    {
+        QTest::addColumn<int>("check2");
+        QTest::addColumn<int>("chkDirs");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("files only") << 0 << 0 << words("f.txt link");
+        QTest::newRow("hidden files") << 1 << 0 << words(".h.txt f.txt link");
+        QTest::newRow("folders") << 0 << 1 << words("f.txt link sub");
+        QTest::newRow("hidden files and folders") << 1 << 1 << words(".dots .h.txt f.txt link sub");
+    }
+    void plainListing()
+    {
+        QFETCH(int, check2);
+        QFETCH(int, chkDirs);
+        QFETCH(QStringList, expected);
+
+        QTemporaryDir dir;
+        const QString root = dir.path() + QStringLiteral("/plain");
+        mkdirs(root + QStringLiteral("/sub"));
+        mkdirs(root + QStringLiteral("/.dots"));
+        touch(root + QStringLiteral("/f.txt"));
+        touch(root + QStringLiteral("/.h.txt"));
+        touch(root + QStringLiteral("/sub/inner.txt"));
+        QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe")).constData(), 0644), 0);
+        symlink(QStringLiteral("sub"), root + QStringLiteral("/link"));
+
+        Options options;
+        options.Check2.set(check2);
+        options.chkDirs.set(chkDirs);
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        RecordingJobView view;
+        JobList list;
+        Gatherer(options, fs, messenger, view, list).displayFiles(root, QStringLiteral("*.*"), fixedLocale());
+
+        QStringList got = names(list);
+        got.sort();
+        QCOMPARE(got, expected);
+        for (const JobItem& row : list.rows())
+            QCOMPARE(row.path, root + u'/');
+        QCOMPARE(messenger.texts(),
+            QStringList({ QStringLiteral("Press OK to begin searching for files in ") + root + u'/' }));
+        QVERIFY(view.doingTexts.contains(QStringLiteral("Seeking ") + root + QStringLiteral("/f.txt")));
+        QCOMPARE(view.outerUpdates, 1);
+    }
+
+    // The pattern matches without regard to case; no match at all, or a folder that is gone,
+    // gives no row and the no-files message.
+    void plainListingPattern_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<bool>("folderExists");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("case-insensitive") << "*.TXT" << true << words("a.txt");
+        QTest::newRow("no match") << "*.none" << true << QStringList();
+        QTest::newRow("folder gone") << "*.*" << false << QStringList();
+    }
+    void plainListingPattern()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(bool, folderExists);
+        QFETCH(QStringList, expected);
+
+        QTemporaryDir dir;
+        const QString root = dir.path() + QStringLiteral("/p");
+        if (folderExists) {
+            mkdirs(root);
+            touch(root + QStringLiteral("/a.txt"));
+            touch(root + QStringLiteral("/b.doc"));
+        }
+        Options options;
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        RecordingJobView view;
+        JobList list;
+        Gatherer(options, fs, messenger, view, list).displayFiles(root, pattern, fixedLocale());
+
+        QCOMPARE(names(list), expected);
+        QCOMPARE(messenger.texts().size(), expected.isEmpty() ? 2 : 1);
+        if (expected.isEmpty())
+            QCOMPARE(messenger.texts().last(), QStringLiteral("There are no files in this directory"));
+    }
+
+    void recursiveListingOfMissingFolder()
+    {
+        Options options;
+        options.chksubdir.set(1);
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        RecordingJobView view;
+        JobList list;
+        QTemporaryDir dir;
+        Gatherer(options, fs, messenger, view, list)
+            .displayFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("*.*"), fixedLocale());
+        QVERIFY(list.isEmpty());
+        QCOMPARE(messenger.texts().last(), QStringLiteral("There are no files in this directory"));
+        QCOMPARE(view.depth, 0);
+    }
+
+    // A second listing appends after the rows already there, each row with its own folder,
+    // and selects every row again.
+    void secondListingAppends()
+    {
+        MemoryFileSystem fs;
+        fs.add(QStringLiteral("/x/"), QStringLiteral("x1"));
+        fs.add(QStringLiteral("/y/"), QStringLiteral("y1"));
+        fs.add(QStringLiteral("/y/"), QStringLiteral("y2"));
+        Options options;
+        ScriptedMessenger messenger;
+        RecordingJobView view;
+        JobList list;
+        Gatherer gatherer(options, fs, messenger, view, list);
+        QCOMPARE(gatherer.displayFiles(QStringLiteral("/x"), QStringLiteral("*.*"), fixedLocale()), 1);
+        list[0].selected = false;
+        list[0].newName = QStringLiteral("kept");
+        QCOMPARE(gatherer.displayFiles(QStringLiteral("/y"), QStringLiteral("*.*"), fixedLocale()), 2);
+
+        QCOMPARE(fullPaths(list),
+            QStringList({ QStringLiteral("/x/x1"), QStringLiteral("/y/y1"), QStringLiteral("/y/y2") }));
+        QCOMPARE(list[0].newName, QStringLiteral("kept"));
+        for (const JobItem& row : list.rows())
+            QVERIFY(row.selected);
+        QCOMPARE(view.outerUpdates, 2);
+    }
+
+    // At most 32767 rows: gathering stops adding there and says how many entries it left out.
+    void stopsAtMaximumRows_data()
+    {
+        QTest::addColumn<bool>("recursive");
+        QTest::addColumn<int>("alreadyListed");
+        QTest::addColumn<int>("leftOut");
+        QTest::newRow("plain, 5 too many") << false << 0 << 5;
+        QTest::newRow("recursive, sub-folder left out too") << true << 0 << 8;
+        QTest::newRow("second listing into a nearly full job") << false << 32760 << 32772 - 7;
+    }
+    void stopsAtMaximumRows()
+    {
+        QFETCH(bool, recursive);
+        QFETCH(int, alreadyListed);
+        QFETCH(int, leftOut);
+
+        MemoryFileSystem fs;
+        const QString folder = QStringLiteral("/big/");
+        fs.addFolder(folder);
+        for (int i = 0; i < JobList::MaxRows + 5; ++i)
+            fs.add(folder, QStringLiteral("f%1").arg(i, 5, 10, QLatin1Char('0')));
+        if (recursive) {
+            fs.add(folder, QStringLiteral("sub"), Attribute::Directory);
+            for (int i = 0; i < 3; ++i)
+                fs.add(folder + QStringLiteral("sub/"), QStringLiteral("s%1").arg(i));
+        }
+        Options options;
+        options.chksubdir.set(recursive ? 1 : 0);
+        ScriptedMessenger messenger;
+        RecordingJobView view;
+        JobList list;
+        for (int i = 0; i < alreadyListed; ++i)
+            list.append(QStringLiteral("old"), QStringLiteral("/old/"));
+        Gatherer gatherer(options, fs, messenger, view, list);
+        gatherer.displayFiles(QStringLiteral("/big"), QStringLiteral("*.*"), fixedLocale());
+
+        QCOMPARE(list.count(), JobList::MaxRows);
+        QCOMPARE(gatherer.leftOut(), leftOut);
+        QCOMPARE(list[JobList::MaxRows - 1].selected, true);
+        QCOMPARE(messenger.texts().size(), 2);
+        QCOMPARE(messenger.texts().last(),
+            QStringLiteral("A job can hold at most 32767 entries.\r\n%1 more entries were found and left out "
+                           "of this job.")
+                .arg(leftOut));
+    }
+
+    // A name that is not valid UTF-8 is listed, with "NA" details and the remark of error 52.
+    void nameThatIsNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QString root = dir.path() + QStringLiteral("/u");
+        mkdirs(root);
+        touch(root + QStringLiteral("/good.txt"));
+        RawNamedFile bad(root, "caf\xe9.txt"); // Latin-1, not UTF-8
+        QVERIFY(bad.created());
+
+        Options options;
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        RecordingJobView view;
+        JobList list;
+        Gatherer(options, fs, messenger, view, list).displayFiles(root, QStringLiteral("*.*"), fixedLocale());
+
+        QCOMPARE(list.count(), 2);
+        for (const JobItem& row : list.rows()) {
+            const bool bad = row.originalName != QStringLiteral("good.txt");
+            QCOMPARE(row.size, bad ? QStringLiteral("NA") : QStringLiteral("0 bytes"));
+            QCOMPARE(row.attributes, bad ? QStringLiteral("NA") : QString());
+            QCOMPARE(row.lastModified == QStringLiteral("NA"), bad);
+            QCOMPARE(row.remarks, bad ? QStringLiteral("ERR: Illegal/Reserved Filename") : QString());
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestGatherer)
+#include "tst_gatherer.moc"

@@ -1,0 +1,242 @@
+#include "job/JobListModel.h"
+#include "job/widgets/Form2.h"
+#include "settings/Options.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTableView>
+#include <QtTest>
+
+namespace {
+
+// Rows "n0", "n1", ... added the way the logic adds them: inside one list update.
+void fill(Form2& form, int rows, std::initializer_list<int> selected = {})
+{
+    form.beginListUpdate();
+    for (int i = 0; i < rows; ++i)
+        form.list().append(QStringLiteral("n%1").arg(i), QStringLiteral("/f/"));
+    for (int i : selected)
+        form.list()[i].selected = true;
+    form.endListUpdate();
+}
+
+QList<int> selectedFlags(const Form2& form)
+{
+    QList<int> out;
+    const JobList& list = const_cast<Form2&>(form).list();
+    for (int i = 0; i < list.count(); ++i) {
+        if (list[i].selected)
+            out << i;
+    }
+    return out;
+}
+
+QList<int> selectedInView(const Form2& form)
+{
+    QList<int> out;
+    for (const QModelIndex& index : form.listView()->selectionModel()->selectedRows())
+        out << index.row();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+void clickRow(Form2& form, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    QTableView* view = form.listView();
+    const QRect rect = view->visualRect(view->model()->index(row, 1));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, modifiers, rect.center());
+}
+
+QLineEdit* openEditor()
+{
+    return qobject_cast<QLineEdit*>(QApplication::focusWidget());
+}
+
+} // namespace
+
+class TestForm2 : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void openingState()
+    {
+        Options options;
+        options.chkBackup.set(1);
+        Form2 form(options);
+        form.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QCOMPARE(form.windowTitle(), QStringLiteral("Tamecase Job Dashboard"));
+        QVERIFY(!form.isModal());
+        QVERIFY(form.windowState() & Qt::WindowMaximized);
+        QCOMPARE(form.minimumSize(), QSize(453, 234));
+        QCOMPARE(form.jobButton()->text(), QStringLiteral("&Preview"));
+        QVERIFY(form.jobButton()->font().bold());
+        QVERIFY(form.jobButton()->isDefault());
+        QCOMPARE(form.closeButton()->text(), QStringLiteral("&Cancel"));
+        QVERIFY(form.state().chksimulate);
+        QVERIFY(form.state().undoEnabled);
+        QVERIFY(!form.listView()->isVisible()); // until the first listing
+        QCOMPARE(
+            form.listView()->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Remarks"));
+
+        form.doing(QStringLiteral("Seeking /f/"));
+        QCOMPARE(form.doingText(), QStringLiteral("Seeking /f/"));
+        form.setResultText(QStringLiteral("7 of 10 files done"));
+        QCOMPARE(form.resultText(), QStringLiteral("7 of 10 files done"));
+        form.setProgressMaximum(10);
+        form.setProgress(10);
+        QCOMPARE(form.progressBar()->value(), 10);
+        form.setProgress(0);
+        QCOMPARE(form.progressBar()->value(), 0);
+
+        fill(form, 2, { 1 });
+        QVERIFY(form.listView()->isVisible());
+        QCOMPARE(selectedInView(form), QList<int>({ 1 }));
+    }
+
+    void undoFollowsBackupOptionAtOpening()
+    {
+        Options options;
+        Form2 form(options);
+        QVERIFY(!form.state().undoEnabled);
+        options.chkBackup.set(1);
+        QVERIFY(!form.state().undoEnabled);
+    }
+
+    // Ctrl+A and Ctrl+Shift+A select every row; A alone does not; mouse selection reaches the
+    // rows' flags.
+    void selectAllAndMouseSelection()
+    {
+        Options options;
+        Form2 form(options);
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fill(form, 5, { 0 });
+        QCOMPARE(selectedInView(form), QList<int>({ 0 }));
+        form.listView()->setFocus();
+
+        QTest::keyClick(form.listView(), Qt::Key_A, Qt::ControlModifier);
+        QCOMPARE(selectedFlags(form), QList<int>({ 0, 1, 2, 3, 4 }));
+
+        clickRow(form, 2);
+        QCOMPARE(selectedFlags(form), QList<int>({ 2 }));
+        clickRow(form, 4, Qt::ControlModifier);
+        QCOMPARE(selectedFlags(form), QList<int>({ 2, 4 }));
+
+        QTest::keyClick(form.listView(), Qt::Key_A, Qt::ControlModifier | Qt::ShiftModifier);
+        QCOMPARE(selectedFlags(form), QList<int>({ 0, 1, 2, 3, 4 }));
+
+        clickRow(form, 1);
+        QTest::keyClick(form.listView(), Qt::Key_A);
+        QCOMPARE(selectedFlags(form), QList<int>({ 1 }));
+        QCOMPARE(selectedInView(form), QList<int>({ 1 }));
+    }
+
+    // The in-place edit of the label: off before the first press of the job button; then the
+    // typed text becomes "New Filename", the label keeps the original name, Esc cancels, and
+    // neither Enter nor Esc in the editor reaches the window's buttons.
+    void handEditOfNewName()
+    {
+        Options options;
+        Form2 form(options);
+        int presses = 0;
+        int closes = 0;
+        form.setJobButtonHandler([&] { ++presses; });
+        form.setCloseHandler([&] { ++closes; });
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        fill(form, 3);
+        form.list()[1].statusMark = 1;
+        form.list()[1].newName = QStringLiteral("N1");
+        QTableView* view = form.listView();
+        view->setFocus();
+        clickRow(form, 1);
+
+        QTest::keyClick(view, Qt::Key_F2);
+        QVERIFY(!openEditor());
+
+        form.jobButton()->click();
+        QCOMPARE(presses, 1);
+        QVERIFY(form.model().nameEditable());
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        QLineEdit* editor = openEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), QStringLiteral("n1"));
+        editor->selectAll();
+        QTest::keyClicks(editor, QStringLiteral("Holiday.jpg"));
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(form.list()[1].newName, QStringLiteral("Holiday.jpg"));
+        QCOMPARE(form.list()[1].originalName, QStringLiteral("n1"));
+        QCOMPARE(form.list()[1].selected, true);
+        QCOMPARE(form.list()[1].statusMark, 1);
+        QCOMPARE(view->model()->index(1, 0).data().toString(), QStringLiteral("n1"));
+        QCOMPARE(presses, 1);
+
+        view->setFocus();
+        QTest::keyClick(view, Qt::Key_F2);
+        editor = openEditor();
+        QVERIFY(editor);
+        QTest::keyClicks(editor, QStringLiteral("Other"));
+        QTest::keyClick(editor, Qt::Key_Escape);
+        QTRY_VERIFY(!openEditor());
+        QCOMPARE(form.list()[1].newName, QStringLiteral("Holiday.jpg"));
+        QCOMPARE(closes, 0);
+        QVERIFY(form.isVisible());
+
+        // A click on the label of a row that is already selected starts the edit too.
+        clickRow(form, 2);
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, Qt::NoModifier,
+            view->visualRect(view->model()->index(2, 0)).center());
+        QTRY_VERIFY(openEditor());
+        QTest::keyClick(openEditor(), Qt::Key_Escape);
+    }
+
+    // Enter presses the job button when the list has the focus; Esc and Command2 close the
+    // window once, refreshing the main window's lists; a disabled Command2 keeps it open.
+    void buttonsAndClosing()
+    {
+        Options options;
+        auto* form = new Form2(options);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<Form2> alive(form);
+        int presses = 0;
+        int refreshes = 0;
+        form->setJobButtonHandler([&] { ++presses; });
+        form->setCloseHandler([&] { ++refreshes; });
+        form->show();
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        fill(*form, 2);
+        form->listView()->setFocus();
+        QTest::keyClick(form->listView(), Qt::Key_Return);
+        QCOMPARE(presses, 1);
+
+        form->closeButton()->setEnabled(false);
+        QTest::keyClick(form->listView(), Qt::Key_Escape);
+        QVERIFY(!form->close());
+        QVERIFY(form->isVisible());
+        QCOMPARE(refreshes, 0);
+
+        form->closeButton()->setEnabled(true);
+        QTest::keyClick(form->listView(), Qt::Key_Escape);
+        QCOMPARE(refreshes, 1);
+        QTRY_VERIFY(alive.isNull());
+
+        auto* second = new Form2(options);
+        second->setAttribute(Qt::WA_DeleteOnClose);
+        alive = second;
+        second->setCloseHandler([&] { ++refreshes; });
+        second->show();
+        second->closeButton()->click();
+        QCOMPARE(refreshes, 2);
+        QTRY_VERIFY(alive.isNull());
+    }
+};
+
+QTEST_MAIN(TestForm2)
+#include "tst_form2.moc"
