@@ -1,0 +1,67 @@
+#include "job/widgets/JobSession.h"
+
+#include "job/widgets/Form2.h"
+#include "job/widgets/frmDone.h"
+#include "rules/widgets/frmSuggest.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QPushButton>
+#include <QThread>
+
+JobSession::JobSession(Form2& form, const JobServices& services)
+    : QObject(&form)
+    , m_form(form)
+    , m_services(services)
+    , m_driver(
+          services.options, services.store, services.fs, services.messenger, form, form.list(), form.state())
+{
+    JobDriver::Hooks& h = m_driver.hooks();
+    h.updateHistory = m_services.updateHistory;
+    h.undoAvailable = m_services.undoAvailable;
+    h.logAvailable = m_services.logAvailable;
+    h.pauseBeforeWeed = [this] { pause(); };
+    h.setBusyPointer = [this](bool busy) {
+        if (busy)
+            m_form.setCursor(Qt::WaitCursor);
+        else
+            m_form.unsetCursor();
+    };
+    h.showSuggestions = [this](SuggestionList& list) { frmSuggest::ask(list, &m_form); };
+    h.showDone = [this](const JobSummary& summary) { showdone(summary, &m_form); };
+    h.buttonsChanged = [this] { updateButtons(); };
+    m_form.setJobButtonHandler([this] { m_driver.press(); });
+    updateButtons();
+}
+
+JobSession* JobSession::attach(Form2& form, const JobServices& services)
+{
+    return new JobSession(form, services);
+}
+
+void JobSession::updateButtons()
+{
+    QPushButton* job = m_form.jobButton();
+    QPushButton* close = m_form.closeButton();
+    job->setText(m_driver.jobButtonCaption());
+    job->setEnabled(m_driver.jobButtonEnabled());
+    close->setText(m_driver.closeButtonCaption());
+    close->setEnabled(m_driver.closeButtonEnabled());
+    const bool closeIsDefault = m_driver.closeButtonIsDefault();
+    close->setDefault(closeIsDefault);
+    job->setDefault(!closeIsDefault);
+    if (closeIsDefault && m_form.isVisible())
+        close->setFocus();
+}
+
+void JobSession::pause()
+{
+    // The window keeps painting during the pause, but takes no input.
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < m_services.weedPauseMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+        QThread::msleep(10);
+    }
+}

@@ -1,0 +1,166 @@
+#include "TestSupport.h"
+#include "app/widgets/JobWindowController.h"
+#include "job/widgets/Form2.h"
+#include "job/widgets/JobSession.h"
+#include "job/widgets/frmDone.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "rules/widgets/frmSuggest.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableView>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Answers the next modal window with the given action once it appears.
+void whenModal(std::function<void(QWidget*)> action)
+{
+    auto poll = std::make_shared<std::function<void()>>();
+    *poll = [action, poll] {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            action(modal);
+            return;
+        }
+        QTimer::singleShot(10, *poll);
+    };
+    QTimer::singleShot(0, *poll);
+}
+
+QStringList onDisk(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files, QDir::Name);
+}
+
+// The desktop program's job, minus the main window: the controller opens the job window and
+// a session runs its job, with every message box answered by the test.
+struct Desk {
+    TestHome home;
+    QTemporaryDir dir;
+    SettingsStore store;
+    Options options { &store };
+    PosixFileSystem fs;
+    ScriptedMessenger messenger;
+    JobWindowController controller { options, fs, messenger };
+    QStringList history;
+    std::vector<bool> undo;
+
+    Desk()
+    {
+        options.loadStartupValues();
+        controller.setWindowOpened([this](Form2& form) {
+            JobServices services { options, store, fs, messenger, [this] { history << folder(); },
+                [this](bool exists) { undo.push_back(exists); }, nullptr, 0 };
+            JobSession::attach(form, services);
+        });
+    }
+    QString folder() const { return dir.path() + u'/'; }
+    Form2* window() const { return controller.window(); }
+};
+
+} // namespace
+
+class TestJobSession : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // A first complete job through the real widgets: list, preview, begin, summary.
+    void firstCompleteJob()
+    {
+        Desk desk;
+        for (const char* name : { "mY fIle.TXT", "other file.txt", "Done.txt" })
+            makeFile(desk.folder() + QString::fromLatin1(name), "x");
+        desk.controller.displayFiles(desk.dir.path());
+        Form2* form = desk.window();
+        QVERIFY(form);
+        QCOMPARE(form->list().count(), 3);
+        QCOMPARE(form->jobButton()->text(), u"&Preview"_s);
+        QCOMPARE(form->closeButton()->text(), u"&Cancel"_s);
+
+        QTest::mouseClick(form->jobButton(), Qt::LeftButton);
+        QCOMPARE(desk.history, QStringList { desk.folder() });
+        QCOMPARE(form->jobButton()->text(), u"&Begin"_s);
+        QCOMPARE(form->closeButton()->text(), u"OK"_s);
+        QVERIFY(form->closeButton()->isDefault());
+        QCOMPARE(form->resultText(), u"2 of 3 files done"_s);
+        QCOMPARE(form->list()[0].newName, u"My File.txt"_s);
+
+        QString summary;
+        whenModal([&](QWidget* modal) {
+            auto* done = qobject_cast<frmDone*>(modal);
+            QVERIFY(done);
+            summary = done->windowTitle() + u'|' + done->valueLabel(2)->text();
+            done->okButton()->click();
+        });
+        QTest::mouseClick(form->jobButton(), Qt::LeftButton);
+        QCOMPARE(summary, u"Job Complete|2"_s);
+        QCOMPARE(
+            onDisk(desk.dir.path()), (QStringList { u"Done.txt"_s, u"My File.txt"_s, u"Other File.txt"_s }));
+        QCOMPARE(desk.store.get(u"Tamecase"_s, u"Settings"_s, u"fcount"_s), u"2"_s);
+        QVERIFY(!form->jobButton()->isEnabled());
+        QCOMPARE(desk.undo, std::vector<bool> { true });
+        QVERIFY(QFile::exists(desk.home.dataFolder() + u"/Tamecase/backup.dat"_s));
+    }
+
+    // After the preview, Enter presses "OK": the window closes and nothing is renamed.
+    void enterAfterPreviewCloses()
+    {
+        Desk desk;
+        makeFile(desk.folder() + u"a b.txt"_s, "x");
+        desk.controller.displayFiles(desk.dir.path());
+        Form2* form = desk.window();
+        QVERIFY(form);
+        QTest::mouseClick(form->jobButton(), Qt::LeftButton);
+        QPointer<Form2> guard(form);
+        QTest::keyClick(form, Qt::Key_Return);
+        QTRY_VERIFY(!guard || !guard->isVisible());
+        QCOMPARE(onDisk(desk.dir.path()), QStringList { u"a b.txt"_s });
+    }
+
+    // Serial naming with suggestions: the dialog appears, the user's edit reaches the names.
+    void serialWithSuggestions()
+    {
+        Desk desk;
+        for (int i = 1; i <= 3; ++i)
+            makeFile(desk.folder() + u"Holiday 00%1.jpg"_s.arg(i), "x");
+        desk.options.chkSerial.set(1);
+        desk.options.optcase.set(4);
+        desk.options.chkCapAfter.set(0);
+        desk.controller.displayFiles(desk.dir.path());
+        Form2* form = desk.window();
+        QVERIFY(form);
+
+        QString seen;
+        whenModal([&](QWidget* modal) {
+            auto* dialog = qobject_cast<frmSuggest*>(modal);
+            QVERIFY(dialog);
+            auto* table = dialog->findChild<QAbstractItemView*>();
+            QVERIFY(table);
+            const QModelIndex cell = table->model()->index(0, 0);
+            seen = cell.data().toString();
+            table->model()->setData(cell, u"Trip"_s);
+            dialog->close();
+        });
+        QTest::mouseClick(form->jobButton(), Qt::LeftButton);
+        QCOMPARE(seen, u"Holiday "_s);
+        QStringList names;
+        for (const JobItem& row : form->list().rows())
+            names << row.newName;
+        names.sort();
+        QCOMPARE(names, (QStringList { u"Trip 1.jpg"_s, u"Trip 2.jpg"_s, u"Trip 3.jpg"_s }));
+    }
+};
+
+QTEST_MAIN(TestJobSession)
+#include "tst_jobsession.moc"
