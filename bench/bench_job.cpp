@@ -1,9 +1,10 @@
 // A whole job over 32767 files (list, details, preview, rename through the job driver)
 // against a plain readdir + stat + renameat2(RENAME_NOREPLACE) loop over as many files, in the
 // same run. Prints both times and their ratio (aim: at most 1.5).
-#include "cli/CliGather.h"
+#include "app/Gatherer.h"
 #include "job/JobDriver.h"
 #include "job/JobView.h"
+#include "job/UpdateView.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -104,11 +105,11 @@ JobTimes wholeJob(const QString& folder, const QString& storeFolder)
     QElapsedTimer t;
     auto lap = [&t] { return static_cast<double>(t.nsecsElapsed()) / 1e9; };
     t.start();
-    bool truncated = false;
-    CliGather::gatherRows(fs, folder, QStringLiteral("*.*"), options, list, truncated);
+    Gatherer gatherer(options, fs, messenger, view, list);
+    gatherer.getem(folder, QStringLiteral("*.*"));
     times.gather = lap();
     t.restart();
-    CliGather::readRowDetails(fs, list);
+    UpdateView(list, fs, view, QLocale::system());
     list.selectAll(true);
     times.details = lap();
     t.restart();

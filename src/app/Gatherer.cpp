@@ -82,11 +82,15 @@ void Gatherer::searchTree(const QString& folder, const QString& pattern)
 
 void Gatherer::askToBeginPlain(const QString& path)
 {
+    if (!m_askToBegin)
+        return;
     m_messenger.show(QStringLiteral("Press OK to begin searching for files in ") + path);
 }
 
 void Gatherer::askToBeginTree(const QString& folder)
 {
+    if (!m_askToBegin)
+        return;
     m_messenger.show(QStringLiteral("Press OK to begin searching files in ") + folder);
 }
 

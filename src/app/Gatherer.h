@@ -51,6 +51,10 @@ public:
     // including the last "/"). The listings add their rows as showfiles(folder + name) would.
     void showfiles(const QString& path);
 
+    // Whether the listings first ask the user to press OK (the desktop program does; a
+    // headless run does not).
+    void setAskToBegin(bool ask) { m_askToBegin = ask; }
+
     // Entries found but not added because the list was full, since the last displayFiles().
     int leftOut() const { return m_leftOut; }
 
@@ -71,4 +75,5 @@ private:
     JobList& m_list;
     std::deque<QString> m_lstdirs; // the folder queue; position 0 is the folder being searched
     int m_leftOut = 0;
+    bool m_askToBegin = true;
 };

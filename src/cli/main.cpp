@@ -1,6 +1,6 @@
+#include "app/Gatherer.h"
 #include "app/ProgramInfo.h"
 #include "cli/CliArguments.h"
-#include "cli/CliGather.h"
 #include "cli/CliOutput.h"
 #include "cli/StderrMessenger.h"
 #include "job/JobDriver.h"
@@ -94,26 +94,22 @@ int main(int argc, char* argv[])
     if (!fs.isFolder(folder))
         return usageError(QStringLiteral("cannot list '%1': not a folder").arg(args.folder));
 
+    // A folder that cannot be listed is a usage error, not an empty job.
+    const Error listable = fs.list(folder, QString(), -1, [](const ListedEntry&) { return false; });
+    if (listable.failed())
+        return usageError(QStringLiteral("cannot list '%1': %2").arg(args.folder, listable.description));
+
     JobList list;
     JobState state;
     state.undoEnabled = options.chkBackup == 1;
-    bool truncated = false;
-    const Error listed = CliGather::gatherRows(fs, folder, args.pattern, options, list, truncated);
-    if (listed.failed())
-        return usageError(QStringLiteral("cannot list '%1': %2").arg(args.folder, listed.description));
-    if (truncated)
-        write(stderr,
-            QStringLiteral("tamecase-cli: only the first %1 entries are taken into the job\n")
-                .arg(JobList::MaxRows));
+    Gatherer gatherer(options, fs, messenger, view, list);
+    gatherer.setAskToBegin(false);
+    gatherer.displayFiles(folder.size() > 1 ? folder.chopped(1) : folder, args.pattern, QLocale::system());
     if (list.isEmpty()) {
-        messenger.show(QStringLiteral("There are no files in this directory"), QString(),
-            Messenger::Buttons::Ok, Messenger::Icon::Information);
         const QByteArray out = CliOutput::records({}, args.format);
         std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
         return 0;
     }
-    CliGather::readRowDetails(fs, list);
-    list.selectAll(true);
 
     JobDriver driver(options, store, fs, messenger, view, list, state);
     // Nobody can free memory for a headless run: a few retries, then the row fails.
