@@ -93,6 +93,8 @@ JobTimes wholeJob(const QString& folder, const QString& storeFolder)
     SettingsStore store(storeFolder);
     Options options(&store);
     options.loadStartupValues();
+    options.optcase.set(4); // names keep their case: "x_" + the old name
+    options.chkCapAfter.set(0);
     options.txtPrefix.set(QStringLiteral("x_"));
     PosixFileSystem fs;
     ScriptedMessenger messenger;
@@ -106,6 +108,7 @@ JobTimes wholeJob(const QString& folder, const QString& storeFolder)
     auto lap = [&t] { return static_cast<double>(t.nsecsElapsed()) / 1e9; };
     t.start();
     Gatherer gatherer(options, fs, messenger, view, list);
+    gatherer.setAskToBegin(false);
     gatherer.getem(folder, QStringLiteral("*.*"));
     times.gather = lap();
     t.restart();

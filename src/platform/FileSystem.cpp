@@ -7,6 +7,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -112,11 +113,12 @@ bool isAcceptableName(const QString& name)
 bool encodePath(const QString& path, QByteArray& bytes)
 {
     // Qt decodes bytes that are not UTF-8 as U+FFFD; such a name cannot be given back to
-    // the kernel, so it is refused rather than touching some other entry.
-    if (path.contains(QChar(0xFFFD)) || path.contains(QChar(0)))
+    // the kernel, so it is refused rather than touching some other entry. Valid UTF-16
+    // without U+FFFD always survives the trip to UTF-8 and back.
+    if (path.contains(QChar(0xFFFD)) || path.contains(QChar(0)) || !path.isValidUtf16())
         return false;
-    bytes = QFile::encodeName(path);
-    return QFile::decodeName(bytes) == path;
+    bytes = path.toUtf8();
+    return true;
 }
 
 bool matchesPattern(const QString& pattern, const QString& name)
@@ -193,9 +195,30 @@ Error PosixFileSystem::entryInfo(const QString& path, EntryInfo& info)
     info.size = static_cast<qint64>(st.st_size);
     info.modified = localDateTime(st.st_mtim.tv_sec);
     info.attributes = attributesOf(name, st.st_mode);
-    if (::access(bytes.constData(), W_OK) != 0)
+    if (!writable(bytes, st))
         info.attributes |= Attribute::ReadOnly;
     return {};
+}
+
+// What access(W_OK) answers, without asking the kernel again for the common cases: the
+// owner's write permission is the owner's mode bit (ACLs keep it so), the super-user may
+// write anything; either way a read-only mount refuses. Everyone else, and links (which
+// access() follows), ask.
+bool PosixFileSystem::writable(const QByteArray& path, const struct stat& st)
+{
+    static const uid_t euid = ::geteuid();
+    if (S_ISLNK(st.st_mode) || (euid != 0 && st.st_uid != euid))
+        return ::access(path.constData(), W_OK) == 0;
+    if (euid != 0 && !(st.st_mode & S_IWUSR))
+        return false;
+    const auto device = static_cast<unsigned long>(st.st_dev);
+    auto known = m_readOnlyDevice.find(device);
+    if (known == m_readOnlyDevice.end()) {
+        struct statvfs vfs;
+        const bool readOnly = ::statvfs(path.constData(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+        known = m_readOnlyDevice.emplace(device, readOnly).first;
+    }
+    return !known->second;
 }
 
 bool PosixFileSystem::exists(const QString& path)

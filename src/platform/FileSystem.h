@@ -7,6 +7,9 @@
 #include <QString>
 
 #include <functional>
+#include <unordered_map>
+
+struct stat;
 
 // Entry attributes, as the listing and the Attributes column know them.
 namespace Attribute {
@@ -72,6 +75,12 @@ public:
     Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry) override;
     Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
+
+private:
+    bool writable(const QByteArray& path, const struct stat& st);
+
+    // Read-only mounts by device, learnt once per device.
+    std::unordered_map<unsigned long, bool> m_readOnlyDevice;
 };
 
 // A name that may be given to an entry: not empty, ".", "..", and without "/" or NUL.
