@@ -32,6 +32,21 @@ void Converter::split(const QString& name, QString& stem, QString& extension)
     }
 }
 
+namespace {
+
+const QChar kShieldedPercent(0xFDD0);
+
+// Every "%" that starts "%f" or "%F" becomes the noncharacter.
+QString shieldPercents(QString stem)
+{
+    for (qsizetype i = 0; i + 1 < stem.size(); ++i)
+        if (stem[i] == u'%' && (stem[i + 1] == u'f' || stem[i + 1] == u'F'))
+            stem[i] = kShieldedPercent;
+    return stem;
+}
+
+}
+
 QString Converter::replaceAnchor(const QString& stem, const QString& originalStem)
 {
     static const QString anchor = QStringLiteral("%f");
@@ -62,7 +77,8 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
         if (dchange)
             ++m_suggestionRow;
         // A folder without a suggestion row puts nothing in front.
-        if (m_suggestions && m_suggestionRow >= 1 && m_suggestionRow <= static_cast<int>(m_suggestions->size()))
+        if (m_suggestions && m_suggestionRow >= 1
+            && m_suggestionRow <= static_cast<int>(m_suggestions->size()))
             suggestion = (*m_suggestions)[static_cast<size_t>(m_suggestionRow - 1)].suggestion;
     }
 
@@ -75,6 +91,13 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     QString stem, extension;
     split(fName, stem, extension);
     const QString originalStem = stem;
+    // A "%f" that the old name itself holds is text, not an anchor: its "%" is held as a
+    // noncharacter through the rules and given back after the anchors are replaced, so that
+    // "50%fat.txt" does not become "5050%fatat.txt".
+    const bool shield
+        = stem.contains(QLatin1String("%f"), Qt::CaseInsensitive) && !fName.contains(kShieldedPercent);
+    if (shield)
+        stem = shieldPercents(stem);
 
     // 4. Digits.
     if (o.chkNoDigits == 1)
@@ -119,6 +142,8 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
         stem = CaseRules::MidCAPS(stem, o.cmbCaps);
     // 15. Original-name anchor.
     stem = replaceAnchor(stem, originalStem);
+    if (shield)
+        stem.replace(kShieldedPercent, u'%');
     // 16. Extension case.
     extension = CaseRules::extensionCase(extension, o.Option1);
     // 17. Join.

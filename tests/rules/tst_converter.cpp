@@ -17,11 +17,21 @@ private Q_SLOTS:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("stem");
         QTest::addColumn<QString>("extension");
-        QTest::newRow("last dot splits") << "report.final.DOC" << "report.final" << ".DOC";
-        QTest::newRow("no dot is all stem") << "README" << "README" << "";
-        QTest::newRow("leading dot is all extension") << ".profile" << "" << ".profile";
-        QTest::newRow("trailing dot disappears") << "notes." << "notes" << "";
-        QTest::newRow("folder Vol.2") << "Vol.2" << "Vol" << ".2";
+        QTest::newRow("last dot splits") << "report.final.DOC"
+                                         << "report.final"
+                                         << ".DOC";
+        QTest::newRow("no dot is all stem") << "README"
+                                            << "README"
+                                            << "";
+        QTest::newRow("leading dot is all extension") << ".profile"
+                                                      << ""
+                                                      << ".profile";
+        QTest::newRow("trailing dot disappears") << "notes."
+                                                 << "notes"
+                                                 << "";
+        QTest::newRow("folder Vol.2") << "Vol.2"
+                                      << "Vol"
+                                      << ".2";
     }
     void split()
     {
@@ -39,9 +49,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("fname");
         QTest::addColumn<QString>("dirname");
-        QTest::newRow("file in folder") << "/music/a.mp3" << "a.mp3" << "/music/";
-        QTest::newRow("no separator") << "a.mp3" << "" << "";
-        QTest::newRow("root") << "/" << "" << "/";
+        QTest::newRow("file in folder") << "/music/a.mp3"
+                                        << "a.mp3"
+                                        << "/music/";
+        QTest::newRow("no separator") << "a.mp3"
+                                      << ""
+                                      << "";
+        QTest::newRow("root") << "/"
+                              << ""
+                              << "/";
     }
     void pathNames()
     {
@@ -57,9 +73,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stem");
         QTest::addColumn<QString>("original");
         QTest::addColumn<QString>("result");
-        QTest::newRow("every anchor") << "%f-%f" << "song" << "song-song";
-        QTest::newRow("inserted text not searched again") << "x%f" << "%fsong" << "x%fsong";
-        QTest::newRow("upper-case anchor stays") << "%F-1" << "song" << "%F-1";
+        QTest::newRow("every anchor") << "%f-%f"
+                                      << "song"
+                                      << "song-song";
+        QTest::newRow("inserted text not searched again") << "x%f"
+                                                          << "%fsong"
+                                                          << "x%fsong";
+        QTest::newRow("upper-case anchor stays") << "%F-1"
+                                                 << "song"
+                                                 << "%F-1";
     }
     void anchor()
     {
@@ -67,6 +89,42 @@ private Q_SLOTS:
         QFETCH(QString, original);
         QFETCH(QString, result);
         QCOMPARE(Converter::replaceAnchor(stem, original), result);
+    }
+
+    // "%f" in the old name is part of the name; only the anchors the user typed are replaced.
+    void anchorInTheOldNameIsText_data()
+    {
+        QTest::addColumn<int>("optcase");
+        QTest::addColumn<QString>("prefix");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("kept as it is") << 4 << ""
+                                       << "50%fat.txt"
+                                       << "50%fat.txt";
+        QTest::newRow("lowered %F stays text") << 3 << ""
+                                               << "50%Fat.txt"
+                                               << "50%fat.txt";
+        QTest::newRow("typed anchor still works") << 4 << "%f-"
+                                                  << "50%fat.txt"
+                                                  << "50%fat-50%fat.txt";
+    }
+    void anchorInTheOldNameIsText()
+    {
+        QFETCH(int, optcase);
+        QFETCH(QString, prefix);
+        QFETCH(QString, name);
+        QFETCH(QString, result);
+        Options options;
+        options.optcase.set(optcase);
+        options.Option1.set(2);
+        if (!prefix.isEmpty())
+            options.txtPrefix.set(prefix);
+        JobState state;
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        NullJobView view;
+        Converter converter(options, state, fs, messenger, view);
+        QCOMPARE(converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
     }
 
     void resetCallChangesNoCounts()
@@ -80,7 +138,8 @@ private Q_SLOTS:
         QCOMPARE(converter.convert(QString(), QString(), false, false, true), QString());
         QCOMPARE(state.progressCount, 0);
         QCOMPARE(state.convertedCount, 0);
-        QCOMPARE(converter.convert(QStringLiteral("/x/"), QStringLiteral("a.txt"), false, true, false), QStringLiteral("a.txt"));
+        QCOMPARE(converter.convert(QStringLiteral("/x/"), QStringLiteral("a.txt"), false, true, false),
+            QStringLiteral("a.txt"));
         QCOMPARE(state.progressCount, 1);
         QCOMPARE(state.convertedCount, 1);
     }
