@@ -138,6 +138,7 @@ private Q_SLOTS:
         QCOMPARE(e.number, ErrorNumber::BadFileName);
         struct stat st;
         QCOMPARE(::lstat(raw.constData(), &st), 0);
+        ::unlink(raw.constData()); // QTemporaryDir cannot name it
     }
 
     void errorNumbers_data()
