@@ -11,10 +11,7 @@ QString title()
 
 QString version()
 {
-    return QStringLiteral("%1.%2.%3")
-        .arg(TAMECASE_VERSION_MAJOR)
-        .arg(TAMECASE_VERSION_MINOR)
-        .arg(TAMECASE_VERSION_PATCH);
+    return QStringLiteral("%1.%2.%3").arg(TAMECASE_VERSION_MAJOR).arg(TAMECASE_VERSION_MINOR).arg(TAMECASE_VERSION_PATCH);
 }
 
 QString programFileApplication()
