@@ -9,12 +9,12 @@ QString Volume::caption() const
     return label.isEmpty() ? root : root + QStringLiteral("  [") + label + u']';
 }
 
-std::vector<Volume> mountedVolumes()
+std::vector<Volume> mountedVolumes(FileSystem& fs)
 {
     std::vector<Volume> real, other;
     const QList<QStorageInfo> volumes = QStorageInfo::mountedVolumes();
     for (const QStorageInfo& v : volumes) {
-        if (!v.isValid() || !v.isReady())
+        if (!v.isValid() || !v.isReady() || !fs.isFolder(v.rootPath()))
             continue;
         Volume volume { v.rootPath(), v.name() };
         (v.device().startsWith("/dev/") ? real : other).push_back(volume);

@@ -17,9 +17,10 @@ struct Volume {
     QString caption() const;
 };
 
-// The mounted volumes that are valid and ready: real file systems (those on a device under
-// /dev/) first, then the others, each group in mount order.
-std::vector<Volume> mountedVolumes();
+// The mounted volumes that are valid and ready and whose root is a folder (not a single file
+// mounted in place): real file systems (those on a device under /dev/) first, then the
+// others, each group in mount order.
+std::vector<Volume> mountedVolumes(FileSystem& fs);
 
 // The index of the volume whose root is the longest prefix of path (a whole folder name at
 // a time), or -1 when no volume holds it.

@@ -30,7 +30,7 @@ const QString Settings = QStringLiteral("Settings");
 struct Window {
     TestHome home;
     QTemporaryDir folder;
-    PosixFileSystem fs;
+    FaultyFileSystem fs;
     SettingsStore store { home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
@@ -295,6 +295,47 @@ private Q_SLOTS:
         QVERIFY(x.files().isEmpty());
         Q_EMIT tree->itemActivated(tree->currentItem()->parent(), 0);
         QCOMPARE(x.w.currentFolder(), x.folder.path());
+    }
+
+    void driveChosen()
+    {
+        Window x;
+        auto* drive = x.child<QComboBox>("Drive1");
+        QVERIFY(drive->count() > 0);
+        const int before = drive->currentIndex();
+        const int chosen = drive->count() - 1;
+        const QString root = drive->itemData(chosen).toString();
+
+        x.fs.notFolders.insert(root);
+        x.messenger.answer(Messenger::Answer::Retry);
+        x.messenger.answer(Messenger::Answer::Cancel);
+        drive->setCurrentIndex(chosen);
+        Q_EMIT drive->activated(chosen);
+        QCOMPARE(x.messenger.shown().size(), size_t(2));
+        for (const ScriptedMessenger::Shown& m : x.messenger.shown()) {
+            QCOMPARE(m.text, QStringLiteral("Some error has been trapped !\r\nPress RETRY to retry."));
+            QCOMPARE(m.caption, QStringLiteral("Error Trapped !"));
+            QCOMPARE(m.buttons, Messenger::Buttons::RetryCancel);
+        }
+        QCOMPARE(x.w.currentFolder(), x.folder.path());
+        QCOMPARE(drive->currentIndex(), before);
+
+        x.fs.notFolders.clear();
+        drive->setCurrentIndex(chosen);
+        Q_EMIT drive->activated(chosen);
+        QCOMPARE(x.w.currentFolder(), root);
+        QCOMPARE(drive->currentIndex(), chosen);
+    }
+
+    void folderTreeRightClickShowsFavourites()
+    {
+        Window x;
+        x.w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&x.w));
+        auto* tree = x.child<FolderTree>("Dir1");
+        Q_EMIT tree->customContextMenuRequested(QPoint(5, 5));
+        QTRY_VERIFY(x.w.myFavouritesMenu()->isVisible());
+        x.w.myFavouritesMenu()->close();
     }
 
     void typedPath()

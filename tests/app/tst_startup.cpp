@@ -30,7 +30,7 @@ const QString FirstRunQuestion
 struct Run {
     TestHome home;
     QTemporaryDir programDir;
-    PosixFileSystem fs;
+    FaultyFileSystem fs;
     SettingsStore store { home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
@@ -38,6 +38,8 @@ struct Run {
     QStringList calls;
     QStringList splashCounts;
     QString folderAtDisplay;
+    bool shownAtDisplay = true;
+    bool enabledAtDisplay = true;
     ModalHandler splashCloser { [this](QWidget* w) {
         auto* splash = qobject_cast<Form3*>(w);
         QVERIFY(splash);
@@ -54,6 +56,8 @@ struct Run {
         c.displayFiles = [this] {
             calls << QStringLiteral("displayFiles");
             folderAtDisplay = window.currentFolder();
+            shownAtDisplay = window.isVisible();
+            enabledAtDisplay = window.isEnabled();
         };
         c.UpdateHistory
             = [this](const QString& path) { calls << QStringLiteral("UpdateHistory(") + path + u')'; };
@@ -321,6 +325,9 @@ private Q_SLOTS:
         QCOMPARE(run.options.chksubdir(), chksubdir);
         QCOMPARE(run.calls.count(QStringLiteral("displayFiles")), 1);
         QCOMPARE(run.folderAtDisplay, folder);
+        // The main window is still starting: hidden and disabled.
+        QVERIFY(!run.shownAtDisplay);
+        QVERIFY(!run.enabledAtDisplay);
         auto* combo = run.window.findChild<QComboBox*>(QStringLiteral("Combo1"));
         QCOMPARE(combo->isEnabled(), chksubdir == 0);
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
@@ -336,6 +343,21 @@ private Q_SLOTS:
         QCOMPARE(run.messenger.shown().size(), size_t(1));
         QCOMPARE(run.messenger.shown()[0].caption, gone + QStringLiteral(" not found"));
         QCOMPARE(run.window.currentFolder(), run.programDir.path());
+    }
+
+    // Any other error than 76 or 68: the general message, then the program folder as for them.
+    void startFolderOtherError()
+    {
+        Run run;
+        QTemporaryDir locked;
+        run.fs.listErrors.insert(locked.path(), ErrorNumber::PermissionDenied);
+        run.store.save(App, Settings, QStringLiteral("Path"), locked.path());
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
+        run.start();
+        QCOMPARE(run.messenger.texts(), QStringList { QStringLiteral("Oops !! The program just encounter error # 70") });
+        QCOMPARE(run.messenger.shown()[0].caption, QString());
+        QCOMPARE(run.window.currentFolder(), run.programDir.path());
+        QVERIFY(run.window.isVisible());
     }
 
     void relativeCommandLineFolder()

@@ -59,3 +59,16 @@ void ModalHandler::check()
     ++m_count;
     m_handle(modal);
 }
+
+bool FaultyFileSystem::isFolder(const QString& path)
+{
+    return !notFolders.contains(path) && PosixFileSystem::isFolder(path);
+}
+
+Error FaultyFileSystem::list(const QString& folder, const QString& pattern, int attributeSet,
+    const std::function<bool(const ListedEntry&)>& entry)
+{
+    if (listErrors.contains(folder))
+        return makeError(listErrors.value(folder), QStringLiteral("list"));
+    return PosixFileSystem::list(folder, pattern, attributeSet, entry);
+}

@@ -1,6 +1,10 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -54,4 +58,16 @@ private:
     std::vector<QPointer<QWidget>> m_seen;
     QTimer m_timer;
     int m_count = 0;
+};
+
+// The real file system with faults injected by path: isFolder() answers false for the paths
+// in notFolders, and list() of a folder in listErrors fails with that error number.
+class FaultyFileSystem : public PosixFileSystem {
+public:
+    QSet<QString> notFolders;
+    QHash<QString, int> listErrors;
+
+    bool isFolder(const QString& path) override;
+    Error list(const QString& folder, const QString& pattern, int attributeSet,
+        const std::function<bool(const ListedEntry&)>& entry) override;
 };

@@ -385,7 +385,7 @@ void Form1::listFiles()
 
 void Form1::fillDrives()
 {
-    m_volumes = mountedVolumes();
+    m_volumes = mountedVolumes(m_fs);
     QSignalBlocker block(m_drive);
     m_drive->clear();
     const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
@@ -480,6 +480,14 @@ void Form1::cliffhanger()
 
 void Form1::bringToFront()
 {
+    // While starting the window stays hidden; the modal window of the start-up comes forward.
+    if (m_starting) {
+        if (QWidget* modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        }
+        return;
+    }
     if (isMinimized())
         showNormal();
     show();
@@ -517,6 +525,7 @@ void Form1::showTip()
 
 void Form1::setStarting(bool starting)
 {
+    m_starting = starting;
     if (starting) {
         hide();
         setEnabled(false);

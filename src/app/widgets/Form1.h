@@ -87,7 +87,8 @@ public:
 
     // Asks the window to close; the close handler asks for confirmation.
     void cliffhanger();
-    // Restores, raises and activates the window (another start asked for it).
+    // Restores, raises and activates the window (another start asked for it); while the
+    // start-up runs, brings its modal window forward instead.
     void bringToFront();
 
     // The tool tip of File1 for a count of files.
@@ -140,6 +141,7 @@ private:
     QString m_helpFile;
     Calls m_calls;
     bool m_fileListShowsHidden = false;
+    bool m_starting = false;
     std::vector<Volume> m_volumes;
 
     QMenu* m_fileMenu = nullptr;
