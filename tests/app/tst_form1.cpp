@@ -544,6 +544,9 @@ private Q_SLOTS:
     void bringToFrontRestores()
     {
         Window x;
+        x.w.bringToFront();
+        QVERIFY(!x.w.isVisible()); // the start-up has not shown it yet
+        x.w.setStarting(false);
         x.w.showMinimized();
         x.w.bringToFront();
         QVERIFY(x.w.isVisible());

@@ -141,7 +141,7 @@ private:
     QString m_helpFile;
     Calls m_calls;
     bool m_fileListShowsHidden = false;
-    bool m_starting = false;
+    bool m_starting = true; // until the start-up shows the window
     std::vector<Volume> m_volumes;
 
     QMenu* m_fileMenu = nullptr;
