@@ -354,7 +354,8 @@ private Q_SLOTS:
         run.store.save(App, Settings, QStringLiteral("Path"), locked.path());
         run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
         run.start();
-        QCOMPARE(run.messenger.texts(), QStringList { QStringLiteral("Oops !! The program just encounter error # 70") });
+        QCOMPARE(run.messenger.texts(),
+            QStringList { QStringLiteral("Oops !! The program just encounter error # 70") });
         QCOMPARE(run.messenger.shown()[0].caption, QString());
         QCOMPARE(run.window.currentFolder(), run.programDir.path());
         QVERIFY(run.window.isVisible());

@@ -23,7 +23,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, path);
         QFETCH(int, volume);
-        const std::vector<Volume> volumes { { QStringLiteral("/"), QString() }, { QStringLiteral("/home"), QString() },
+        const std::vector<Volume> volumes { { QStringLiteral("/"), QString() },
+            { QStringLiteral("/home"), QString() },
             { QStringLiteral("/home/ann/usb"), QStringLiteral("STICK") } };
         QCOMPARE(volumeOf(path, volumes), volume);
         QCOMPARE(volumeOf(path, {}), -1);
@@ -46,8 +47,10 @@ private Q_SLOTS:
         QTemporaryDir dir;
         FaultyFileSystem fs;
         QVERIFY(::checkFolder(fs, dir.path()).ok());
-        QCOMPARE(::checkFolder(fs, dir.filePath(QStringLiteral("missing"))).number, ErrorNumber::PathNotFound);
-        QCOMPARE(::checkFolder(fs, makeFile(dir.filePath(QStringLiteral("file")))).number, ErrorNumber::PathNotFound);
+        QCOMPARE(
+            ::checkFolder(fs, dir.filePath(QStringLiteral("missing"))).number, ErrorNumber::PathNotFound);
+        QCOMPARE(::checkFolder(fs, makeFile(dir.filePath(QStringLiteral("file")))).number,
+            ErrorNumber::PathNotFound);
         QCOMPARE(::checkFolder(fs, QString()).number, ErrorNumber::PathNotFound);
         fs.listErrors.insert(dir.path(), ErrorNumber::PermissionDenied);
         QCOMPARE(::checkFolder(fs, dir.path()).number, ErrorNumber::PermissionDenied);
