@@ -1,5 +1,6 @@
 #include "platform/FileSystem.h"
 
+#include <QDir>
 #include <QFile>
 
 #include <cerrno>
@@ -138,7 +139,9 @@ Error PosixFileSystem::rename(const QString& from, const QString& to)
     const QString op = QStringLiteral("rename");
     QByteArray src, dst;
     const qsizetype cut = to.lastIndexOf(u'/');
-    if (!encodePath(from, src) || !encodePath(to, dst) || !isAcceptableName(to.mid(cut + 1)))
+    // A new name holding "/" shows up as a target in another folder: refused like any bad name.
+    if (!encodePath(from, src) || !encodePath(to, dst) || !isAcceptableName(to.mid(cut + 1))
+        || QDir::cleanPath(parentOf(from)) != QDir::cleanPath(to.left(cut + 1)))
         return badName(op);
 
     if (renameNoReplace(src.constData(), dst.constData()) == 0)
@@ -158,10 +161,12 @@ Error PosixFileSystem::rename(const QString& from, const QString& to)
         // A change of letter case on a case-insensitive file system: the "target" is the
         // source itself. Go through a unique temporary name in the same folder.
         struct stat a, b;
+        // Two hard links of one file are the same entry too, but never a case change of one name.
         if (::lstat(src.constData(), &a) == 0 && ::lstat(dst.constData(), &b) == 0 && a.st_dev == b.st_dev
-            && a.st_ino == b.st_ino && src != dst) {
+            && a.st_ino == b.st_ino && src != dst && from.toCaseFolded() == to.toCaseFolded()) {
             for (int i = 0; i < 100; ++i) {
-                const QByteArray tmp = src + ".tamecase-" + QByteArray::number(::getpid()) + "-" + QByteArray::number(i);
+                const QByteArray tmp
+                    = src + ".tamecase-" + QByteArray::number(::getpid()) + "-" + QByteArray::number(i);
                 if (renameNoReplace(src.constData(), tmp.constData()) != 0) {
                     if (errno == EEXIST)
                         continue;
@@ -256,7 +261,8 @@ Error PosixFileSystem::list(const QString& folder, const QString& pattern, int a
     if (!dir)
         return classify(errno, op, folder);
     const int fd = ::dirfd(dir);
-    const bool everything = pattern.isEmpty() || pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
+    const bool everything
+        = pattern.isEmpty() || pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
     while (struct dirent* d = ::readdir(dir)) {
         const char* raw = d->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
@@ -283,7 +289,8 @@ Error PosixFileSystem::list(const QString& folder, const QString& pattern, int a
             break;
         }
         const int attributes = attributesOf(nameBytes, mode);
-        if (attributeSet != -1 && (attributes & ~attributeSet & (Attribute::Hidden | Attribute::System | Attribute::Directory)))
+        if (attributeSet != -1
+            && (attributes & ~attributeSet & (Attribute::Hidden | Attribute::System | Attribute::Directory)))
             continue;
         const QString name = QFile::decodeName(nameBytes);
         if (!everything && !matchesPattern(pattern, name))
@@ -314,7 +321,8 @@ Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail
         size = static_cast<qint64>(st.st_size);
         if (size > count) {
             tail.resize(count);
-            const ssize_t got = ::pread(fd, tail.data(), static_cast<size_t>(count), static_cast<off_t>(size - count));
+            const ssize_t got
+                = ::pread(fd, tail.data(), static_cast<size_t>(count), static_cast<off_t>(size - count));
             if (got != count) {
                 result = got < 0 ? classify(errno, op, path) : errorFromErrno(EIO, op);
                 tail.clear();

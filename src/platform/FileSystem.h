@@ -39,9 +39,11 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // The one rename primitive: never replaces an existing target (error 58). A change of
-    // letter case alone on a case-insensitive file system succeeds. Paths whose names cannot
-    // survive the round trip to bytes are refused with error 52 before the disk is touched.
+    // The one rename primitive: renames an entry within its folder and never replaces an
+    // existing target (error 58). A change of letter case alone on a case-insensitive file
+    // system succeeds. Refused with error 52 before the disk is touched: a new name that is not
+    // acceptable (isAcceptableName), a target in another folder than the source (a name that
+    // held "/"), and paths whose names cannot survive the round trip to bytes.
     virtual Error rename(const QString& from, const QString& to) = 0;
 
     // Reads length, modification time and attributes of the entry itself (links not followed).

@@ -22,15 +22,17 @@ Options::Options(SettingsStore* store)
 
 QStringList Options::defaultCapsList()
 {
-    return { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"), QStringLiteral("5"),
-        QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"), QStringLiteral("9"), QStringLiteral("_"),
-        QStringLiteral("-"), QStringLiteral("{"), QStringLiteral("["), QStringLiteral("("), QStringLiteral(")"),
-        QStringLiteral("]"), QStringLiteral("}"), QStringLiteral("."), QStringLiteral("/") };
+    return { QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3"), QStringLiteral("4"),
+        QStringLiteral("5"), QStringLiteral("6"), QStringLiteral("7"), QStringLiteral("8"),
+        QStringLiteral("9"), QStringLiteral("_"), QStringLiteral("-"), QStringLiteral("{"),
+        QStringLiteral("["), QStringLiteral("("), QStringLiteral(")"), QStringLiteral("]"),
+        QStringLiteral("}"), QStringLiteral("."), QStringLiteral("/") };
 }
 
 std::vector<ReplacePair> Options::defaultReplaceList()
 {
-    return { { QStringLiteral("_"), QStringLiteral("(Space)") }, { QStringLiteral("%20"), QStringLiteral("(Space)") } };
+    return { { QStringLiteral("_"), QStringLiteral("(Space)") },
+        { QStringLiteral("%20"), QStringLiteral("(Space)") } };
 }
 
 QStringList Options::fieldChoices()
@@ -44,16 +46,19 @@ QStringList Options::fieldChoices()
 void Options::wireReactions()
 {
     chkLog.onChange([this](int v) {
-        chkLimit.set(v == 1 ? 1 : 0);
-        // The limit's reaction runs once more whether or not its value changed.
-        chkLimit.react();
+        // The limit's reaction runs exactly once, whether or not its value changes.
+        const int limit = v == 1 ? 1 : 0;
+        if (chkLimit() != limit)
+            chkLimit.set(limit);
+        else
+            chkLimit.react();
     });
     chkLimit.onChange([this](int v) {
         if (v != 1)
             return;
         if (Text1().isEmpty())
-            Text1.set(m_store ? m_store->get(ProgramInfo::application(), kSettings, QStringLiteral("Purgeafter"),
-                                    QStringLiteral("105"))
+            Text1.set(m_store ? m_store->get(ProgramInfo::application(), kSettings,
+                          QStringLiteral("Purgeafter"), QStringLiteral("105"))
                               : QStringLiteral("105"));
         if (Option2 != 1 && Option3 != 1 && Option4 != 1)
             Option2.set(1);

@@ -13,7 +13,7 @@ namespace {
 struct Line {
     QString key;
     QString value;
-    QString raw; // set for a line that could not be read: written back unchanged
+    QByteArray raw; // set for a line that could not be read: written back byte for byte
     bool isRaw = false;
 };
 
@@ -23,7 +23,7 @@ struct Section {
 };
 
 struct Document {
-    std::vector<QString> preamble; // unreadable lines before the first section
+    std::vector<QByteArray> preamble; // unreadable lines before the first section
     std::vector<Section> sections;
 
     Section* find(const QString& name)
@@ -71,14 +71,24 @@ Document parse(const QByteArray& bytes)
 {
     Document doc;
     Section* current = nullptr;
-    const QString text = QString::fromUtf8(bytes);
-    const QStringList lines = text.split(u'\n');
+    const QList<QByteArray> lines = bytes.split('\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
-        QString line = lines[i];
-        if (line.endsWith(u'\r'))
-            line.chop(1);
-        if (line.isEmpty() && i == lines.size() - 1)
+        QByteArray rawLine = lines[i];
+        if (rawLine.endsWith('\r'))
+            rawLine.chop(1);
+        if (rawLine.isEmpty() && i == lines.size() - 1)
             break;
+        if (!rawLine.isValidUtf8()) {
+            Line entry;
+            entry.raw = rawLine;
+            entry.isRaw = true;
+            if (current)
+                current->lines.push_back(entry);
+            else
+                doc.preamble.push_back(rawLine);
+            continue;
+        }
+        const QString line = QString::fromUtf8(rawLine);
         if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
             const QString name = line.mid(1, line.size() - 2);
             current = doc.find(name);
@@ -94,35 +104,42 @@ Document parse(const QByteArray& bytes)
             entry.key = line.left(eq);
             entry.value = unescape(line.mid(eq + 1));
         } else {
-            entry.raw = line;
+            entry.raw = rawLine;
             entry.isRaw = true;
         }
         if (current)
             current->lines.push_back(entry);
         else
-            doc.preamble.push_back(line);
+            doc.preamble.push_back(rawLine);
     }
     return doc;
 }
 
 QByteArray serialise(const Document& doc)
 {
-    QString out;
-    for (const QString& raw : doc.preamble)
-        out += raw + u'\n';
+    QByteArray out;
+    for (const QByteArray& raw : doc.preamble)
+        out += raw + '\n';
     for (const Section& s : doc.sections) {
-        out += u'[' + s.name + QStringLiteral("]\n");
+        out += (u'[' + s.name + QStringLiteral("]\n")).toUtf8();
         for (const Line& l : s.lines)
-            out += (l.isRaw ? l.raw : l.key + u'=' + escape(l.value)) + u'\n';
+            out += (l.isRaw ? l.raw : (l.key + u'=' + escape(l.value)).toUtf8()) + '\n';
     }
-    return out.toUtf8();
+    return out;
 }
 
-Document read(const QString& file)
+// An absent file reads as an empty document; ok turns false when a file that exists cannot
+// be read, so that a change never replaces a file it has not seen.
+Document read(const QString& file, bool* ok = nullptr)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!f.open(QIODevice::ReadOnly)) {
+        if (ok)
+            *ok = !f.exists();
         return {};
+    }
+    if (ok)
+        *ok = true;
     return parse(f.readAll());
 }
 
@@ -136,7 +153,10 @@ bool modify(const QString& folder, const QString& file, const std::function<bool
     lock.setStaleLockTime(10000);
     if (!lock.tryLock(5000))
         return false;
-    Document doc = read(file);
+    bool readable = false;
+    Document doc = read(file, &readable);
+    if (!readable)
+        return false;
     if (!change(doc))
         return true;
     QSaveFile out(file);
@@ -149,7 +169,8 @@ bool modify(const QString& folder, const QString& file, const std::function<bool
 } // namespace
 
 SettingsStore::SettingsStore()
-    : SettingsStore(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tamecase"))
+    : SettingsStore(
+        QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tamecase"))
 {
 }
 
@@ -163,7 +184,8 @@ QString SettingsStore::fileOf(const QString& application) const
     return m_folder + u'/' + application.toLower() + QStringLiteral(".ini");
 }
 
-bool SettingsStore::save(const QString& application, const QString& section, const QString& key, const QString& value)
+bool SettingsStore::save(
+    const QString& application, const QString& section, const QString& key, const QString& value)
 {
     return modify(m_folder, fileOf(application), [&](Document& doc) {
         Section* s = doc.find(section);
@@ -179,13 +201,13 @@ bool SettingsStore::save(const QString& application, const QString& section, con
                 return true;
             }
         }
-        s->lines.push_back({ key, value, QString(), false });
+        s->lines.push_back({ key, value, QByteArray(), false });
         return true;
     });
 }
 
-QString SettingsStore::get(const QString& application, const QString& section, const QString& key,
-    const QString& def) const
+QString SettingsStore::get(
+    const QString& application, const QString& section, const QString& key, const QString& def) const
 {
     Document doc = read(fileOf(application));
     if (const Section* s = doc.find(section))

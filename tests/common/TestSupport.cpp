@@ -1,8 +1,10 @@
 #include "TestSupport.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QWidget>
 
 TestHome::TestHome()
     : m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
@@ -20,6 +22,14 @@ TestHome::~TestHome()
     qputenv("XDG_DATA_HOME", m_oldData);
 }
 
+QStringList strings(std::initializer_list<const char*> items)
+{
+    QStringList out;
+    for (const char* item : items)
+        out << QString::fromUtf8(item);
+    return out;
+}
+
 QString makeFile(const QString& path, const QByteArray& content)
 {
     QDir().mkpath(QFileInfo(path).path());
@@ -27,4 +37,38 @@ QString makeFile(const QString& path, const QByteArray& content)
     if (f.open(QIODevice::WriteOnly))
         f.write(content);
     return path;
+}
+
+ModalHandler::ModalHandler(std::function<void(QWidget*)> handle)
+    : m_handle(std::move(handle))
+{
+    m_timer.setInterval(5);
+    connect(&m_timer, &QTimer::timeout, this, &ModalHandler::check);
+    m_timer.start();
+}
+
+void ModalHandler::check()
+{
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!modal || !modal->isVisible())
+        return;
+    for (const QPointer<QWidget>& seen : m_seen)
+        if (seen == modal)
+            return;
+    m_seen.emplace_back(modal);
+    ++m_count;
+    m_handle(modal);
+}
+
+bool FaultyFileSystem::isFolder(const QString& path)
+{
+    return !notFolders.contains(path) && PosixFileSystem::isFolder(path);
+}
+
+Error FaultyFileSystem::list(const QString& folder, const QString& pattern, int attributeSet,
+    const std::function<bool(const ListedEntry&)>& entry)
+{
+    if (listErrors.contains(folder))
+        return makeError(listErrors.value(folder), QStringLiteral("list"));
+    return PosixFileSystem::list(folder, pattern, attributeSet, entry);
 }

@@ -1,8 +1,22 @@
 #pragma once
 
+#include "platform/FileSystem.h"
+
 #include <QByteArray>
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+class QWidget;
 
 // Gives a test its own XDG folders (config and data) inside a temporary folder, so that no
 // test ever reads or writes the user's files. Create one per test case that needs a fresh
@@ -21,5 +35,39 @@ private:
     QByteArray m_oldConfig, m_oldData;
 };
 
+// A list of texts written as UTF-8 literals.
+QStringList strings(std::initializer_list<const char*> items);
+
 // Creates a file (and its folders) with the given content; returns its path.
 QString makeFile(const QString& path, const QByteArray& content = QByteArray());
+
+// Handles modal windows while the code under test shows them: each new active modal widget
+// is passed once to handle, which must close it (accept, reject or click a button). The check
+// runs from the modal window's own event loop, so no test waits for a fixed time. Create it
+// before the call that opens the windows; it stops watching when destroyed.
+class ModalHandler : public QObject {
+public:
+    explicit ModalHandler(std::function<void(QWidget*)> handle);
+
+    int handled() const { return m_count; }
+
+private:
+    void check();
+
+    std::function<void(QWidget*)> m_handle;
+    std::vector<QPointer<QWidget>> m_seen;
+    QTimer m_timer;
+    int m_count = 0;
+};
+
+// The real file system with faults injected by path: isFolder() answers false for the paths
+// in notFolders, and list() of a folder in listErrors fails with that error number.
+class FaultyFileSystem : public PosixFileSystem {
+public:
+    QSet<QString> notFolders;
+    QHash<QString, int> listErrors;
+
+    bool isFolder(const QString& path) override;
+    Error list(const QString& folder, const QString& pattern, int attributeSet,
+        const std::function<bool(const ListedEntry&)>& entry) override;
+};

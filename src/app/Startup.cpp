@@ -1,0 +1,178 @@
+#include "app/Startup.h"
+
+#include "app/CommandLine.h"
+#include "app/ProgramInfo.h"
+#include "app/Volumes.h"
+#include "platform/FileSystem.h"
+#include "platform/Folders.h"
+#include "platform/Messenger.h"
+#include "platform/Numbers.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+
+#include <QDir>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+
+// The folder tree's form of a folder: no trailing "/" except for the root.
+QString treePath(const QString& folder)
+{
+    QString path = folder;
+    while (path.size() > 1 && path.endsWith(u'/'))
+        path.chop(1);
+    return path;
+}
+
+}
+
+StartupPlaces StartupPlaces::ofThisProgram()
+{
+    return { Folders::programFolder(), Folders::dataFolder(),
+        Folders::programFile(QStringLiteral("tamecase.html")) };
+}
+
+Startup::Startup(StartupWindow& window, Options& options, SettingsStore& store, FileSystem& fs,
+    Messenger& messenger, StartupPlaces places)
+    : m_window(window)
+    , m_options(options)
+    , m_store(store)
+    , m_fs(fs)
+    , m_messenger(messenger)
+    , m_places(std::move(places))
+{
+}
+
+QStringList Startup::filePatterns()
+{
+    return { QStringLiteral("*.*"), QStringLiteral("*.mp3"), QStringLiteral("*.doc"), QStringLiteral("*.txt"),
+        QStringLiteral("*.rtf"), QStringLiteral("*.mpeg") };
+}
+
+QString Startup::firstRunQuestion()
+{
+    return QStringLiteral("Hello ! It looks like this is your first  time running Tamecase\r\r"
+                          "Tamecase can appear on your context menus.\r"
+                          "This means that you can right-click on a folder, and directly\r"
+                          "reformat the filenames within it, easily!\r\r"
+                          "Do You want to enable Shell Extensions Now ?");
+}
+
+void Startup::run(const CommandLine& commandLine)
+{
+    m_window.showSplash(
+        m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("fcount"), QStringLiteral("0")));
+    m_window.setHelpFile(m_places.helpFile);
+    m_window.showTip();
+
+    m_startedWithFolder = false;
+    m_window.setStarting(true);
+
+    m_window.loadOptionsDialog();
+    m_options.loadDialogValues();
+
+    m_window.setTitle(ProgramInfo::title());
+    countLogDay();
+    m_options.applyStartupValues();
+    m_window.setPatterns(filePatterns());
+    m_window.updatemenu();
+
+    m_window.setUndoEnabled(m_fs.exists(m_places.dataFolder + QStringLiteral("backup.dat")));
+    m_window.setLogEnabled(m_fs.exists(m_places.dataFolder + QStringLiteral("Tamecase.log")));
+
+    chooseStartFolder(commandLine);
+    if (m_startedWithFolder)
+        m_window.displayFiles();
+
+    askAboutFolderCommands();
+
+    m_window.setStarting(false);
+    m_window.UpdateHistory(QString());
+}
+
+void Startup::countLogDay()
+{
+    const QString app = ProgramInfo::application();
+    if (m_store.get(app, kSettings, QStringLiteral("Logstyle")) != QLatin1String("4"))
+        return;
+    const int days
+        = static_cast<int>(Numbers::leadingNumber(m_store.get(app, kSettings, QStringLiteral("Logday"))));
+    m_store.save(app, kSettings, QStringLiteral("logday"), u' ' + QString::number(days + 1));
+}
+
+void Startup::chooseStartFolder(const CommandLine& commandLine)
+{
+    QString folder
+        = m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("Path"), m_places.programFolder);
+    if (!commandLine.isEmpty()) {
+        folder = commandLine.arguments(1);
+        // A relative folder is taken from where the program was started.
+        if (!folder.isEmpty())
+            folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
+        m_startedWithFolder = true;
+        if (commandLine.arguments(2) == QLatin1String("/r"))
+            m_options.chksubdir.set(1);
+    }
+    folder = treePath(folder);
+
+    const Error e = checkFolder(m_fs, folder);
+    if (e.failed()) {
+        switch (e.number) {
+        case ErrorNumber::PathNotFound:
+            m_messenger.show(QStringLiteral("Last directory you worked in has been deleted or moved\r"
+                                            "Assuming Preset Defaults"),
+                folder + QStringLiteral(" not found"));
+            break;
+        case ErrorNumber::DeviceUnavailable:
+            m_messenger.show(
+                QStringLiteral("Selected device OR the Last device accessed is currently unavailable\r"
+                               "Assuming Preset Defaults"),
+                QStringLiteral("Device Unavailable"));
+            break;
+        default:
+            m_messenger.show(
+                QStringLiteral("Oops !! The program just encounter error # ") + QString::number(e.number));
+            break;
+        }
+        folder = treePath(m_places.programFolder);
+    }
+    m_startFolder = folder;
+    m_window.setStartFolder(folder);
+}
+
+void Startup::askAboutFolderCommands()
+{
+    const QString shellExt = m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("ShellExt"));
+    if (shellExt == QLatin1String("1")) {
+        m_options.chkShell.set(1);
+    } else if (shellExt == QLatin1String("0")) {
+        m_options.chkShell.set(0);
+    } else if (shellExt.isEmpty()) {
+        const Messenger::Answer answer = m_messenger.show(firstRunQuestion(),
+            QStringLiteral("Shell Extensions"), Messenger::Buttons::YesNo, Messenger::Icon::Question);
+        if (answer == Messenger::Answer::Yes) {
+            m_window.addshell();
+            m_options.chkShell.set(1);
+        } else {
+            m_window.removeshell();
+            m_options.chkShell.set(0);
+        }
+    }
+}
+
+bool confirmExit(Messenger& messenger, SettingsStore& store, const QString& currentFolder)
+{
+    if (messenger.show(
+            QStringLiteral("Are you sure you want to Exit ?"), QString(), Messenger::Buttons::YesNo)
+        != Messenger::Answer::Yes)
+        return false;
+    store.save(ProgramInfo::application(), kSettings, QStringLiteral("Path"), currentFolder);
+    return true;
+}
+
+void saveShellExt(SettingsStore& store, bool enabled)
+{
+    store.save(ProgramInfo::application(), kSettings, QStringLiteral("ShellExt"),
+        enabled ? QStringLiteral("1") : QStringLiteral("0"));
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class CommandLine;
+class FileSystem;
+class Messenger;
+class Options;
+class SettingsStore;
+
+// What the start-up needs of the main window. The main window implements it; the calls that
+// belong to windows built elsewhere (tips, favourites, history, folder commands, file
+// gathering) are forwarded by the main window to whoever provides them.
+class StartupWindow {
+public:
+    virtual ~StartupWindow() = default;
+
+    virtual void showSplash(const QString& fcount) = 0; // modal; returns when closed
+    virtual void setHelpFile(const QString& path) = 0;
+    virtual void showTip() = 0; // the tip window, modal when tips are shown at start-up
+    // starting: hidden, disabled, busy pointer; otherwise enabled, normal pointer, shown.
+    virtual void setStarting(bool starting) = 0;
+    // Creates the options dialog hidden, so its reactions follow the option values loaded next.
+    virtual void loadOptionsDialog() = 0;
+    virtual void setTitle(const QString& title) = 0;
+    // Fills the file-pattern box (which keeps its entries sorted) and selects its first entry.
+    virtual void setPatterns(const QStringList& patterns) = 0;
+    virtual void updatemenu() = 0; // the favourites menu
+    virtual void setUndoEnabled(bool enabled) = 0;
+    virtual void setLogEnabled(bool enabled) = 0;
+    // Sets the drive list, then the folder tree, to folder (already checked by the start-up).
+    virtual void setStartFolder(const QString& folder) = 0;
+    virtual void displayFiles() = 0; // "&Display Files"
+    virtual void addshell() = 0; // registers the folder commands; stores "ShellExt" "1"
+    virtual void removeshell() = 0; // removes them; stores "ShellExt" "0"
+    virtual void UpdateHistory(const QString& path) = 0;
+};
+
+// The program's own places: the program folder and the data folder end with "/".
+struct StartupPlaces {
+    QString programFolder;
+    QString dataFolder;
+    QString helpFile;
+
+    static StartupPlaces ofThisProgram(); // from Folders
+};
+
+// The start-up sequence of the main window, run once before the user can work. The
+// single-instance test comes first and is not part of it: a second start ends before anything
+// is read or written (SingleInstance).
+class Startup {
+public:
+    Startup(StartupWindow& window, Options& options, SettingsStore& store, FileSystem& fs,
+        Messenger& messenger, StartupPlaces places);
+
+    // Runs the sequence in order; returns with the main window shown.
+    void run(const CommandLine& commandLine);
+
+    bool startedWithFolder() const { return m_startedWithFolder; }
+    QString startFolder() const { return m_startFolder; } // the folder the window was set to
+
+    static QStringList filePatterns(); // in the order they are added; the box sorts them
+    static QString firstRunQuestion();
+
+private:
+    void countLogDay();
+    void chooseStartFolder(const CommandLine& commandLine);
+    void askAboutFolderCommands();
+
+    StartupWindow& m_window;
+    Options& m_options;
+    SettingsStore& m_store;
+    FileSystem& m_fs;
+    Messenger& m_messenger;
+    StartupPlaces m_places;
+    bool m_startedWithFolder = false;
+    QString m_startFolder;
+};
+
+// The exit question. On Yes stores currentFolder as "Path" and returns true; on any other
+// answer stores nothing and returns false.
+bool confirmExit(Messenger& messenger, SettingsStore& store, const QString& currentFolder);
+
+// What addshell and removeshell store once they have done their work: "ShellExt" "1" or "0".
+void saveShellExt(SettingsStore& store, bool enabled);

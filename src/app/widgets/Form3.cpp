@@ -1,0 +1,47 @@
+#include "app/widgets/Form3.h"
+
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+
+Form3::Form3(const QString& fcount, QWidget* parent)
+    : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+{
+    setObjectName(QStringLiteral("Form3"));
+    setModal(true);
+    QPalette black = palette();
+    black.setColor(QPalette::Window, Qt::black);
+    black.setColor(QPalette::WindowText, Qt::white);
+    setPalette(black);
+    setAutoFillBackground(true);
+
+    auto* picture = new QLabel(this);
+    picture->setPixmap(QPixmap(QStringLiteral(":/tamecase/splash.png")));
+    auto* caption = new QLabel(QStringLiteral("Total number of files renamed:"), this);
+    m_count = new QLabel(fcount, this);
+    m_count->setObjectName(QStringLiteral("fcount"));
+    QFont bold = m_count->font();
+    bold.setBold(true);
+    m_count->setFont(bold);
+    auto* ok = new QPushButton(QStringLiteral("OK"), this);
+    ok->setDefault(true);
+    connect(ok, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* layout = new QGridLayout(this);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->addWidget(picture, 0, 0, 1, 3, Qt::AlignCenter);
+    layout->addWidget(caption, 1, 0);
+    layout->addWidget(m_count, 1, 1);
+    layout->addWidget(ok, 1, 2, Qt::AlignRight);
+    layout->setColumnStretch(1, 1);
+
+    adjustSize();
+    if (const QScreen* s = parent ? parent->screen() : screen())
+        move(s->availableGeometry().center() - rect().center());
+}
+
+QString Form3::count() const
+{
+    return m_count->text();
+}

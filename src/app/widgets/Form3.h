@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The splash window: a borderless black window with the program's picture and the running
+// total of renamed files. "OK" closes it.
+class Form3 : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit Form3(const QString& fcount, QWidget* parent = nullptr);
+
+    QString count() const;
+
+private:
+    QLabel* m_count;
+};

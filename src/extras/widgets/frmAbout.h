@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QDialog>
+
+class QLabel;
+
+// The about box: program title, version, a one-line description and a legal warning.
+// Modal over the main window, whose icon it shows; "OK", Enter or Esc closes it. Stores nothing.
+class frmAbout : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmAbout(QWidget* parent = nullptr);
+
+    static QString versionLine(); // "Version 4.0.6"
+    static QString description();
+    static QString legalWarning();
+};

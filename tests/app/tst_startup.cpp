@@ -1,0 +1,392 @@
+#include "TestSupport.h"
+
+#include "app/CommandLine.h"
+#include "app/Startup.h"
+#include "app/widgets/Form1.h"
+#include "app/widgets/Form3.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QtTest>
+
+namespace {
+
+const QString App = QStringLiteral("Tamecase");
+const QString Settings = QStringLiteral("Settings");
+
+const QString FirstRunQuestion
+    = QStringLiteral("Hello ! It looks like this is your first  time running Tamecase\r\r"
+                     "Tamecase can appear on your context menus.\r"
+                     "This means that you can right-click on a folder, and directly\r"
+                     "reformat the filenames within it, easily!\r\r"
+                     "Do You want to enable Shell Extensions Now ?");
+
+// One start of the program: a fresh store and data folder, a program folder, the real main
+// window with every outside call recorded, and the splash closed as soon as it shows.
+struct Run {
+    TestHome home;
+    QTemporaryDir programDir;
+    FaultyFileSystem fs;
+    SettingsStore store { home.configFolder() + QStringLiteral("/Tamecase") };
+    ScriptedMessenger messenger;
+    Options options { &store };
+    Form1 window { options, store, fs, messenger, dataFolder() };
+    QStringList calls;
+    QStringList splashCounts;
+    QString folderAtDisplay;
+    bool shownAtDisplay = true;
+    bool enabledAtDisplay = true;
+    ModalHandler splashCloser { [this](QWidget* w) {
+        auto* splash = qobject_cast<Form3*>(w);
+        QVERIFY(splash);
+        splashCounts << splash->count();
+        splash->accept();
+    } };
+
+    Run()
+    {
+        Form1::Calls& c = window.calls();
+        c.showTip = [this] { calls << QStringLiteral("showTip"); };
+        c.loadOptionsDialog = [this] { calls << QStringLiteral("loadOptionsDialog"); };
+        c.updatemenu = [this] { calls << QStringLiteral("updatemenu"); };
+        c.displayFiles = [this] {
+            calls << QStringLiteral("displayFiles");
+            folderAtDisplay = window.currentFolder();
+            shownAtDisplay = window.isVisible();
+            enabledAtDisplay = window.isEnabled();
+        };
+        c.UpdateHistory
+            = [this](const QString& path) { calls << QStringLiteral("UpdateHistory(") + path + u')'; };
+        const auto addshell = c.addshell;
+        const auto removeshell = c.removeshell;
+        c.addshell = [this, addshell] {
+            calls << QStringLiteral("addshell");
+            addshell();
+        };
+        c.removeshell = [this, removeshell] {
+            calls << QStringLiteral("removeshell");
+            removeshell();
+        };
+    }
+
+    QString dataFolder() const { return home.dataFolder() + QStringLiteral("/Tamecase/"); }
+    QString programFolder() const { return programDir.path() + u'/'; }
+
+    void start(const QStringList& words = {})
+    {
+        Startup startup(window, options, store, fs, messenger,
+            { programFolder(), dataFolder(), programFolder() + QStringLiteral("tamecase.html") });
+        startup.run(CommandLine(words));
+    }
+
+    QString setting(const QString& key) { return store.get(App, Settings, key, QStringLiteral("<absent>")); }
+};
+
+}
+
+class TestStartup : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void firstRun_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("shellExt");
+        QTest::addColumn<QString>("shellCall");
+        QTest::newRow("Yes") << int(Messenger::Answer::Yes) << "1"
+                             << "addshell";
+        QTest::newRow("No") << int(Messenger::Answer::No) << "0"
+                            << "removeshell";
+    }
+    void firstRun()
+    {
+        QFETCH(int, answer);
+        QFETCH(QString, shellExt);
+        QFETCH(QString, shellCall);
+        Run run;
+        run.messenger.answer(Messenger::Answer(answer));
+        run.start();
+
+        QCOMPARE(run.messenger.shown().size(), size_t(1));
+        const ScriptedMessenger::Shown& question = run.messenger.shown()[0];
+        QCOMPARE(question.text, FirstRunQuestion);
+        QCOMPARE(question.caption, QStringLiteral("Shell Extensions"));
+        QCOMPARE(question.buttons, Messenger::Buttons::YesNo);
+        QCOMPARE(question.icon, Messenger::Icon::Question);
+        QCOMPARE(run.setting(QStringLiteral("ShellExt")), shellExt);
+        QCOMPARE(run.options.chkShell(), shellExt.toInt());
+        QVERIFY(run.calls.contains(shellCall));
+        // Nothing else is written by a first start.
+        QCOMPARE(run.store.getAll(App, Settings).size(), size_t(1));
+
+        // The question is asked once.
+        Run again;
+        again.store.save(App, Settings, QStringLiteral("ShellExt"), shellExt);
+        again.start();
+        QVERIFY(again.messenger.shown().empty());
+        QCOMPARE(again.options.chkShell(), shellExt.toInt());
+    }
+
+    void storedShellExt_data()
+    {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("chkShell");
+        QTest::newRow("1") << "1" << 1;
+        QTest::newRow("0") << "0" << 0;
+        QTest::newRow("other text changes nothing") << "2" << 0;
+    }
+    void storedShellExt()
+    {
+        QFETCH(QString, stored);
+        QFETCH(int, chkShell);
+        Run run;
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), stored);
+        run.start();
+        QVERIFY(run.messenger.shown().empty());
+        QCOMPARE(run.options.chkShell(), chkShell);
+        QCOMPARE(run.setting(QStringLiteral("ShellExt")), stored);
+        QVERIFY(!run.calls.contains(QStringLiteral("addshell")));
+        QVERIFY(!run.calls.contains(QStringLiteral("removeshell")));
+    }
+
+    void sequence()
+    {
+        Run run;
+        run.store.save(App, Settings, QStringLiteral("fcount"), QStringLiteral("57"));
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
+        run.start();
+        QCOMPARE(run.splashCounts, QStringList { QStringLiteral("57") });
+        QCOMPARE(run.calls, strings({ "showTip", "loadOptionsDialog", "updatemenu", "UpdateHistory()" }));
+        QCOMPARE(run.window.windowTitle(), QStringLiteral("Tamecase 4.0"));
+        QCOMPARE(run.window.helpFile(), run.programFolder() + QStringLiteral("tamecase.html"));
+        QVERIFY(run.window.isVisible());
+        QVERIFY(run.window.isEnabled());
+        // The options every run starts with, the dialog's load and the forced ones.
+        QCOMPARE(run.options.chkSilent(), 1);
+        QCOMPARE(run.options.chkBackup(), 1);
+        QCOMPARE(run.options.optcase(), 0);
+        QCOMPARE(run.options.Option1(), 0);
+        QCOMPARE(run.options.chkLog(), 1);
+        // No stored folder: the program folder is current.
+        QCOMPARE(run.window.currentFolder(), run.programDir.path());
+    }
+
+    void splashShowsZeroWithoutCount()
+    {
+        Run run;
+        run.start();
+        QCOMPARE(run.splashCounts, QStringList { QStringLiteral("0") });
+    }
+
+    void patternsSortedWithAllSelected()
+    {
+        Run run;
+        run.start();
+        auto* combo = run.window.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        QStringList entries;
+        for (int i = 0; i < combo->count(); ++i)
+            entries << combo->itemText(i);
+        QCOMPARE(entries, strings({ "*.*", "*.doc", "*.mp3", "*.mpeg", "*.rtf", "*.txt" }));
+        QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
+        QVERIFY(combo->isEnabled());
+    }
+
+    void undoAndLogFollowTheirFiles_data()
+    {
+        QTest::addColumn<bool>("backup");
+        QTest::addColumn<bool>("log");
+        QTest::newRow("neither") << false << false;
+        QTest::newRow("journal only") << true << false;
+        QTest::newRow("log only") << false << true;
+        QTest::newRow("both") << true << true;
+    }
+    void undoAndLogFollowTheirFiles()
+    {
+        QFETCH(bool, backup);
+        QFETCH(bool, log);
+        Run run;
+        if (backup)
+            makeFile(run.dataFolder() + QStringLiteral("backup.dat"));
+        if (log)
+            makeFile(run.dataFolder() + QStringLiteral("Tamecase.log"));
+        run.start();
+        QCOMPARE(run.window.findChild<QAction*>(QStringLiteral("mnuUndo"))->isEnabled(), backup);
+        QCOMPARE(run.window.findChild<QAction*>(QStringLiteral("undo"))->isEnabled(), backup);
+        QCOMPARE(run.window.findChild<QAction*>(QStringLiteral("mnuViewLog"))->isEnabled(), log);
+        QCOMPARE(run.window.findChild<QAction*>(QStringLiteral("log"))->isEnabled(), log);
+        QVERIFY(!run.window.findChild<QAction*>(QStringLiteral("mnuManualUndo"))->isEnabled());
+    }
+
+    void storedPathRestored()
+    {
+        Run run;
+        QTemporaryDir last;
+        run.store.save(App, Settings, QStringLiteral("Path"), last.path());
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
+        run.start();
+        QVERIFY(run.messenger.shown().empty());
+        QCOMPARE(run.window.currentFolder(), last.path());
+        QVERIFY(!run.calls.contains(QStringLiteral("displayFiles")));
+    }
+
+    void storedPathGone()
+    {
+        Run run;
+        QTemporaryDir parent;
+        const QString gone = parent.filePath(QStringLiteral("deleted folder"));
+        run.store.save(App, Settings, QStringLiteral("Path"), gone);
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
+        run.start();
+        QCOMPARE(run.messenger.shown().size(), size_t(1));
+        const ScriptedMessenger::Shown& message = run.messenger.shown()[0];
+        QCOMPARE(message.text,
+            QStringLiteral(
+                "Last directory you worked in has been deleted or moved\rAssuming Preset Defaults"));
+        QCOMPARE(message.caption, gone + QStringLiteral(" not found"));
+        QCOMPARE(message.buttons, Messenger::Buttons::Ok);
+        QCOMPARE(run.window.currentFolder(), run.programDir.path());
+        QCOMPARE(run.setting(QStringLiteral("Path")), gone);
+    }
+
+    void logDayCounted_data()
+    {
+        QTest::addColumn<QString>("logstyle");
+        QTest::addColumn<QString>("before"); // "" when absent
+        QTest::addColumn<QString>("after");
+        QTest::newRow("style 4, first count") << "4"
+                                              << ""
+                                              << " 1";
+        QTest::newRow("style 4 adds one") << "4"
+                                          << " 7"
+                                          << " 8";
+        QTest::newRow("style 4, text without number") << "4"
+                                                      << "x"
+                                                      << " 1";
+        QTest::newRow("style 2 leaves it") << "2"
+                                           << ""
+                                           << "<absent>";
+        QTest::newRow("style 3 leaves a count") << "3"
+                                                << " 7"
+                                                << " 7";
+        QTest::newRow("no style") << ""
+                                  << ""
+                                  << "<absent>";
+        QTest::newRow("style must be exactly 4") << " 4"
+                                                 << ""
+                                                 << "<absent>";
+    }
+    void logDayCounted()
+    {
+        QFETCH(QString, logstyle);
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        Run run;
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
+        if (!logstyle.isEmpty())
+            run.store.save(App, Settings, QStringLiteral("Logstyle"), logstyle);
+        if (!before.isEmpty())
+            run.store.save(App, Settings, QStringLiteral("Logday"), before);
+        run.start();
+        QCOMPARE(run.setting(QStringLiteral("logday")), after);
+        QCOMPARE(run.setting(QStringLiteral("Logday")), after);
+    }
+
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("words"); // FOLDER stands for the folder
+        QTest::addColumn<int>("chksubdir");
+        QTest::newRow("folder alone") << strings({ "FOLDER" }) << 0;
+        QTest::newRow("folder /r") << strings({ "FOLDER", "/r" }) << 1;
+        QTest::newRow("folder /R") << strings({ "FOLDER", "/R" }) << 0;
+        QTest::newRow("two spaces: word 2 is empty") << strings({ "FOLDER", "", "/r" }) << 0;
+        QTest::newRow("quoted folder with spaces") << strings({ "\"FOLDER\"", "/r" }) << 1;
+        QTest::newRow("further words ignored") << strings({ "FOLDER", "/r", "x" }) << 1;
+    }
+    void commandLine()
+    {
+        QFETCH(QStringList, words);
+        QFETCH(int, chksubdir);
+        Run run;
+        QTemporaryDir base;
+        const QString folder = base.filePath(QStringLiteral("My Music"));
+        QVERIFY(QDir().mkpath(folder));
+        QTemporaryDir last;
+        run.store.save(App, Settings, QStringLiteral("Path"), last.path());
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
+        words.replaceInStrings(QStringLiteral("FOLDER"), folder);
+        run.start(words);
+
+        QVERIFY(run.messenger.shown().empty());
+        QCOMPARE(run.window.currentFolder(), folder);
+        QCOMPARE(run.options.chksubdir(), chksubdir);
+        QCOMPARE(run.calls.count(QStringLiteral("displayFiles")), 1);
+        QCOMPARE(run.folderAtDisplay, folder);
+        // The main window is still starting: hidden and disabled.
+        QVERIFY(!run.shownAtDisplay);
+        QVERIFY(!run.enabledAtDisplay);
+        auto* combo = run.window.findChild<QComboBox*>(QStringLiteral("Combo1"));
+        QCOMPARE(combo->isEnabled(), chksubdir == 0);
+        QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
+    }
+
+    void commandLineFolderGone()
+    {
+        Run run;
+        QTemporaryDir base;
+        const QString gone = base.filePath(QStringLiteral("gone"));
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
+        run.start({ gone });
+        QCOMPARE(run.messenger.shown().size(), size_t(1));
+        QCOMPARE(run.messenger.shown()[0].caption, gone + QStringLiteral(" not found"));
+        QCOMPARE(run.window.currentFolder(), run.programDir.path());
+    }
+
+    // Any other error than 76 or 68: the general message, then the program folder as for them.
+    void startFolderOtherError()
+    {
+        Run run;
+        QTemporaryDir locked;
+        run.fs.listErrors.insert(locked.path(), ErrorNumber::PermissionDenied);
+        run.store.save(App, Settings, QStringLiteral("Path"), locked.path());
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
+        run.start();
+        QCOMPARE(run.messenger.texts(),
+            QStringList { QStringLiteral("Oops !! The program just encounter error # 70") });
+        QCOMPARE(run.messenger.shown()[0].caption, QString());
+        QCOMPARE(run.window.currentFolder(), run.programDir.path());
+        QVERIFY(run.window.isVisible());
+    }
+
+    void relativeCommandLineFolder()
+    {
+        Run run;
+        QTemporaryDir base;
+        QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("songs"))));
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(base.path()));
+        run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
+        run.start({ QStringLiteral("songs/") });
+        QDir::setCurrent(old);
+        QCOMPARE(run.window.currentFolder(), base.filePath(QStringLiteral("songs")));
+    }
+
+    void argumentsOfCommandLine()
+    {
+        const CommandLine line(strings({ "\"/a b\"", "/r", "third" }));
+        QCOMPARE(line.arguments(1), QStringLiteral("/a b"));
+        QCOMPARE(line.arguments(2), QStringLiteral("/r"));
+        QCOMPARE(line.arguments(3), QStringLiteral("third"));
+        QCOMPARE(line.arguments(4), QString());
+        QCOMPARE(CommandLine(strings({ "\"" })).arguments(1), QString());
+        QCOMPARE(CommandLine(strings({ "\"\"x\"\"" })).arguments(1), QStringLiteral("\"x\""));
+        QVERIFY(CommandLine().isEmpty());
+        QCOMPARE(CommandLine().arguments(1), QString());
+    }
+};
+
+QTEST_MAIN(TestStartup)
+#include "tst_startup.moc"

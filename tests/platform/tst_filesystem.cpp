@@ -1,0 +1,435 @@
+#include "TestSupport.h"
+
+#include "platform/Error.h"
+#include "platform/FileSystem.h"
+
+#include <QDirIterator>
+#include <QFile>
+#include <QtTest>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QByteArray contentOf(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+QStringList namesIn(const QString& folder)
+{
+    QStringList out;
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        it.next();
+        out << it.fileName();
+    }
+    out.sort();
+    return out;
+}
+
+}
+
+class TestFileSystem : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void renameNeverOverwrites()
+    {
+        QTemporaryDir dir;
+        const QString a = makeFile(dir.filePath(QStringLiteral("a.txt")), "A");
+        const QString b = makeFile(dir.filePath(QStringLiteral("b.txt")), "B");
+        PosixFileSystem fs;
+        const Error e = fs.rename(a, b);
+        QCOMPARE(e.number, ErrorNumber::FileExists);
+        QCOMPARE(contentOf(a), QByteArray("A"));
+        QCOMPARE(contentOf(b), QByteArray("B"));
+    }
+
+    void renameOntoFolderNeverReplacesIt()
+    {
+        QTemporaryDir dir;
+        const QString a = makeFile(dir.filePath(QStringLiteral("a")), "A");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("empty")));
+        PosixFileSystem fs;
+        QCOMPARE(fs.rename(a, dir.filePath(QStringLiteral("empty"))).number, ErrorNumber::FileExists);
+        QVERIFY(QFileInfo(dir.filePath(QStringLiteral("empty"))).isDir());
+        QCOMPARE(contentOf(a), QByteArray("A"));
+    }
+
+    void renameChangesCaseOnly()
+    {
+        QTemporaryDir dir;
+        const QString from = makeFile(dir.filePath(QStringLiteral("song.MP3")), "x");
+        PosixFileSystem fs;
+        QVERIFY(fs.rename(from, dir.filePath(QStringLiteral("Song.mp3"))).ok());
+        QCOMPARE(namesIn(dir.path()), QStringList { QStringLiteral("Song.mp3") });
+    }
+
+    // Two hard links are one entry on disk but two names: neither is a case change of the
+    // other, so the rename is refused and both names stay, with no temporary name left over.
+    void renameOntoHardLinkIsRefused()
+    {
+        QTemporaryDir dir;
+        const QString a = makeFile(dir.filePath(QStringLiteral("a")), "same");
+        const QString b = dir.filePath(QStringLiteral("b"));
+        QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
+        PosixFileSystem fs;
+        QCOMPARE(fs.rename(a, b).number, ErrorNumber::FileExists);
+        QCOMPARE(namesIn(dir.path()), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
+    }
+
+    void refusedNames_data()
+    {
+        QTest::addColumn<QString>("target");
+        QTest::newRow("empty name") << "";
+        QTest::newRow("dot") << ".";
+        QTest::newRow("dot dot") << "..";
+        QTest::newRow("slash into a sub-folder") << "sub/x";
+        QTest::newRow("slash up to the parent") << "../x";
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) + QStringLiteral("b");
+    }
+    void refusedNames()
+    {
+        QFETCH(QString, target);
+        QTemporaryDir dir;
+        const QString a = makeFile(dir.filePath(QStringLiteral("a")), "A");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        PosixFileSystem fs;
+        const Error e = fs.rename(a, dir.path() + u'/' + target);
+        QCOMPARE(e.number, ErrorNumber::BadFileName);
+        QCOMPARE(namesIn(dir.path()), (QStringList { QStringLiteral("a"), QStringLiteral("sub") }));
+        QVERIFY(namesIn(dir.filePath(QStringLiteral("sub"))).isEmpty());
+    }
+
+    void renameErrors()
+    {
+        QTemporaryDir dir;
+        PosixFileSystem fs;
+        QCOMPARE(
+            fs.rename(dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("new"))).number,
+            ErrorNumber::FileNotFound);
+        QCOMPARE(
+            fs.rename(dir.filePath(QStringLiteral("gone/a")), dir.filePath(QStringLiteral("gone/b"))).number,
+            ErrorNumber::PathNotFound);
+    }
+
+    // A name that is not valid UTF-8 is listed but can never be renamed: its text would name
+    // some other entry.
+    void nameThatIsNotUtf8()
+    {
+        QTemporaryDir dir;
+        const QByteArray raw = QFile::encodeName(dir.path()) + "/bad\xff.txt";
+        const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
+        QVERIFY(fd >= 0);
+        ::close(fd);
+        PosixFileSystem fs;
+        QStringList listed;
+        QVERIFY(fs.list(dir.path(), QStringLiteral("*.*"), -1, [&](const ListedEntry& e) {
+                      listed << e.name;
+                      return true;
+                  }).ok());
+        QCOMPARE(listed.size(), 1);
+        const Error e = fs.rename(dir.path() + u'/' + listed[0], dir.filePath(QStringLiteral("good.txt")));
+        QCOMPARE(e.number, ErrorNumber::BadFileName);
+        struct stat st;
+        QCOMPARE(::lstat(raw.constData(), &st), 0);
+        ::unlink(raw.constData()); // QTemporaryDir cannot name it
+    }
+
+    void errorNumbers_data()
+    {
+        QTest::addColumn<int>("err");
+        QTest::addColumn<bool>("folderOnTheWay");
+        QTest::addColumn<int>("number");
+        QTest::newRow("ENOENT entry") << ENOENT << false << 53;
+        QTest::newRow("ENOENT folder") << ENOENT << true << 76;
+        QTest::newRow("ENOTDIR") << ENOTDIR << false << 76;
+        QTest::newRow("EEXIST") << EEXIST << false << 58;
+        QTest::newRow("ENOTEMPTY") << ENOTEMPTY << false << 58;
+        QTest::newRow("EACCES") << EACCES << false << 70;
+        QTest::newRow("EPERM") << EPERM << false << 70;
+        QTest::newRow("EROFS") << EROFS << false << 75;
+        QTest::newRow("EBUSY") << EBUSY << false << 75;
+        QTest::newRow("ETXTBSY") << ETXTBSY << false << 75;
+        QTest::newRow("EIO") << EIO << false << 57;
+        QTest::newRow("ENOSPC") << ENOSPC << false << 61;
+        QTest::newRow("EDQUOT") << EDQUOT << false << 61;
+        QTest::newRow("EMFILE") << EMFILE << false << 67;
+        QTest::newRow("ENFILE") << ENFILE << false << 67;
+        QTest::newRow("EMLINK") << EMLINK << false << 67;
+        QTest::newRow("ENAMETOOLONG") << ENAMETOOLONG << false << 52;
+        QTest::newRow("EINVAL") << EINVAL << false << 52;
+        QTest::newRow("EILSEQ") << EILSEQ << false << 52;
+        QTest::newRow("ENODEV") << ENODEV << false << 68;
+        QTest::newRow("ENXIO") << ENXIO << false << 68;
+        QTest::newRow("ENOMEDIUM") << ENOMEDIUM << false << 68;
+        QTest::newRow("ENOMEM") << ENOMEM << false << 31001;
+        QTest::newRow("other keeps its number") << ELOOP << false << ELOOP;
+    }
+    void errorNumbers()
+    {
+        QFETCH(int, err);
+        QFETCH(bool, folderOnTheWay);
+        QFETCH(int, number);
+        const Error e = errorFromErrno(err, QStringLiteral("op"), folderOnTheWay);
+        QCOMPARE(e.number, number);
+        QCOMPARE(e.source, QStringLiteral("op"));
+        QVERIFY(!e.description.isEmpty());
+        QVERIFY(errorFromErrno(0, QStringLiteral("op")).ok());
+    }
+
+    void listKeepsTheFileSystemsOrder()
+    {
+        QTemporaryDir dir;
+        for (const char* n : { "zeta", "Alpha", "mid.txt", "beta.doc", "10", "2" })
+            makeFile(dir.filePath(QString::fromLatin1(n)));
+        QStringList expected;
+        QDirIterator it(dir.path(), QDir::Files | QDir::NoDotAndDotDot);
+        while (it.hasNext()) {
+            it.next();
+            expected << it.fileName();
+        }
+        PosixFileSystem fs;
+        QStringList listed;
+        QVERIFY(fs.list(dir.path(), QStringLiteral("*.*"), -1, [&](const ListedEntry& e) {
+                      listed << e.name;
+                      return true;
+                  }).ok());
+        QCOMPARE(listed, expected);
+    }
+
+    void listByPatternAndAttributes_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<int>("attributeSet");
+        QTest::addColumn<QStringList>("expected");
+        const int all = Attribute::Hidden | Attribute::System | Attribute::Directory;
+        QTest::newRow("normal only") << "*.*" << 0 << strings({ "Song.MP3", "link", "notes.txt" });
+        QTest::newRow("with hidden") << "*.*" << int(Attribute::Hidden)
+                                     << strings({ ".hidden", "Song.MP3", "link", "notes.txt" });
+        QTest::newRow("with folders")
+            << "*.*" << int(Attribute::Directory) << strings({ "Song.MP3", "link", "notes.txt", "sub" });
+        QTest::newRow("with system") << "*.*" << int(Attribute::System)
+                                     << strings({ "Song.MP3", "fifo", "link", "notes.txt" });
+        QTest::newRow("hidden folder needs both")
+            << "*.*" << int(Attribute::Hidden | Attribute::Directory)
+            << strings({ ".git", ".hidden", "Song.MP3", "link", "notes.txt", "sub" });
+        QTest::newRow("every attribute")
+            << "*.*" << all << strings({ ".git", ".hidden", "Song.MP3", "fifo", "link", "notes.txt", "sub" });
+        QTest::newRow("everything") << "*" << -1
+                                    << strings({ ".git", ".hidden", "Song.MP3", "fifo", "link", "notes.txt",
+                                           "sub" });
+        QTest::newRow("pattern ignores case") << "*.mp3" << 0 << strings({ "Song.MP3" });
+        QTest::newRow("pattern with hidden") << "*.t?t" << int(Attribute::Hidden) << strings({ "notes.txt" });
+    }
+    void listByPatternAndAttributes()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(int, attributeSet);
+        QFETCH(QStringList, expected);
+        QTemporaryDir dir;
+        makeFile(dir.filePath(QStringLiteral("notes.txt")));
+        makeFile(dir.filePath(QStringLiteral("Song.MP3")));
+        makeFile(dir.filePath(QStringLiteral(".hidden")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".git")));
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("sub")), dir.filePath(QStringLiteral("link"))));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644), 0);
+
+        PosixFileSystem fs;
+        QStringList listed;
+        QVERIFY(fs.list(dir.path(), pattern, attributeSet, [&](const ListedEntry& e) {
+                      listed << e.name;
+                      return true;
+                  }).ok());
+        listed.sort();
+        QCOMPARE(listed, expected);
+    }
+
+    void listReportsAttributes()
+    {
+        QTemporaryDir dir;
+        makeFile(dir.filePath(QStringLiteral("plain")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".cache")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral(".pipe"))).constData(), 0644), 0);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral(".cache")), dir.filePath(QStringLiteral("link"))));
+        PosixFileSystem fs;
+        QMap<QString, int> attributes;
+        fs.list(dir.path(), QString(), -1, [&](const ListedEntry& e) {
+            attributes[e.name] = e.attributes;
+            return true;
+        });
+        QCOMPARE(attributes.value(QStringLiteral("plain")), Attribute::Normal);
+        QCOMPARE(attributes.value(QStringLiteral(".cache")), Attribute::Hidden | Attribute::Directory);
+        QCOMPARE(attributes.value(QStringLiteral(".pipe")), Attribute::Hidden | Attribute::System);
+        QCOMPARE(attributes.value(QStringLiteral("link")), Attribute::Normal);
+    }
+
+    void listStopsWhenAsked()
+    {
+        QTemporaryDir dir;
+        for (int i = 0; i < 5; ++i)
+            makeFile(dir.filePath(QString::number(i)));
+        PosixFileSystem fs;
+        int seen = 0;
+        QVERIFY(fs.list(dir.path(), QString(), -1, [&](const ListedEntry&) { return ++seen < 2; }).ok());
+        QCOMPARE(seen, 2);
+    }
+
+    void listErrors()
+    {
+        QTemporaryDir dir;
+        PosixFileSystem fs;
+        const auto none = [](const ListedEntry&) { return true; };
+        QCOMPARE(fs.list(dir.filePath(QStringLiteral("gone")), QString(), -1, none).number,
+            ErrorNumber::FileNotFound);
+        QCOMPARE(fs.list(dir.filePath(QStringLiteral("gone/deeper")), QString(), -1, none).number,
+            ErrorNumber::PathNotFound);
+        const QString file = makeFile(dir.filePath(QStringLiteral("file")));
+        QCOMPARE(fs.list(file, QString(), -1, none).number, ErrorNumber::PathNotFound);
+    }
+
+    void entryInfo()
+    {
+        QTemporaryDir dir;
+        const QString path = makeFile(dir.filePath(QStringLiteral(".conf")), "12345");
+        const QDateTime stamp(QDate(2021, 3, 4), QTime(5, 6, 7));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
+        f.close();
+        PosixFileSystem fs;
+        EntryInfo info;
+        QVERIFY(fs.entryInfo(path, info).ok());
+        QCOMPARE(info.size, 5);
+        QCOMPARE(info.modified, stamp);
+        QCOMPARE(info.attributes, int(Attribute::Hidden));
+        QVERIFY(fs.exists(path));
+        QVERIFY(!fs.isFolder(path));
+        QVERIFY(fs.isFolder(dir.path()));
+        QCOMPARE(fs.entryInfo(dir.filePath(QStringLiteral("none")), info).number, ErrorNumber::FileNotFound);
+    }
+
+    void entryInfoReadOnly()
+    {
+        if (::geteuid() == 0)
+            QSKIP("the superuser may write every entry");
+        QTemporaryDir dir;
+        const QString path = makeFile(dir.filePath(QStringLiteral("locked")), "x");
+        QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
+        PosixFileSystem fs;
+        EntryInfo info;
+        QVERIFY(fs.entryInfo(path, info).ok());
+        QCOMPARE(info.attributes, int(Attribute::ReadOnly));
+    }
+
+    void removeFile()
+    {
+        QTemporaryDir dir;
+        const QString path = makeFile(dir.filePath(QStringLiteral("x")));
+        PosixFileSystem fs;
+        QVERIFY(fs.remove(path).ok());
+        QVERIFY(!fs.exists(path));
+        QCOMPARE(fs.remove(path).number, ErrorNumber::FileNotFound);
+    }
+
+    void readTail_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("hasTail");
+        QTest::newRow("shorter than the tail") << 127 << false;
+        QTest::newRow("exactly the tail") << 128 << false;
+        QTest::newRow("one byte more") << 129 << true;
+        QTest::newRow("long file") << 5000 << true;
+    }
+    void readTail()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, hasTail);
+        QTemporaryDir dir;
+        QByteArray content;
+        for (int i = 0; i < length; ++i)
+            content += char('a' + i % 26);
+        const QString path = makeFile(dir.filePath(QStringLiteral("f.mp3")), content);
+        PosixFileSystem fs;
+        QByteArray tail;
+        qint64 size = -1;
+        QVERIFY(fs.readTail(path, 128, tail, size).ok());
+        QCOMPARE(size, qint64(length));
+        QCOMPARE(tail, hasTail ? content.right(128) : QByteArray());
+    }
+
+    void matchesPattern_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("matches");
+        QTest::newRow("star dot star, no dot") << "*.*"
+                                               << "README" << true;
+        QTest::newRow("star dot star, hidden") << "*.*"
+                                               << ".profile" << true;
+        QTest::newRow("star alone") << "*"
+                                    << "a.b.c" << true;
+        QTest::newRow("empty pattern") << ""
+                                       << "x" << true;
+        QTest::newRow("extension, other case") << "*.mp3"
+                                               << "SONG.Mp3" << true;
+        QTest::newRow("extension differs") << "*.mp3"
+                                           << "song.mp4" << false;
+        QTest::newRow("extension must end the name") << "*.mp3"
+                                                     << "song.mp3.bak" << false;
+        QTest::newRow("question mark is one character") << "a?c"
+                                                        << "abc" << true;
+        QTest::newRow("question mark needs a character") << "a?c"
+                                                         << "ac" << false;
+        QTest::newRow("stem star dot star takes names without dot") << "read*.*"
+                                                                    << "README" << true;
+        QTest::newRow("several stars") << "*a*b*"
+                                       << "xxaYYbzz" << true;
+        QTest::newRow("backtracking") << "*ab"
+                                      << "aab" << true;
+        QTest::newRow("exact name") << "notes.txt"
+                                    << "Notes.TXT" << true;
+        QTest::newRow("exact name differs") << "notes.txt"
+                                            << "notes.txt2" << false;
+        QTest::newRow("spaces around pattern") << " *.doc "
+                                               << "a.doc" << true;
+        QTest::newRow("non-ASCII case") << "*.ÄÖ"
+                                        << "x.äö" << true;
+    }
+    void matchesPattern()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(QString, name);
+        QFETCH(bool, matches);
+        QCOMPARE(::matchesPattern(pattern, name), matches);
+    }
+
+    void acceptableNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("acceptable");
+        QTest::newRow("plain") << "a b.txt" << true;
+        QTest::newRow("three dots") << "..." << true;
+        QTest::newRow("backslash is a character") << "a\\b" << true;
+        QTest::newRow("empty") << "" << false;
+        QTest::newRow("dot") << "." << false;
+        QTest::newRow("dot dot") << ".." << false;
+        QTest::newRow("slash") << "a/b" << false;
+        QTest::newRow("NUL") << QStringLiteral("a") + QChar(0) << false;
+    }
+    void acceptableNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, acceptable);
+        QCOMPARE(isAcceptableName(name), acceptable);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestFileSystem)
+#include "tst_filesystem.moc"

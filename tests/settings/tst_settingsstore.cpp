@@ -1,0 +1,235 @@
+#include "TestSupport.h"
+
+#include "settings/SettingsStore.h"
+
+#include <QFile>
+#include <QtTest>
+
+#include <thread>
+
+namespace {
+
+const QString App = QStringLiteral("Tamecase");
+const QString Settings = QStringLiteral("Settings");
+
+// A line that is not UTF-8 and holds a NUL.
+QByteArray binaryLine()
+{
+    return QByteArray("\xff\xfe") + '\0' + QByteArray("binary") + '\x80';
+}
+
+QByteArray fileContent(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+}
+
+class TestSettingsStore : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void defaultFolderIsTheUsersConfigFolder()
+    {
+        TestHome home;
+        SettingsStore store;
+        QCOMPARE(store.fileOf(App), home.configFolder() + QStringLiteral("/Tamecase/tamecase.ini"));
+        QVERIFY(store.save(App, Settings, QStringLiteral("Path"), QStringLiteral("/x")));
+        QVERIFY(QFile::exists(home.configFolder() + QStringLiteral("/Tamecase/tamecase.ini")));
+    }
+
+    void namesIgnoreCase()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        QVERIFY(store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("30")));
+        QCOMPARE(
+            store.get(QStringLiteral("TAMECASE"), QStringLiteral("settings"), QStringLiteral("purgeafter")),
+            QStringLiteral("30"));
+        QVERIFY(
+            store.save(App, QStringLiteral("SETTINGS"), QStringLiteral("PURGEAFTER"), QStringLiteral("12")));
+        QCOMPARE(store.getAll(App, Settings).size(), size_t(1));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("Purgeafter")), QStringLiteral("12"));
+        // The key keeps the spelling it was created with.
+        QCOMPARE(store.getAll(App, Settings)[0].first, QStringLiteral("Purgeafter"));
+        // The program-file application and "Tamecase" share one file.
+        QVERIFY(store.save(QStringLiteral("tamecase"), QStringLiteral("Options"), QStringLiteral("TipNo"),
+            QStringLiteral("3")));
+        QCOMPARE(store.fileOf(QStringLiteral("tamecase")), store.fileOf(App));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("Purgeafter")), QStringLiteral("12"));
+    }
+
+    void getReturnsDefaultWhenAbsent()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        QCOMPARE(
+            store.get(App, Settings, QStringLiteral("fcount"), QStringLiteral("0")), QStringLiteral("0"));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("fcount")), QString());
+        QVERIFY(store.save(App, Settings, QStringLiteral("empty"), QString()));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("empty"), QStringLiteral("def")), QString());
+        QVERIFY(store.getAll(App, QStringLiteral("Nothing")).empty());
+    }
+
+    void creationOrderKept()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        for (const char* k : { "file2", "file0", "File1", "file3" })
+            store.save(
+                App, QStringLiteral("History"), QString::fromLatin1(k), QString::fromLatin1(k).toUpper());
+        store.save(App, QStringLiteral("History"), QStringLiteral("FILE2"), QStringLiteral("changed"));
+        store.remove(App, QStringLiteral("History"), QStringLiteral("file0"));
+        store.save(App, QStringLiteral("History"), QStringLiteral("file0"), QStringLiteral("again"));
+        const SettingsStore::Pairs pairs = store.getAll(App, QStringLiteral("History"));
+        QStringList keys, values;
+        for (const auto& [k, v] : pairs) {
+            keys << k;
+            values << v;
+        }
+        QCOMPARE(keys, (strings({ "file2", "File1", "file3", "file0" })));
+        QCOMPARE(values, (strings({ "changed", "FILE1", "FILE3", "again" })));
+    }
+
+    void valuesKeepEveryCharacter_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("leading space") << " 8";
+        QTest::newRow("surrounding spaces") << "  a b  ";
+        QTest::newRow("only spaces") << "   ";
+        QTest::newRow("line feed") << "one\ntwo";
+        QTest::newRow("CR LF") << "one\r\ntwo\r\n";
+        QTest::newRow("backslashes") << "C:\\a\\n\\\\";
+        QTest::newRow("equals and brackets") << "a=b [c]";
+        QTest::newRow("looks like a section") << "\n[Other]\nkey=x";
+        QTest::newRow("non-ASCII") << "Müller – 東京";
+        QTest::newRow("semicolon and hash") << "; not a comment # either";
+    }
+    void valuesKeepEveryCharacter()
+    {
+        QFETCH(QString, value);
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        QVERIFY(store.save(App, Settings, QStringLiteral("v"), value));
+        QVERIFY(store.save(App, Settings, QStringLiteral("after"), QStringLiteral("x")));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("v")), value);
+        QCOMPARE(store.getAll(App, Settings).size(), size_t(2));
+        QVERIFY(store.getAll(App, QStringLiteral("Other")).empty());
+    }
+
+    void removeKeyAndSection()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        store.save(App, Settings, QStringLiteral("a"), QStringLiteral("1"));
+        store.save(App, Settings, QStringLiteral("b"), QStringLiteral("2"));
+        store.save(App, QStringLiteral("HideTips"), QStringLiteral("4"), QStringLiteral("1"));
+        QVERIFY(store.remove(App, Settings, QStringLiteral("A")));
+        QCOMPARE(
+            store.get(App, Settings, QStringLiteral("a"), QStringLiteral("gone")), QStringLiteral("gone"));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("b")), QStringLiteral("2"));
+        QVERIFY(store.remove(App, QStringLiteral("hidetips")));
+        QVERIFY(store.getAll(App, QStringLiteral("HideTips")).empty());
+        QCOMPARE(store.get(App, Settings, QStringLiteral("b")), QStringLiteral("2"));
+    }
+
+    void removeAbsentDoesNothing()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        QVERIFY(store.remove(App, QStringLiteral("HideTips")));
+        QVERIFY(store.remove(App, Settings, QStringLiteral("none")));
+        QVERIFY(!QFile::exists(store.fileOf(App)));
+
+        store.save(App, Settings, QStringLiteral("a"), QStringLiteral("1"));
+        const QByteArray before = fileContent(store.fileOf(App));
+        QVERIFY(store.remove(App, Settings, QStringLiteral("none")));
+        QVERIFY(store.remove(App, QStringLiteral("Absent")));
+        QVERIFY(store.remove(App, QStringLiteral("Absent"), QStringLiteral("a")));
+        QCOMPARE(fileContent(store.fileOf(App)), before);
+    }
+
+    // Lines that cannot be read are neither fatal nor lost: readable keys around them still
+    // work and a save writes the damaged bytes back unchanged.
+    void damagedFile()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        const QByteArray damaged = QByteArray("garbage before any section\n"
+                                              "[Settings]\n"
+                                              "Path=/music\n"
+                                              "no equals sign here\n"
+                                              "=value without key\n")
+            + binaryLine() + "\n"
+            + "[unterminated section\n"
+              "Log=0\n"
+              "[Settings]\n"
+              "fcount= 12\n"
+              "truncated li";
+        {
+            QFile f(store.fileOf(App));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(damaged);
+        }
+        QCOMPARE(store.get(App, Settings, QStringLiteral("Path")), QStringLiteral("/music"));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("Log")), QStringLiteral("0"));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("fcount")), QStringLiteral(" 12"));
+
+        QVERIFY(store.save(App, Settings, QStringLiteral("Path"), QStringLiteral("/films")));
+        const QByteArray after = fileContent(store.fileOf(App));
+        QVERIFY(after.contains("garbage before any section\n"));
+        QVERIFY(after.contains(binaryLine() + "\n"));
+        QVERIFY(after.contains("no equals sign here\n"));
+        QVERIFY(after.contains("[unterminated section\n"));
+        QVERIFY(after.contains("truncated li"));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("Path")), QStringLiteral("/films"));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("fcount")), QStringLiteral(" 12"));
+    }
+
+    void fileThatCannotBeReadIsNeverReplaced()
+    {
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        QVERIFY(QDir().mkpath(store.fileOf(App))); // a folder where the file should be
+        QCOMPARE(
+            store.get(App, Settings, QStringLiteral("Path"), QStringLiteral("def")), QStringLiteral("def"));
+        QVERIFY(!store.save(App, Settings, QStringLiteral("Path"), QStringLiteral("/x")));
+        QVERIFY(QFileInfo(store.fileOf(App)).isDir());
+    }
+
+    void twoStoresKeepEachOthersWrites()
+    {
+        QTemporaryDir dir;
+        SettingsStore first(dir.path());
+        SettingsStore second(dir.path());
+        first.save(App, Settings, QStringLiteral("a"), QStringLiteral("1"));
+        second.save(App, Settings, QStringLiteral("b"), QStringLiteral("2"));
+        first.save(App, QStringLiteral("History"), QStringLiteral("file0"), QStringLiteral("/x"));
+        second.remove(App, Settings, QStringLiteral("a"));
+        QCOMPARE(first.get(App, Settings, QStringLiteral("b")), QStringLiteral("2"));
+        QCOMPARE(second.get(App, QStringLiteral("History"), QStringLiteral("file0")), QStringLiteral("/x"));
+        QCOMPARE(
+            first.get(App, Settings, QStringLiteral("a"), QStringLiteral("none")), QStringLiteral("none"));
+    }
+
+    void concurrentWritersLoseNothing()
+    {
+        QTemporaryDir dir;
+        const int perWriter = 40;
+        auto writer = [&](const QString& prefix) {
+            SettingsStore store(dir.path());
+            for (int i = 0; i < perWriter; ++i)
+                store.save(App, Settings, prefix + QString::number(i), QString::number(i));
+        };
+        std::thread one(writer, QStringLiteral("one"));
+        std::thread two(writer, QStringLiteral("two"));
+        one.join();
+        two.join();
+        SettingsStore store(dir.path());
+        QCOMPARE(store.getAll(App, Settings).size(), size_t(2 * perWriter));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSettingsStore)
+#include "tst_settingsstore.moc"
