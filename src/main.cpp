@@ -3,6 +3,10 @@
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/widgets/Form1.h"
+#include "app/widgets/JobWindowController.h"
+#include "job/JobUndo.h"
+#include "job/UndoJournal.h"
+#include "job/widgets/JobSession.h"
 #include "platform/FileSystem.h"
 #include "platform/widgets/QtMessenger.h"
 #include "settings/Options.h"
@@ -35,6 +39,35 @@ int main(int argc, char* argv[])
     messenger.setParent(&window);
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &Form1::bringToFront);
     QObject::connect(&window, &Form1::exitConfirmed, &app, [] { QCoreApplication::exit(0); });
+
+    // "&Display Files" opens the job window; each window's job runs in its own session.
+    JobWindowController jobs(options, fs, messenger);
+    jobs.setWindowIcon(window.windowIcon());
+    jobs.setRefreshMainLists([&window] { window.refreshLists(); });
+    jobs.setWindowOpened([&](Form2& form) {
+        JobServices services { options, store, fs, messenger,
+            [&window] {
+                if (window.calls().UpdateHistory)
+                    window.calls().UpdateHistory(window.currentFolder());
+            },
+            [&window](bool exists) { window.setUndoEnabled(exists); },
+            [&window](bool exists) { window.setLogEnabled(exists); }, 500, places.dataFolder };
+        JobSession::attach(form, services);
+    });
+    window.calls().displayFiles = [&] { jobs.displayFiles(window.currentFolder(), window.filePattern()); };
+
+    window.calls().undoLastJob = [&] {
+        UndoJournal journal(places.dataFolder);
+        JobUndo undo(journal, fs, messenger);
+        undo.hooks().setBusyPointer = [&window](bool busy) {
+            if (busy)
+                QApplication::setOverrideCursor(Qt::WaitCursor);
+            else
+                QApplication::restoreOverrideCursor();
+        };
+        undo.hooks().refreshLists = [&window] { window.refreshLists(); };
+        window.setUndoEnabled(undo.run().journalExists);
+    };
 
     Startup startup(window, options, store, fs, messenger, places);
     startup.run(CommandLine(words));

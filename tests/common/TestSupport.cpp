@@ -60,6 +60,23 @@ void ModalHandler::check()
     m_handle(modal);
 }
 
+Error FaultyFileSystem::rename(const QString& from, const QString& to)
+{
+    ++renameCalls;
+    if (!renameFailures.empty()) {
+        const Error e = renameFailures.front();
+        renameFailures.pop_front();
+        return e;
+    }
+    auto it = m_faults.find(from);
+    if (it != m_faults.end() && it->second.second != 0) {
+        if (it->second.second > 0)
+            --it->second.second;
+        return makeError(it->second.first, QStringLiteral("rename"), QStringLiteral("injected"));
+    }
+    return PosixFileSystem::rename(from, to);
+}
+
 bool FaultyFileSystem::isFolder(const QString& path)
 {
     return !notFolders.contains(path) && PosixFileSystem::isFolder(path);

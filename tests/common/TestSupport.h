@@ -10,7 +10,10 @@
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
+
 #include <QTimer>
+#include <deque>
+#include <map>
 
 #include <functional>
 #include <initializer_list>
@@ -60,14 +63,24 @@ private:
     int m_count = 0;
 };
 
-// The real file system with faults injected by path: isFolder() answers false for the paths
-// in notFolders, and list() of a folder in listErrors fails with that error number.
+// The real file system with faults injected: isFolder() answers false for the paths
+// in notFolders, list() of a folder in listErrors fails with that error number, and renames
+// fail as renameFailures and fail() say.
 class FaultyFileSystem : public PosixFileSystem {
 public:
     QSet<QString> notFolders;
     QHash<QString, int> listErrors;
+    std::deque<Error> renameFailures; // the next renames fail with these, in order
+    int renameCalls = 0;
 
+    // The next times renames from path fail with number (times -1: always).
+    void fail(const QString& path, int number, int times) { m_faults[path] = { number, times }; }
+
+    Error rename(const QString& from, const QString& to) override;
     bool isFolder(const QString& path) override;
     Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry) override;
+
+private:
+    std::map<QString, std::pair<int, int>> m_faults;
 };

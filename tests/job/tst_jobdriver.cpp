@@ -14,24 +14,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The real file system, with failures of rename injected in order.
-class FaultyFileSystem : public PosixFileSystem {
-public:
-    std::deque<Error> renameFailures;
-    int renameCalls = 0;
-
-    Error rename(const QString& from, const QString& to) override
-    {
-        ++renameCalls;
-        if (!renameFailures.empty()) {
-            const Error e = renameFailures.front();
-            renameFailures.pop_front();
-            return e;
-        }
-        return PosixFileSystem::rename(from, to);
-    }
-};
-
 // Records what the driver shows, and the hooks it calls, in one sequence of events.
 class RecordingView : public JobView {
 public:

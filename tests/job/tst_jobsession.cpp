@@ -61,7 +61,7 @@ struct Desk {
         options.loadStartupValues();
         controller.setWindowOpened([this](Form2& form) {
             JobServices services { options, store, fs, messenger, [this] { history << folder(); },
-                [this](bool exists) { undo.push_back(exists); }, nullptr, 0 };
+                [this](bool exists) { undo.push_back(exists); }, nullptr, 0, QString() };
             JobSession::attach(form, services);
         });
     }

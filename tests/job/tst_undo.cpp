@@ -23,27 +23,6 @@ const QString kReadOnlyTail
     = QStringLiteral(" is a read only file.\r\nSkip this file and continue?\r\n\r\n"
                      "Press 'Yes' skip, 'No' to retry, 'Cancel' to abort Undo process.");
 
-// The real file system, with failures injected into rename by source path.
-class FaultyFileSystem : public PosixFileSystem {
-public:
-    // The next times renames from path fail with number (times -1: always).
-    void fail(const QString& path, int number, int times) { m_faults[path] = { number, times }; }
-
-    Error rename(const QString& from, const QString& to) override
-    {
-        auto it = m_faults.find(from);
-        if (it != m_faults.end() && it->second.second != 0) {
-            if (it->second.second > 0)
-                --it->second.second;
-            return makeError(it->second.first, QStringLiteral("rename"), QStringLiteral("injected"));
-        }
-        return PosixFileSystem::rename(from, to);
-    }
-
-private:
-    std::map<QString, std::pair<int, int>> m_faults;
-};
-
 // A temporary tree whose files a job has renamed, the job's list, and the journal it wrote.
 struct RenamedTree {
     QTemporaryDir root;

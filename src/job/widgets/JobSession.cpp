@@ -17,6 +17,8 @@ JobSession::JobSession(Form2& form, const JobServices& services)
     , m_driver(
           services.options, services.store, services.fs, services.messenger, form, form.list(), form.state())
 {
+    if (!m_services.dataFolder.isEmpty())
+        m_driver.setDataFolder(m_services.dataFolder);
     JobDriver::Hooks& h = m_driver.hooks();
     h.updateHistory = m_services.updateHistory;
     h.undoAvailable = m_services.undoAvailable;

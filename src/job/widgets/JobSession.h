@@ -22,6 +22,7 @@ struct JobServices {
     std::function<void(bool)> undoAvailable; // the undo command follows the journal
     std::function<void(bool)> logAvailable; // the log command follows the log
     int weedPauseMs = 500; // the pause at the start of each weeding
+    QString dataFolder; // of "backup.dat" and "Tamecase.log"; the user's data folder when empty
 };
 
 // Runs one job window's job: a JobDriver over the window's list and state, whose presses come
