@@ -37,8 +37,10 @@ struct PlainRow {
     time_t modified;
 };
 
-// The baseline: every entry's name and one stat of it, kept in a vector.
-qint64 plainLoop(const QByteArray& folder, size_t& rows)
+// The baseline: every entry's name and one stat of it, kept in a vector. With withAccess,
+// what gathering cannot do without instead: per entry the lstat and the access(W_OK) test
+// that the details of a row need.
+qint64 plainLoop(const QByteArray& folder, size_t& rows, bool withAccess = false)
 {
     QElapsedTimer timer;
     timer.start();
@@ -54,33 +56,9 @@ qint64 plainLoop(const QByteArray& folder, size_t& rows)
         path.resize(base);
         path += d->d_name;
         struct stat st;
-        if (::stat(path.c_str(), &st) == 0)
-            out.push_back({ d->d_name, st.st_size, st.st_mtime });
-    }
-    ::closedir(dir);
-    rows = out.size();
-    return timer.nsecsElapsed();
-}
-
-// What gathering cannot do without: the listing, and per entry the lstat and the
-// access(W_OK) test that the details of a row need.
-qint64 syscallFloor(const QByteArray& folder, size_t& rows)
-{
-    QElapsedTimer timer;
-    timer.start();
-    std::vector<PlainRow> out;
-    DIR* dir = ::opendir(folder.constData());
-    if (!dir)
-        return -1;
-    std::string path = folder.toStdString() + '/';
-    const size_t base = path.size();
-    while (dirent* d = ::readdir(dir)) {
-        if (d->d_name[0] == '.' && (d->d_name[1] == 0 || (d->d_name[1] == '.' && d->d_name[2] == 0)))
-            continue;
-        path.resize(base);
-        path += d->d_name;
-        struct stat st;
-        if (::lstat(path.c_str(), &st) == 0 && ::access(path.c_str(), W_OK) == 0)
+        const bool ok = withAccess ? ::lstat(path.c_str(), &st) == 0 && ::access(path.c_str(), W_OK) == 0
+                                   : ::stat(path.c_str(), &st) == 0;
+        if (ok)
             out.push_back({ d->d_name, st.st_size, st.st_mtime });
     }
     ::closedir(dir);
@@ -144,7 +122,7 @@ int main(int argc, char* argv[])
     size_t floorRows = 0;
     for (int r = 0; r < rounds; ++r) {
         plain.push_back(plainLoop(folderBytes, plainRows));
-        floor.push_back(syscallFloor(folderBytes, floorRows));
+        floor.push_back(plainLoop(folderBytes, floorRows, true));
         ours.push_back(gathering(options, fs, folder, gatheredRows));
     }
     if (static_cast<int>(plainRows) != fileCount || gatheredRows != fileCount) {

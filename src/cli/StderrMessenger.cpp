@@ -9,17 +9,5 @@ Messenger::Answer StderrMessenger::show(const QString& text, const QString&, But
     lines.replace(u'\r', u'\n');
     const QByteArray bytes = QStringLiteral("tamecase-cli: ").toUtf8() + lines.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
-    switch (buttons) {
-    case Buttons::Ok:
-    case Buttons::OkCancel:
-        return Answer::Ok;
-    case Buttons::YesNo:
-    case Buttons::YesNoCancel:
-        return Answer::Yes;
-    case Buttons::RetryCancel:
-        return Answer::Cancel;
-    case Buttons::AbortRetryIgnore:
-        return Answer::Ignore;
-    }
-    return Answer::Ok;
+    return unattendedAnswer(buttons);
 }

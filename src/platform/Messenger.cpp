@@ -1,13 +1,7 @@
 #include "platform/Messenger.h"
 
-Messenger::Answer ScriptedMessenger::show(const QString& text, const QString& caption, Buttons buttons, Icon icon)
+Messenger::Answer Messenger::unattendedAnswer(Buttons buttons)
 {
-    m_shown.push_back({ text, caption, buttons, icon });
-    if (!m_answers.empty()) {
-        const Answer a = m_answers.front();
-        m_answers.pop_front();
-        return a;
-    }
     switch (buttons) {
     case Buttons::Ok:
     case Buttons::OkCancel:
@@ -21,6 +15,18 @@ Messenger::Answer ScriptedMessenger::show(const QString& text, const QString& ca
         return Answer::Ignore;
     }
     return Answer::Ok;
+}
+
+Messenger::Answer ScriptedMessenger::show(
+    const QString& text, const QString& caption, Buttons buttons, Icon icon)
+{
+    m_shown.push_back({ text, caption, buttons, icon });
+    if (!m_answers.empty()) {
+        const Answer a = m_answers.front();
+        m_answers.pop_front();
+        return a;
+    }
+    return unattendedAnswer(buttons);
 }
 
 QStringList ScriptedMessenger::texts() const

@@ -16,9 +16,13 @@ public:
 
     virtual ~Messenger() = default;
 
+    // The answer given when nobody can be asked: Ok, Ok, Yes, Yes, Cancel and Ignore for the
+    // six button sets, so that nothing waits and no retry loops for ever.
+    static Answer unattendedAnswer(Buttons buttons);
+
     // Shows text and returns the button pressed. An empty caption shows the program title.
-    virtual Answer show(const QString& text, const QString& caption = QString(), Buttons buttons = Buttons::Ok,
-        Icon icon = Icon::None)
+    virtual Answer show(const QString& text, const QString& caption = QString(),
+        Buttons buttons = Buttons::Ok, Icon icon = Icon::None)
         = 0;
 };
 

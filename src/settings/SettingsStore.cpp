@@ -72,6 +72,16 @@ Document parse(const QByteArray& bytes)
     Document doc;
     Section* current = nullptr;
     const QList<QByteArray> lines = bytes.split('\n');
+    // A line that cannot be read is kept byte for byte where it stands.
+    auto keepRaw = [&](const QByteArray& rawLine) {
+        Line entry;
+        entry.raw = rawLine;
+        entry.isRaw = true;
+        if (current)
+            current->lines.push_back(entry);
+        else
+            doc.preamble.push_back(rawLine);
+    };
     for (qsizetype i = 0; i < lines.size(); ++i) {
         QByteArray rawLine = lines[i];
         if (rawLine.endsWith('\r'))
@@ -79,13 +89,7 @@ Document parse(const QByteArray& bytes)
         if (rawLine.isEmpty() && i == lines.size() - 1)
             break;
         if (!rawLine.isValidUtf8()) {
-            Line entry;
-            entry.raw = rawLine;
-            entry.isRaw = true;
-            if (current)
-                current->lines.push_back(entry);
-            else
-                doc.preamble.push_back(rawLine);
+            keepRaw(rawLine);
             continue;
         }
         const QString line = QString::fromUtf8(rawLine);
@@ -99,18 +103,14 @@ Document parse(const QByteArray& bytes)
             continue;
         }
         const qsizetype eq = line.indexOf(u'=');
-        Line entry;
         if (eq > 0 && current) {
+            Line entry;
             entry.key = line.left(eq);
             entry.value = unescape(line.mid(eq + 1));
-        } else {
-            entry.raw = rawLine;
-            entry.isRaw = true;
-        }
-        if (current)
             current->lines.push_back(entry);
-        else
-            doc.preamble.push_back(rawLine);
+        } else {
+            keepRaw(rawLine);
+        }
     }
     return doc;
 }
