@@ -14,11 +14,21 @@ namespace {
 
 const QString kCrLf = QStringLiteral("\r\n");
 
-QByteArray quoted(const QString& path)
+// Appends path as one quoted field, its quotes doubled.
+void appendQuoted(QByteArray& out, const QString& path)
 {
-    QByteArray bytes = path.toUtf8();
-    bytes.replace('"', QByteArrayLiteral("\"\""));
-    return '"' + bytes + '"';
+    const QByteArray bytes = path.toUtf8();
+    out += '"';
+    if (bytes.contains('"')) {
+        for (char c : bytes) {
+            if (c == '"')
+                out += '"';
+            out += c;
+        }
+    } else {
+        out += bytes;
+    }
+    out += '"';
 }
 
 // Reads one quoted field at data[i], undoubling its quotes; line counts the line breaks
@@ -149,8 +159,16 @@ Error UndoJournal::read(JournalContents& contents) const
 QByteArray UndoJournal::encode(const std::vector<JournalRecord>& records)
 {
     QByteArray out;
+    qsizetype size = 0;
     for (const JournalRecord& r : records)
-        out += quoted(r.oldPath) + ',' + quoted(r.newPath) + "\r\n";
+        size += 2 * (r.oldPath.size() + r.newPath.size()) + 7;
+    out.reserve(size);
+    for (const JournalRecord& r : records) {
+        appendQuoted(out, r.oldPath);
+        out += ',';
+        appendQuoted(out, r.newPath);
+        out += "\r\n";
+    }
     return out;
 }
 
