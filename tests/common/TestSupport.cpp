@@ -39,6 +39,12 @@ QString makeFile(const QString& path, const QByteArray& content)
     return path;
 }
 
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 ModalHandler::ModalHandler(std::function<void(QWidget*)> handle)
     : m_handle(std::move(handle))
 {

@@ -44,6 +44,9 @@ QStringList strings(std::initializer_list<const char*> items);
 // Creates a file (and its folders) with the given content; returns its path.
 QString makeFile(const QString& path, const QByteArray& content = QByteArray());
 
+// The content of the file at path; empty when it cannot be read.
+QByteArray readFile(const QString& path);
+
 // Handles modal windows while the code under test shows them: each new active modal widget
 // is passed once to handle, which must close it (accept, reject or click a button). The check
 // runs from the modal window's own event loop, so no test waits for a fixed time. Create it

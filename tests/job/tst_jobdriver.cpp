@@ -83,11 +83,7 @@ struct Job {
         return names;
     }
 
-    QByteArray content(const QString& name) const
-    {
-        QFile f(folder() + name);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
+    QByteArray content(const QString& name) const { return readFile(folder() + name); }
 
     ButtonState buttons() const
     {

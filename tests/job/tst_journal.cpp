@@ -16,12 +16,6 @@ void addRow(
     row.selected = selected;
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 }
 
 class TestJournal : public QObject {
@@ -44,7 +38,7 @@ private Q_SLOTS:
         ScriptedMessenger messenger;
         QVERIFY(journal.backup(list, messenger));
         QVERIFY(messenger.shown().empty());
-        QCOMPARE(contentOf(data.path() + QStringLiteral("/backup.dat")),
+        QCOMPARE(readFile(data.path() + QStringLiteral("/backup.dat")),
             QByteArray("\"/home/u/Music/a b.mp3\",\"/home/u/Music/A B.mp3\"\r\n"
                        "\"/home/u/Songs, old/x.mp3\",\"/home/u/Songs, old/X.mp3\"\r\n"));
     }
@@ -56,7 +50,7 @@ private Q_SLOTS:
         JobList list;
         addRow(list, QStringLiteral("/d/"), QStringLiteral("say \"hi\""), QStringLiteral("Say \"Hi\""), true);
         QVERIFY(journal.backup(list).ok());
-        QCOMPARE(contentOf(journal.path()), QByteArray("\"/d/say \"\"hi\"\"\",\"/d/Say \"\"Hi\"\"\"\r\n"));
+        QCOMPARE(readFile(journal.path()), QByteArray("\"/d/say \"\"hi\"\"\",\"/d/Say \"\"Hi\"\"\"\r\n"));
     }
 
     // A job with nothing to record leaves no journal, also when the one before left one.

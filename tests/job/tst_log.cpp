@@ -21,12 +21,6 @@ void addRow(JobList& list, const QString& folder, const QString& oldName, const 
     list[list.count() - 1].selected = true;
 }
 
-QByteArray contentOf(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 QByteArray bytesOf(const QStringList& lines)
 {
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
@@ -55,7 +49,7 @@ struct LogHome {
         return store.get(
             ProgramInfo::application(), QStringLiteral("Settings"), key, QStringLiteral("(absent)"));
     }
-    QByteArray content() const { return contentOf(log.path()); }
+    QByteArray content() const { return readFile(log.path()); }
 };
 
 }
