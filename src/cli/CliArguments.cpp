@@ -5,11 +5,37 @@
 
 #include <QLocale>
 
+#include <algorithm>
+#include <iterator>
 #include <optional>
 
 namespace {
 
 const QString kIllegalCharacters = QStringLiteral("\\/:*|\"<>?");
+
+// The flags that set one option to a fixed value.
+struct OptionFlag {
+    const char* name;
+    Options::Flag Options::*field;
+    int value;
+};
+const OptionFlag kOptionFlags[] = {
+    { "--no-undo", &Options::chkBackup, 0 },
+    { "--no-log", &Options::chkLog, 0 },
+    { "-r", &Options::chksubdir, 1 },
+    { "--recursive", &Options::chksubdir, 1 },
+    { "--hidden", &Options::Check2, 1 },
+    { "--dirs", &Options::chkDirs, 1 },
+    { "--no-cap-after", &Options::chkCapAfter, 0 },
+    { "--no-digits", &Options::chkNoDigits, 1 },
+    { "--extra-spaces", &Options::extraspc, 1 },
+    { "--lead-spaces", &Options::chklead, 1 },
+    { "--keep-illegal-names", &Options::chkIllegal, 0 },
+    { "--serial", &Options::chkSerial, 1 },
+    { "--restart", &Options::chkRestart, 1 },
+    { "--no-suggest", &Options::chkSuggest, 0 },
+    { "--mp3", &Options::chkMP3, 1 },
+};
 
 // A whole number written in plain decimal digits, with an optional minus sign.
 std::optional<int> plainInteger(const QString& text)
@@ -67,14 +93,13 @@ bool CliArguments::parse(const QStringList& args, QString& error)
             }
             return true;
         };
-        auto setFlag = [&](Options::Flag Options::*field, int v) {
+        const auto setting = std::find_if(std::begin(kOptionFlags), std::end(kOptionFlags),
+            [&](const OptionFlag& f) { return flag == QLatin1String(f.name); });
+        if (setting != std::end(kOptionFlags)) {
             if (!flagWithoutValue())
                 return false;
-            steps.push_back([field, v](Options& o) { (o.*field).set(v); });
-            return true;
-        };
-
-        if (flag == QLatin1String("--help")) {
+            steps.push_back([field = setting->field, v = setting->value](Options& o) { (o.*field).set(v); });
+        } else if (flag == QLatin1String("--help")) {
             if (!flagWithoutValue())
                 return false;
             help = true;
@@ -82,12 +107,6 @@ bool CliArguments::parse(const QStringList& args, QString& error)
             if (!flagWithoutValue())
                 return false;
             undo = true;
-        } else if (flag == QLatin1String("--no-undo")) {
-            if (!setFlag(&Options::chkBackup, 0))
-                return false;
-        } else if (flag == QLatin1String("--no-log")) {
-            if (!setFlag(&Options::chkLog, 0))
-                return false;
         } else if (flag == QLatin1String("--version")) {
             if (!flagWithoutValue())
                 return false;
@@ -96,42 +115,6 @@ bool CliArguments::parse(const QStringList& args, QString& error)
             if (!flagWithoutValue())
                 return false;
             apply = true;
-        } else if (flag == QLatin1String("-r") || flag == QLatin1String("--recursive")) {
-            if (!setFlag(&Options::chksubdir, 1))
-                return false;
-        } else if (flag == QLatin1String("--hidden")) {
-            if (!setFlag(&Options::Check2, 1))
-                return false;
-        } else if (flag == QLatin1String("--dirs")) {
-            if (!setFlag(&Options::chkDirs, 1))
-                return false;
-        } else if (flag == QLatin1String("--no-cap-after")) {
-            if (!setFlag(&Options::chkCapAfter, 0))
-                return false;
-        } else if (flag == QLatin1String("--no-digits")) {
-            if (!setFlag(&Options::chkNoDigits, 1))
-                return false;
-        } else if (flag == QLatin1String("--extra-spaces")) {
-            if (!setFlag(&Options::extraspc, 1))
-                return false;
-        } else if (flag == QLatin1String("--lead-spaces")) {
-            if (!setFlag(&Options::chklead, 1))
-                return false;
-        } else if (flag == QLatin1String("--keep-illegal-names")) {
-            if (!setFlag(&Options::chkIllegal, 0))
-                return false;
-        } else if (flag == QLatin1String("--serial")) {
-            if (!setFlag(&Options::chkSerial, 1))
-                return false;
-        } else if (flag == QLatin1String("--restart")) {
-            if (!setFlag(&Options::chkRestart, 1))
-                return false;
-        } else if (flag == QLatin1String("--no-suggest")) {
-            if (!setFlag(&Options::chkSuggest, 0))
-                return false;
-        } else if (flag == QLatin1String("--mp3")) {
-            if (!setFlag(&Options::chkMP3, 1))
-                return false;
         } else if (flag == QLatin1String("--replace-defaults")) {
             if (!flagWithoutValue())
                 return false;
