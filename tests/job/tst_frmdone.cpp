@@ -1,3 +1,4 @@
+#include "TestSupport.h"
 #include "job/widgets/frmDone.h"
 
 #include <QtTest>
@@ -5,30 +6,6 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
-#include <QTimer>
-
-#include <functional>
-
-namespace {
-
-// Runs inspect on the first modal widget once it is shown, polling the event loop; then the
-// caller's inspect is expected to close it.
-void whenModalShown(std::function<void(QWidget*)> inspect)
-{
-    auto* timer = new QTimer;
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, inspect] {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal)
-            return;
-        timer->stop();
-        timer->deleteLater();
-        inspect(modal);
-    });
-    timer->start();
-}
-
-} // namespace
 
 class TestFrmDone : public QObject {
     Q_OBJECT
@@ -49,7 +26,7 @@ private Q_SLOTS:
         main.setWindowIcon(QIcon(pixmap));
 
         bool inspected = false;
-        whenModalShown([&](QWidget* modal) {
+        ModalHandler handler([&](QWidget* modal) {
             auto* dialog = qobject_cast<frmDone*>(modal);
             QVERIFY(dialog);
             inspected = true;

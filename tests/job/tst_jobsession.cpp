@@ -15,28 +15,11 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTableView>
-#include <QTimer>
 #include <QtTest>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Answers the next modal window with the given action once it appears.
-void whenModal(std::function<void(QWidget*)> action)
-{
-    auto poll = std::make_shared<std::function<void()>>();
-    *poll = [action, poll] {
-        if (QWidget* modal = QApplication::activeModalWidget()) {
-            action(modal);
-            return;
-        }
-        QTimer::singleShot(10, *poll);
-    };
-    QTimer::singleShot(0, *poll);
-}
 
 QStringList onDisk(const QString& folder)
 {
@@ -97,7 +80,7 @@ private Q_SLOTS:
         QCOMPARE(form->list()[0].newName, u"My File.txt"_s);
 
         QString summary;
-        whenModal([&](QWidget* modal) {
+        ModalHandler summaryCloser([&](QWidget* modal) {
             auto* done = qobject_cast<frmDone*>(modal);
             QVERIFY(done);
             summary = done->windowTitle() + u'|' + done->valueLabel(2)->text();
@@ -142,7 +125,7 @@ private Q_SLOTS:
         QVERIFY(form);
 
         QString seen;
-        whenModal([&](QWidget* modal) {
+        ModalHandler suggestionCloser([&](QWidget* modal) {
             auto* dialog = qobject_cast<frmSuggest*>(modal);
             QVERIFY(dialog);
             auto* table = dialog->findChild<QAbstractItemView*>();
