@@ -45,6 +45,14 @@ struct RenamedTree {
 
     void writeJournal() { QVERIFY(journal.backup(list).ok()); }
 
+    // "one", "two" and "three" renamed to upper case, and the journal of that job.
+    void threeRenamed()
+    {
+        for (const char* name : { "one", "two", "three" })
+            renamed(QLatin1String(name), QLatin1String(name).toString().toUpper());
+        writeJournal();
+    }
+
     bool hasOld(int row) const { return QFileInfo::exists(list[row].oldFullPath()); }
     bool hasNew(int row) const { return QFileInfo::exists(list[row].newFullPath()); }
 };
@@ -128,9 +136,7 @@ private Q_SLOTS:
     void deletedFileSkipped()
     {
         RenamedTree tree;
-        for (const char* name : { "one", "two", "three" })
-            tree.renamed(QLatin1String(name), QLatin1String(name).toString().toUpper());
-        tree.writeJournal();
+        tree.threeRenamed();
         QVERIFY(QFile::remove(tree.list[1].newFullPath()));
 
         PosixFileSystem fs;
@@ -159,9 +165,7 @@ private Q_SLOTS:
     void cancelFinishes()
     {
         RenamedTree tree;
-        for (const char* name : { "one", "two", "three" })
-            tree.renamed(QLatin1String(name), QLatin1String(name).toString().toUpper());
-        tree.writeJournal();
+        tree.threeRenamed();
         QVERIFY(QFile::remove(tree.list[0].newFullPath()));
 
         PosixFileSystem fs;
@@ -343,15 +347,9 @@ private Q_SLOTS:
     void damagedJournal()
     {
         RenamedTree tree;
-        for (const char* name : { "one", "two", "three" })
-            tree.renamed(QLatin1String(name), QLatin1String(name).toString().toUpper());
-        tree.writeJournal();
-        QByteArray bytes;
-        {
-            QFile f(tree.journal.path());
-            QVERIFY(f.open(QIODevice::ReadOnly));
-            bytes = f.readAll();
-        }
+        tree.threeRenamed();
+        QByteArray bytes = readFile(tree.journal.path());
+        QVERIFY(!bytes.isEmpty());
         const qsizetype third = bytes.indexOf("\r\n", bytes.indexOf("\r\n") + 2) + 2;
         bytes.insert(third, "not a record\r\n");
         makeFile(tree.journal.path(), bytes);
@@ -376,9 +374,7 @@ private Q_SLOTS:
     void unattended()
     {
         RenamedTree tree;
-        for (const char* name : { "one", "two", "three" })
-            tree.renamed(QLatin1String(name), QLatin1String(name).toString().toUpper());
-        tree.writeJournal();
+        tree.threeRenamed();
         QVERIFY(QFile::remove(tree.list[0].newFullPath()));
         makeFile(tree.list[2].oldFullPath(), "taken");
 
