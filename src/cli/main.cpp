@@ -20,10 +20,14 @@
 
 namespace {
 
+void write(FILE* stream, const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
 void write(FILE* stream, const QString& text)
 {
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+    write(stream, text.toUtf8());
 }
 
 int usageError(const QString& message)
@@ -106,8 +110,7 @@ int main(int argc, char* argv[])
     gatherer.setAskToBegin(false);
     gatherer.displayFiles(folder.size() > 1 ? folder.chopped(1) : folder, args.pattern, QLocale::system());
     if (list.isEmpty()) {
-        const QByteArray out = CliOutput::records({}, args.format);
-        std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+        write(stdout, CliOutput::records({}, args.format));
         return 0;
     }
 
@@ -122,8 +125,7 @@ int main(int argc, char* argv[])
         rows = finalRows(rows, list);
     }
 
-    const QByteArray out = CliOutput::records(rows, args.format);
-    std::fwrite(out.constData(), 1, static_cast<size_t>(out.size()), stdout);
+    write(stdout, CliOutput::records(rows, args.format));
     std::fflush(stdout);
 
     write(stderr, driver.resultText() + u'\n');
