@@ -96,7 +96,10 @@ bool JobUndo::load(UndoResult& result, JournalContents& contents, bool interacti
 
 void JobUndo::restore(const JournalContents& contents, UndoResult& result, bool interactive)
 {
-    for (const JournalRecord& record : contents.records) {
+    // Last renamed, first restored: a job that moved one file onto a name another file had
+    // just left is only undone in this order.
+    for (auto it = contents.records.rbegin(); it != contents.records.rend(); ++it) {
+        const JournalRecord& record = *it;
         for (;;) {
             const Error error = m_fs.rename(record.newPath, record.oldPath);
             if (error.ok()) {

@@ -28,8 +28,8 @@ struct UndoResult {
     };
     Outcome outcome = Outcome::NothingToUndo;
     int restored = 0; // entries renamed back to their old paths
-    std::vector<UndoFailure> failures; // records tried and not restored, in journal order
-    bool stoppedEarly = false; // Cancel or Abort: the records after the failure were not tried
+    std::vector<UndoFailure> failures; // records tried and not restored, in the order tried
+    bool stoppedEarly = false; // Cancel or Abort: the records not yet reached were not tried
     int damagedLine = 0; // where reading the journal stopped on damage; 0 when it did not
     bool journalMissing = false; // NothingToUndo because there was no journal at all
     Error readError; // why the journal was Unreadable
@@ -40,9 +40,9 @@ struct UndoResult {
 };
 
 // The undo of the last rename job: renames every entry of the journal from its new path back
-// to its old one with the file system's rename (which never replaces an existing entry), then
-// deletes the journal. The undo command is enabled exactly when the journal exists afterwards
-// (UndoResult::journalExists).
+// to its old one with the file system's rename (which never replaces an existing entry), the
+// last record first, then deletes the journal. The undo command is enabled exactly when the journal exists
+// afterwards (UndoResult::journalExists).
 class JobUndo {
 public:
     JobUndo(UndoJournal& journal, FileSystem& fs, Messenger& messenger);

@@ -111,6 +111,28 @@ private Q_SLOTS:
         QCOMPARE(shown[2].buttons, Buttons::Ok);
     }
 
+    // A job that renumbered "2" to "1" and then "3" to the freed "2": undone last record
+    // first, every file gets its old name back.
+    void chainRestoredLastFirst()
+    {
+        RenamedTree tree;
+        tree.renamed(QStringLiteral("2"), QStringLiteral("1"));
+        tree.renamed(QStringLiteral("3"), QStringLiteral("2"));
+        makeFile(tree.folder() + QStringLiteral("2"), "third"); // the file that was "3"
+        tree.writeJournal();
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
+
+        QCOMPARE(result.restored, 2);
+        QVERIFY(result.failures.empty());
+        QCOMPARE(messenger.texts().size(), 3);
+        QVERIFY(!QFile::exists(tree.folder() + QStringLiteral("1")));
+        QCOMPARE(readFile(tree.folder() + QStringLiteral("2")), QByteArray("x"));
+        QCOMPARE(readFile(tree.folder() + QStringLiteral("3")), QByteArray("third"));
+    }
+
     // Names a Linux file system allows but the designed journal could not hold, renamed on
     // disk and undone.
     void oddNamesRestored()
@@ -160,13 +182,13 @@ private Q_SLOTS:
         QVERIFY(!QFile::exists(tree.journal.path()));
     }
 
-    // Cancel in the box finishes at once: later files keep their new names, the count is
-    // still reported and the journal is gone.
+    // Cancel in the box finishes at once: the files not yet reached keep their new names, the
+    // count is still reported and the journal is gone. The last record is the first undone.
     void cancelFinishes()
     {
         RenamedTree tree;
         tree.threeRenamed();
-        QVERIFY(QFile::remove(tree.list[0].newFullPath()));
+        QVERIFY(QFile::remove(tree.list[2].newFullPath()));
 
         PosixFileSystem fs;
         ScriptedMessenger messenger;
@@ -180,13 +202,14 @@ private Q_SLOTS:
         QCOMPARE(messenger.texts().last(), QStringLiteral(" 0 Files Restored to Original State"));
         QCOMPARE(result.restored, 0);
         QVERIFY(result.stoppedEarly);
-        QVERIFY(tree.hasNew(1) && tree.hasNew(2));
-        QVERIFY(!tree.hasOld(1) && !tree.hasOld(2));
+        QVERIFY(tree.hasNew(0) && tree.hasNew(1));
+        QVERIFY(!tree.hasOld(0) && !tree.hasOld(1));
         QVERIFY(!result.journalExists);
         QVERIFY(!QFile::exists(tree.journal.path()));
     }
 
-    // The first of two records fails; the answer decides what happens to it and to the next.
+    // The record undone first (the job's last) fails; the answer decides what happens to it and
+    // to the next.
     void failureBoxes_data()
     {
         QTest::addColumn<int>("number"); // 0: a real file blocks the old name (58)
@@ -231,9 +254,9 @@ private Q_SLOTS:
         tree.writeJournal();
         FaultyFileSystem fs;
         if (number == 0)
-            makeFile(tree.list[0].oldFullPath(), "someone else's");
+            makeFile(tree.list[1].oldFullPath(), "someone else's");
         else
-            fs.fail(tree.list[0].newFullPath(), number, times);
+            fs.fail(tree.list[1].newFullPath(), number, times);
 
         ScriptedMessenger messenger;
         messenger.answer(Answer::Ok);
@@ -246,15 +269,15 @@ private Q_SLOTS:
         QCOMPARE(shown[2].caption, caption);
         QCOMPARE(shown[2].buttons, buttons);
         const QString expected = number == 0 || number == 70
-            ? QStringLiteral("Some error was generated while working on ") + tree.list[0].oldFullPath() + tail
-            : tree.list[0].oldFullPath() + tail;
+            ? QStringLiteral("Some error was generated while working on ") + tree.list[1].oldFullPath() + tail
+            : tree.list[1].oldFullPath() + tail;
         QCOMPARE(shown[2].text, expected);
 
         const int restored = int(firstRestored) + int(secondRestored);
         QCOMPARE(result.restored, restored);
         QCOMPARE(shown[3].text, JobUndo::restoredText(restored));
-        QCOMPARE(tree.hasNew(0), !firstRestored);
-        QCOMPARE(tree.hasOld(1), secondRestored);
+        QCOMPARE(tree.hasNew(1), !firstRestored);
+        QCOMPARE(tree.hasOld(0), secondRestored);
         QVERIFY(!QFile::exists(tree.journal.path()));
     }
 
@@ -389,15 +412,15 @@ private Q_SLOTS:
         QVERIFY(tree.hasOld(1));
         QVERIFY(tree.hasNew(2));
         QCOMPARE(result.failures.size(), size_t(2));
-        QCOMPARE(result.failures[0].error.number, 53);
-        QCOMPARE(result.failures[1].error.number, 58);
+        QCOMPARE(result.failures[0].error.number, 58);
+        QCOMPARE(result.failures[1].error.number, 53);
         QVERIFY(!QFile::exists(tree.journal.path()));
 
         const QStringList report = undo.report(result);
         QCOMPARE(report.size(), 3);
-        QVERIFY(report[0].startsWith(QStringLiteral("Not restored: ") + tree.list[0].newFullPath()
+        QVERIFY(report[0].startsWith(QStringLiteral("Not restored: ") + tree.list[2].newFullPath()));
+        QVERIFY(report[1].startsWith(QStringLiteral("Not restored: ") + tree.list[0].newFullPath()
             + QStringLiteral(" -> ") + tree.list[0].oldFullPath()));
-        QVERIFY(report[1].startsWith(QStringLiteral("Not restored: ") + tree.list[2].newFullPath()));
         QCOMPARE(report[2], QStringLiteral(" 1 Files Restored to Original State"));
     }
 };
