@@ -90,8 +90,9 @@ QStringList JobLog::optionTexts(const Options& o)
     if (o.chkNoPrefix == 1)
         texts << QStringLiteral("The first ") + o.txtNoPrefix()
                 + QStringLiteral(" charecter(s) (prefix) were removed");
+    // The rule removes the last characters of the name.
     if (o.chkNoSuffix == 1)
-        texts << QStringLiteral("The first ") + o.txtNoSuffix()
+        texts << QStringLiteral("The last ") + o.txtNoSuffix()
                 + QStringLiteral(" charecter(s) (suffix) were removed");
     if (o.chkPrefix == 1)
         texts << QStringLiteral("The prefix '") + o.txtPrefix()

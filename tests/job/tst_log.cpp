@@ -122,8 +122,8 @@ private Q_SLOTS:
                 QStringLiteral(" 4 All extra spaces were removed"), QString() }));
     }
 
-    // Every advanced option on: the lines in their order, numbered without gaps, each text
-    // exactly as the program has always written it (the suffix line too says "The first").
+    // Every advanced option on: the lines in their order, numbered without gaps. The rule
+    // that strips trailing characters says so.
     void everyOptionInOrder()
     {
         Options options;
@@ -149,7 +149,7 @@ private Q_SLOTS:
                 QStringLiteral(" 4 All leading spaces were stripped"),
                 QStringLiteral(" 5 Filename Series were generated. A  4 field width was selected"),
                 QStringLiteral(" 6 The first 2 charecter(s) (prefix) were removed"),
-                QStringLiteral(" 7 The first 3 charecter(s) (suffix) were removed"),
+                QStringLiteral(" 7 The last 3 charecter(s) (suffix) were removed"),
                 QStringLiteral(" 8 The prefix 'Trip ' was added before all filenames"),
                 QStringLiteral(" 9 The suffix ' (copy)' was added after all filenames"),
                 QStringLiteral(" 10 MP3 songs were named using the information in their ID3 Tags"),
