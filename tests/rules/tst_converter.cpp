@@ -1,10 +1,7 @@
-#include "job/JobList.h"
-#include "job/JobView.h"
-#include "platform/FileSystem.h"
-#include "platform/Messenger.h"
+#include "ConverterRig.h"
+
 #include "rules/Converter.h"
 #include "rules/PathNames.h"
-#include "settings/Options.h"
 
 #include <QtTest>
 
@@ -114,34 +111,24 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         QFETCH(QString, name);
         QFETCH(QString, result);
-        Options options;
-        options.optcase.set(optcase);
-        options.Option1.set(2);
+        ConverterRig rig;
+        rig.options.optcase.set(optcase);
+        rig.options.Option1.set(2);
         if (!prefix.isEmpty())
-            options.txtPrefix.set(prefix);
-        JobState state;
-        PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        NullJobView view;
-        Converter converter(options, state, fs, messenger, view);
-        QCOMPARE(converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
+            rig.options.txtPrefix.set(prefix);
+        QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
     }
 
     void resetCallChangesNoCounts()
     {
-        Options options;
-        JobState state;
-        PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        NullJobView view;
-        Converter converter(options, state, fs, messenger, view);
-        QCOMPARE(converter.convert(QString(), QString(), false, false, true), QString());
-        QCOMPARE(state.progressCount, 0);
-        QCOMPARE(state.convertedCount, 0);
-        QCOMPARE(converter.convert(QStringLiteral("/x/"), QStringLiteral("a.txt"), false, true, false),
+        ConverterRig rig;
+        QCOMPARE(rig.converter.convert(QString(), QString(), false, false, true), QString());
+        QCOMPARE(rig.state.progressCount, 0);
+        QCOMPARE(rig.state.convertedCount, 0);
+        QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), QStringLiteral("a.txt"), false, true, false),
             QStringLiteral("a.txt"));
-        QCOMPARE(state.progressCount, 1);
-        QCOMPARE(state.convertedCount, 1);
+        QCOMPARE(rig.state.progressCount, 1);
+        QCOMPARE(rig.state.convertedCount, 1);
     }
 };
 
