@@ -119,6 +119,44 @@ private Q_SLOTS:
         QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
     }
 
+    // A "%" of the old name stays a "%" for every rule that looks at it.
+    void percentOfTheOldNameMeetsTheRules_data()
+    {
+        QTest::addColumn<QString>("from"); // a replace-list pair, none when empty
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("capAfterPercent"); // capitals after "%"
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("replace list removes it") << "%"
+                                                 << "(Null)" << false << "100%fun.txt"
+                                                 << "100fun.txt";
+        QTest::newRow("replace list rewrites it") << "%f"
+                                                  << "pct f" << false << "50%fat.txt"
+                                                  << "50pct fat.txt";
+        QTest::newRow("capital after it") << ""
+                                          << "" << true << "50%fat.txt"
+                                          << "50%Fat.txt";
+    }
+    void percentOfTheOldNameMeetsTheRules()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, capAfterPercent);
+        QFETCH(QString, name);
+        QFETCH(QString, result);
+        ConverterRig rig;
+        rig.keepCase();
+        if (!from.isEmpty()) {
+            rig.options.chkreplace.set(1);
+            rig.options.ReplaceList.set({ { from, to } });
+        }
+        if (capAfterPercent) {
+            rig.options.chkCapAfter.set(1);
+            rig.options.cmbCaps.set({ QStringLiteral("%") });
+        }
+        QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
+    }
+
     void resetCallChangesNoCounts()
     {
         ConverterRig rig;
