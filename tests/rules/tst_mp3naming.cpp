@@ -1,24 +1,10 @@
 #include "ConverterRig.h"
+#include "TagBlock.h"
 
 #include <QtTest>
 
 namespace {
 
-QByteArray field(const QByteArray& text, int width)
-{
-    QByteArray out = text.left(width);
-    out.append(width - out.size(), '\0');
-    return out;
-}
-
-QByteArray tagBlock(const QByteArray& title, const QByteArray& artist, const QByteArray& album,
-    const QByteArray& year = QByteArray(), const QByteArray& comment = QByteArray(), int genre = 255)
-{
-    return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4)
-        + field(comment, 30) + static_cast<char>(genre);
-}
-
-const QByteArray kAudio("\xff\xfb\x90\x64 audio frames");
 const QByteArray kNoTag = kAudio + QByteArray(200, 'x');
 
 // The pipeline as a preview pass runs it, with the case rules left out of the way.
