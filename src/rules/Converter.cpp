@@ -91,13 +91,11 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     QString stem, extension;
     split(fName, stem, extension);
     const QString originalStem = stem;
-    // A "%f" that the old name itself holds is text, not an anchor: its "%" is held as a
-    // noncharacter through the rules and given back after the anchors are replaced, so that
-    // "50%fat.txt" does not become "5050%fatat.txt".
+    // A "%f" that the old name itself holds is text, not an anchor: from the prefix step on,
+    // its "%" is held as a noncharacter and given back after the anchors are replaced, so that
+    // "50%fat.txt" does not become "5050%fatat.txt". The rules before see the "%" itself.
     const bool shield
         = stem.contains(QLatin1String("%f"), Qt::CaseInsensitive) && !fName.contains(kShieldedPercent);
-    if (shield)
-        stem = shieldPercents(stem);
 
     // 4. Digits.
     if (o.chkNoDigits == 1)
@@ -124,6 +122,8 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     // 9. Trailing characters.
     if (o.chkNoSuffix == 1)
         stem = CleanupRules::stripTrailing(stem, o.txtNoSuffix);
+    if (shield)
+        stem = shieldPercents(stem);
     // 10. Prefix: the suggestion takes the prefix's place.
     if (suggest)
         stem = suggestion + stem;
@@ -138,8 +138,13 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     // 13. Name case (always).
     stem = CaseRules::filecase(stem, o.optcase);
     // 14. Capitals after separators.
-    if (o.chkCapAfter == 1)
-        stem = CaseRules::MidCAPS(stem, o.cmbCaps);
+    if (o.chkCapAfter == 1) {
+        // To this rule a shielded "%" is still a "%".
+        if (shield && o.cmbCaps().contains(QStringLiteral("%")))
+            stem = CaseRules::MidCAPS(stem, QStringList(o.cmbCaps()) << QString(kShieldedPercent));
+        else
+            stem = CaseRules::MidCAPS(stem, o.cmbCaps);
+    }
     // 15. Original-name anchor.
     stem = replaceAnchor(stem, originalStem);
     if (shield)

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "app/ProgramInfo.h"
 #include "platform/Messenger.h"
 #include "rules/CleanupRules.h"
@@ -21,14 +23,6 @@ QStringList cellsOf(const std::vector<ReplacePair>& pairs)
     QStringList out;
     for (const ReplacePair& p : pairs)
         out << p.from << p.to;
-    return out;
-}
-
-QStringList list(std::initializer_list<const char16_t*> cells)
-{
-    QStringList out;
-    for (const char16_t* c : cells)
-        out << QString::fromUtf16(c);
     return out;
 }
 
@@ -68,20 +62,21 @@ private Q_SLOTS:
         QTest::newRow("default list")
             << "My_Song%20Remix" << cellsOf(Options::defaultReplaceList()) << "My Song Remix";
         QTest::newRow("later pair changes earlier output")
-            << "abcab" << list({ u"a", u"b", u"b", u"c" }) << "ccccc";
-        QTest::newRow("pairs in list order") << "ab" << list({ u"b", u"c", u"a", u"b" }) << "bc";
-        QTest::newRow("(Null) as From changes nothing") << "abc" << list({ u"(Null)", u"x" }) << "abc";
-        QTest::newRow("(Null) as To deletes") << "abcb" << list({ u"b", u"(Null)" }) << "ac";
-        QTest::newRow("empty From changes nothing") << "abc" << list({ u"", u"x" }) << "abc";
-        QTest::newRow("empty To deletes") << "abcb" << list({ u"b", u"" }) << "ac";
-        QTest::newRow("(Space) as From") << "a b  c" << list({ u"(Space)", u"_" }) << "a_b__c";
-        QTest::newRow("token only as the whole cell") << "a (Space)x" << list({ u"(Space)x", u"y" }) << "a y";
-        QTest::newRow("token is case-sensitive") << "a(space)b c" << list({ u"(space)", u"-" }) << "a-b c";
-        QTest::newRow("left to right without overlap") << "aaa" << list({ u"aa", u"b" }) << "ba";
-        QTest::newRow("inserted text not searched again") << "aba" << list({ u"a", u"aa" }) << "aabaa";
-        QTest::newRow("case-sensitive match") << "aA" << list({ u"A", u"x" }) << "ax";
-        QTest::newRow("non-ASCII") << "café" << list({ u"é", u"e" }) << "cafe";
-        QTest::newRow("empty stem") << "" << list({ u"a", u"b" }) << "";
+            << "abcab" << strings({ "a", "b", "b", "c" }) << "ccccc";
+        QTest::newRow("pairs in list order") << "ab" << strings({ "b", "c", "a", "b" }) << "bc";
+        QTest::newRow("(Null) as From changes nothing") << "abc" << strings({ "(Null)", "x" }) << "abc";
+        QTest::newRow("(Null) as To deletes") << "abcb" << strings({ "b", "(Null)" }) << "ac";
+        QTest::newRow("empty From changes nothing") << "abc" << strings({ "", "x" }) << "abc";
+        QTest::newRow("empty To deletes") << "abcb" << strings({ "b", "" }) << "ac";
+        QTest::newRow("(Space) as From") << "a b  c" << strings({ "(Space)", "_" }) << "a_b__c";
+        QTest::newRow("token only as the whole cell")
+            << "a (Space)x" << strings({ "(Space)x", "y" }) << "a y";
+        QTest::newRow("token is case-sensitive") << "a(space)b c" << strings({ "(space)", "-" }) << "a-b c";
+        QTest::newRow("left to right without overlap") << "aaa" << strings({ "aa", "b" }) << "ba";
+        QTest::newRow("inserted text not searched again") << "aba" << strings({ "a", "aa" }) << "aabaa";
+        QTest::newRow("case-sensitive match") << "aA" << strings({ "A", "x" }) << "ax";
+        QTest::newRow("non-ASCII") << "café" << strings({ "é", "e" }) << "cafe";
+        QTest::newRow("empty stem") << "" << strings({ "a", "b" }) << "";
     }
     void nobadchar()
     {

@@ -1,10 +1,7 @@
-#include "job/JobList.h"
-#include "job/JobView.h"
-#include "platform/FileSystem.h"
-#include "platform/Messenger.h"
+#include "ConverterRig.h"
+
 #include "rules/Converter.h"
 #include "rules/PathNames.h"
-#include "settings/Options.h"
 
 #include <QtTest>
 
@@ -114,34 +111,62 @@ private Q_SLOTS:
         QFETCH(QString, prefix);
         QFETCH(QString, name);
         QFETCH(QString, result);
-        Options options;
-        options.optcase.set(optcase);
-        options.Option1.set(2);
+        ConverterRig rig;
+        rig.options.optcase.set(optcase);
+        rig.options.Option1.set(2);
         if (!prefix.isEmpty())
-            options.txtPrefix.set(prefix);
-        JobState state;
-        PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        NullJobView view;
-        Converter converter(options, state, fs, messenger, view);
-        QCOMPARE(converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
+            rig.options.txtPrefix.set(prefix);
+        QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
+    }
+
+    // A "%" of the old name stays a "%" for every rule that looks at it.
+    void percentOfTheOldNameMeetsTheRules_data()
+    {
+        QTest::addColumn<QString>("from"); // a replace-list pair, none when empty
+        QTest::addColumn<QString>("to");
+        QTest::addColumn<bool>("capAfterPercent"); // capitals after "%"
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("replace list removes it") << "%"
+                                                 << "(Null)" << false << "100%fun.txt"
+                                                 << "100fun.txt";
+        QTest::newRow("replace list rewrites it") << "%f"
+                                                  << "pct f" << false << "50%fat.txt"
+                                                  << "50pct fat.txt";
+        QTest::newRow("capital after it") << ""
+                                          << "" << true << "50%fat.txt"
+                                          << "50%Fat.txt";
+    }
+    void percentOfTheOldNameMeetsTheRules()
+    {
+        QFETCH(QString, from);
+        QFETCH(QString, to);
+        QFETCH(bool, capAfterPercent);
+        QFETCH(QString, name);
+        QFETCH(QString, result);
+        ConverterRig rig;
+        rig.keepCase();
+        if (!from.isEmpty()) {
+            rig.options.chkreplace.set(1);
+            rig.options.ReplaceList.set({ { from, to } });
+        }
+        if (capAfterPercent) {
+            rig.options.chkCapAfter.set(1);
+            rig.options.cmbCaps.set({ QStringLiteral("%") });
+        }
+        QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
     }
 
     void resetCallChangesNoCounts()
     {
-        Options options;
-        JobState state;
-        PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        NullJobView view;
-        Converter converter(options, state, fs, messenger, view);
-        QCOMPARE(converter.convert(QString(), QString(), false, false, true), QString());
-        QCOMPARE(state.progressCount, 0);
-        QCOMPARE(state.convertedCount, 0);
-        QCOMPARE(converter.convert(QStringLiteral("/x/"), QStringLiteral("a.txt"), false, true, false),
+        ConverterRig rig;
+        QCOMPARE(rig.converter.convert(QString(), QString(), false, false, true), QString());
+        QCOMPARE(rig.state.progressCount, 0);
+        QCOMPARE(rig.state.convertedCount, 0);
+        QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), QStringLiteral("a.txt"), false, true, false),
             QStringLiteral("a.txt"));
-        QCOMPARE(state.progressCount, 1);
-        QCOMPARE(state.convertedCount, 1);
+        QCOMPARE(rig.state.progressCount, 1);
+        QCOMPARE(rig.state.convertedCount, 1);
     }
 };
 

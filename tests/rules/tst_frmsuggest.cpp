@@ -1,45 +1,19 @@
-#include "TestSupport.h"
+#include "ConverterRig.h"
 
-#include "job/JobList.h"
-#include "job/JobView.h"
-#include "platform/FileSystem.h"
-#include "platform/Messenger.h"
-#include "rules/Converter.h"
 #include "rules/SuggestionList.h"
 #include "rules/widgets/frmSuggest.h"
-#include "settings/Options.h"
 
 #include <QAbstractItemModelTester>
-#include <QApplication>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTimer>
 #include <QTreeView>
 #include <QtTest>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// Calls act on the modal dialog once it is shown; closes the dialog afterwards if act left it
-// open (a failed check), so that nothing is left waiting.
-void whenModal(const std::function<void(QWidget*)>& act)
-{
-    QTimer::singleShot(10, [act]() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal) {
-            whenModal(act);
-            return;
-        }
-        act(modal);
-        if (modal->isVisible())
-            modal->close();
-    });
-}
 
 QAbstractItemModel* modelOf(QWidget* dialog)
 {
@@ -115,37 +89,19 @@ private Q_SLOTS:
     {
         QFETCH(QString, how);
         QTemporaryDir dir;
-        const QString trip = dir.path() + u"/trip/"_s;
-        const QString scans = dir.path() + u"/scans/"_s;
-        makeFile(trip + u"Holiday 001.jpg"_s);
-        makeFile(trip + u"Holiday 002.jpg"_s);
-        makeFile(scans + u"001.jpg"_s);
-        JobList jobs;
-        jobs.append(u"Holiday 001.jpg"_s, trip);
-        jobs.append(u"Holiday 002.jpg"_s, trip);
-        jobs.append(u"001.jpg"_s, scans);
-
-        Options o;
-        o.optcase.set(4);
-        o.Option1.set(2);
-        o.chkCapAfter.set(0);
-        o.chkSerial.set(1);
-        o.chkSuggest.set(1);
-        o.field.set(u"Exact"_s);
-        JobState state;
-        state.dchange = { false, true, false, true };
-        PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        NullJobView view;
-        Converter converter(o, state, fs, messenger, view);
+        const HolidayJob job(dir.path());
+        ConverterRig rig;
+        rig.plainSerial();
+        rig.options.chkSuggest.set(1);
         SuggestionList list;
-        fillSuggestions(list, jobs, state.dchange, o, fs);
+        fillSuggestions(list, job.jobs, JobDriver::computeDchange(job.jobs), rig.options, rig.fs);
         QCOMPARE(list.size(), size_t(2));
         QCOMPARE(list[1].suggestion, u"File"_s);
-        converter.setSuggestions(&list);
+        rig.converter.setSuggestions(&list);
 
         bool acted = false;
-        whenModal([&](QWidget* dialog) {
+        // A failed check leaves the dialog open: it is closed then, so that nothing is left waiting.
+        const auto act = [&](QWidget* dialog) {
             auto* tree = dialog->findChild<QTreeView*>(u"lstSuggest"_s);
             QVERIFY(tree);
             const QModelIndex cell = tree->model()->index(1, 0);
@@ -171,19 +127,22 @@ private Q_SLOTS:
             }
             QVERIFY(!dialog->isVisible());
             acted = true;
+        };
+        ModalHandler handler([&](QWidget* dialog) {
+            act(dialog);
+            if (dialog->isVisible())
+                dialog->close();
         });
         frmSuggest::ask(list);
         QVERIFY(acted);
         QCOMPARE(list[1].suggestion, u"Scan "_s);
         QVERIFY(!list[1].isDefault);
 
-        converter.serial().AutoSerial(u"z"_s, true);
-        converter.convert(QString(), QString(), true, false, true);
-        QStringList names;
-        for (int i = 1; i <= jobs.count(); ++i)
-            names << converter.convert(
-                jobs[i - 1].path, jobs[i - 1].originalName, true, state.dchange[size_t(i)], false);
-        QCOMPARE(names, (QStringList { u"Holiday  1.jpg"_s, u"Holiday  2.jpg"_s, u"Scan  3.jpg"_s }));
+        const QStringList names = rig.previewPass(job.jobs, true);
+        QCOMPARE(names.size(), 16);
+        QCOMPARE(names.first(), u"Holiday  1.jpg"_s);
+        QCOMPARE(names[1], u"Holiday  2.jpg"_s);
+        QCOMPARE(names.last(), u"Scan  16.jpg"_s);
     }
 };
 

@@ -1,61 +1,26 @@
-#include "job/JobList.h"
-#include "job/JobView.h"
-#include "platform/FileSystem.h"
-#include "platform/Messenger.h"
-#include "rules/Converter.h"
-#include "settings/Options.h"
-
-#include "TestSupport.h"
+#include "ConverterRig.h"
+#include "TagBlock.h"
 
 #include <QtTest>
 
-#include <memory>
-
 namespace {
 
-QByteArray field(const QByteArray& text, int width)
-{
-    QByteArray out = text.left(width);
-    out.append(width - out.size(), '\0');
-    return out;
-}
-
-QByteArray tagBlock(const QByteArray& title, const QByteArray& artist, const QByteArray& album,
-    const QByteArray& year = QByteArray(), const QByteArray& comment = QByteArray(), int genre = 255)
-{
-    return "TAG" + field(title, 30) + field(artist, 30) + field(album, 30) + field(year, 4)
-        + field(comment, 30) + static_cast<char>(genre);
-}
-
-const QByteArray kAudio("\xff\xfb\x90\x64 audio frames");
 const QByteArray kNoTag = kAudio + QByteArray(200, 'x');
 
-// The pipeline as a preview pass runs it, with the case rules left out of the way
-// ("Leave as is", no capitals after separators, extension kept).
-struct Pipeline {
-    Options options;
-    JobState state;
-    PosixFileSystem fs;
-    ScriptedMessenger messenger;
-    NullJobView view;
-    std::unique_ptr<Converter> converter;
-
+// The pipeline as a preview pass runs it, with the case rules left out of the way.
+struct Pipeline : ConverterRig {
     Pipeline()
     {
         options.chkMP3.set(1);
-        options.optcase.set(4);
-        options.chkCapAfter.set(0);
-        options.Option1.set(2);
-        converter = std::make_unique<Converter>(options, state, fs, messenger, view);
-        converter->convert(QString(), QString(), false, false, true);
+        keepCase();
+        converter.convert(QString(), QString(), false, false, true);
     }
 
     QString convert(const QString& folder, const QString& name, bool dchange = false)
     {
-        return converter->convert(folder, name, false, dchange, false);
+        return converter.convert(folder, name, false, dchange, false);
     }
 };
-
 }
 
 class TestMp3Naming : public QObject {
@@ -221,7 +186,7 @@ private Q_SLOTS:
         Pipeline p;
         p.options.chkSerial.set(1);
         p.options.field.set(QStringLiteral("Exact"));
-        p.converter->serial().AutoSerial(QStringLiteral("z"), true);
+        p.converter.serial().AutoSerial(QStringLiteral("z"), true);
         QCOMPARE(p.convert(folder, QStringLiteral("a.mp3"), true), QStringLiteral("Yesterday.mp3"));
         QCOMPARE(p.convert(folder, QStringLiteral("b.mp3")), QStringLiteral(" 2.mp3"));
     }

@@ -1,39 +1,13 @@
 #include "platform/FileSystem.h"
 #include "rules/MP3TagEditor.h"
 
+#include "TagBlock.h"
 #include "TestSupport.h"
 
 #include <QSet>
 #include <QtTest>
 
 namespace {
-
-// A field of the tag: text cut or padded with pad to its width.
-QByteArray field(const QByteArray& text, int width, char pad)
-{
-    QByteArray out = text.left(width);
-    out.append(width - out.size(), pad);
-    return out;
-}
-
-// A 128-byte ID3v1 block.
-QByteArray tagBlock(const QByteArray& title, const QByteArray& artist = QByteArray(),
-    const QByteArray& album = QByteArray(), const QByteArray& year = QByteArray(),
-    const QByteArray& comment = QByteArray(), int genre = 255, char pad = '\0',
-    const QByteArray& marker = "TAG")
-{
-    QByteArray block = marker;
-    block += field(title, 30, pad);
-    block += field(artist, 30, pad);
-    block += field(album, 30, pad);
-    block += field(year, 4, pad);
-    block += field(comment, 30, pad);
-    block += static_cast<char>(genre);
-    Q_ASSERT(block.size() == 128);
-    return block;
-}
-
-const QByteArray kAudio("\xff\xfb\x90\x64 audio frames");
 
 // Delegates to the real file system, counts tail reads and can fail them.
 class ProbeFileSystem : public PosixFileSystem {

@@ -1,30 +1,19 @@
+#include "ConverterRig.h"
+
 #include "app/ProgramInfo.h"
-#include "job/JobList.h"
-#include "job/JobView.h"
-#include "platform/FileSystem.h"
-#include "platform/Messenger.h"
-#include "rules/Converter.h"
-#include "settings/Options.h"
 
 #include <QtTest>
 
 namespace {
 
 // One converter over options at their start-up values, as every run begins.
-struct Pipeline {
+struct Pipeline : ConverterRig {
     Pipeline() { options.loadStartupValues(); }
 
     QString convert(const QString& name)
     {
         return converter.convert(QStringLiteral("/nowhere/"), name, false, true, false);
     }
-
-    Options options;
-    JobState state;
-    PosixFileSystem fs;
-    ScriptedMessenger messenger;
-    NullJobView view;
-    Converter converter { options, state, fs, messenger, view };
 };
 
 }

@@ -1,10 +1,6 @@
-#include "job/JobList.h"
-#include "job/JobView.h"
-#include "platform/FileSystem.h"
-#include "platform/Messenger.h"
-#include "rules/Converter.h"
+#include "ConverterRig.h"
+
 #include "rules/SerialNumber.h"
-#include "settings/Options.h"
 
 #include <QtTest>
 
@@ -21,16 +17,6 @@ QStringList padded(int from, int to, int width)
     for (int i = from; i <= to; ++i)
         out << QStringLiteral("%1").arg(i, width, 10, QLatin1Char('0'));
     return out;
-}
-
-// Options for names that show the serial number alone: case and cleanup rules left out.
-void plainSerial(Options& o)
-{
-    o.optcase.set(4);
-    o.Option1.set(2);
-    o.chkCapAfter.set(0);
-    o.chkSerial.set(1);
-    o.field.set(QStringLiteral("Exact"));
 }
 
 }
@@ -243,40 +229,27 @@ private Q_SLOTS:
     {
         QFETCH(int, restart);
         QFETCH(QStringList, names);
-        Options o;
-        plainSerial(o);
-        o.chkRestart.set(restart);
-        JobState state;
-        PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        NullJobView view;
-        Converter converter(o, state, fs, messenger, view);
-
-        const QStringList paths { u"/a/"_s, u"/a/"_s, u"/a/"_s, u"/b/"_s, u"/b/"_s, u"/b/"_s };
-        const QStringList files { u"x.txt"_s, u"y.txt"_s, u"z.txt"_s, u"x.txt"_s, u"y.txt"_s, u"z.txt"_s };
-        converter.serial().AutoSerial(QStringLiteral("z"), true);
-        converter.convert(QString(), QString(), false, false, true);
-        QStringList got;
-        for (int i = 0; i < 6; ++i)
-            got << converter.convert(paths[i], files[i], false, i == 0 || paths[i] != paths[i - 1], false);
-        QCOMPARE(got, names);
+        ConverterRig rig;
+        rig.plainSerial();
+        rig.options.chkRestart.set(restart);
+        JobList jobs;
+        for (const QString& folder : { u"/a/"_s, u"/b/"_s })
+            for (const QString& file : { u"x.txt"_s, u"y.txt"_s, u"z.txt"_s })
+                jobs.append(file, folder);
+        QCOMPARE(rig.previewPass(jobs), names);
     }
 
     // A series that runs past 32767 leaves those rows without a name and with a remark; a
     // restart in the next folder numbers again.
     void rowBeyondTheRangeGetsARemark()
     {
-        Options o;
-        plainSerial(o);
-        o.chkRestart.set(1);
-        o.txtStart.set(QStringLiteral("32766"));
-        JobState state;
-        PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        NullJobView view;
-        Converter converter(o, state, fs, messenger, view);
-        converter.serial().AutoSerial(QStringLiteral("z"), true);
-        converter.convert(QString(), QString(), false, false, true);
+        ConverterRig rig;
+        rig.plainSerial();
+        rig.options.chkRestart.set(1);
+        rig.options.txtStart.set(QStringLiteral("32766"));
+        rig.startPass();
+        Converter& converter = rig.converter;
+        JobState& state = rig.state;
 
         QCOMPARE(converter.convert(QStringLiteral("/a/"), QStringLiteral("p.txt"), false, true, false),
             QStringLiteral(" 32766.txt"));

@@ -1,12 +1,6 @@
-#include "TestSupport.h"
+#include "ConverterRig.h"
 
-#include "job/JobList.h"
-#include "job/JobView.h"
-#include "platform/FileSystem.h"
-#include "platform/Messenger.h"
-#include "rules/Converter.h"
 #include "rules/SuggestionList.h"
-#include "settings/Options.h"
 
 #include <QtTest>
 
@@ -55,11 +49,6 @@ QStringList numbered(const QString& stem, int from, int to, const QString& exten
     return out;
 }
 
-QStringList holidayFolder()
-{
-    return numbered(u"Holiday "_s, 1, 14, u".jpg"_s) << u"notes.txt"_s;
-}
-
 // Creates the entries in folder: a name ending with "/" is a folder, one beginning with "|" a
 // FIFO (a system entry), any other a file.
 void populate(const QString& folder, const QStringList& entries)
@@ -73,16 +62,6 @@ void populate(const QString& folder, const QStringList& entries)
         else
             makeFile(folder + e);
     }
-}
-
-// The dchange flags of a job: index 0 unused, row i opens a folder when its path differs
-// from the row before.
-std::vector<bool> folderStarts(const JobList& jobs)
-{
-    std::vector<bool> flags(static_cast<size_t>(jobs.count()) + 1, false);
-    for (int i = 1; i <= jobs.count(); ++i)
-        flags[static_cast<size_t>(i)] = i == 1 || jobs[i - 1].path != jobs[i - 2].path;
-    return flags;
 }
 
 }
@@ -129,7 +108,7 @@ private Q_SLOTS:
     {
         QTest::addColumn<QStringList>("entries");
         QTest::addColumn<QString>("suggestion");
-        QTest::newRow("most frequent stem") << holidayFolder() << "Holiday ";
+        QTest::newRow("most frequent stem") << holidayFiles() << "Holiday ";
         QTest::newRow("names without extension")
             << QStringList { u"track01"_s, u"track02"_s, u"track03"_s } << "track";
         QTest::newRow("digit-only names give txtPrefix")
@@ -249,7 +228,7 @@ private Q_SLOTS:
         const QString scans = dir.path() + u"/scans/"_s;
         const QString own = dir.path() + u"/own/"_s;
         const QString bare = dir.path() + u"/bare/"_s;
-        populate(trip, holidayFolder());
+        populate(trip, holidayFiles());
         populate(scans, { u"001.jpg"_s, u"002.jpg"_s });
         populate(own, { u"File1.txt"_s, u"File2.txt"_s });
         populate(bare, { u"sub/"_s });
@@ -260,7 +239,7 @@ private Q_SLOTS:
         PosixFileSystem fs;
         SuggestionList list;
         list.push_back({ u"stale"_s, u"/old/"_s, false });
-        fillSuggestions(list, jobs, folderStarts(jobs), o, fs);
+        fillSuggestions(list, jobs, JobDriver::computeDchange(jobs), o, fs);
 
         QCOMPARE(list.size(), size_t(5));
         const QStringList suggestions { u"Holiday "_s, u"File"_s, u"Holiday "_s, u"File"_s, QString() };
@@ -275,7 +254,7 @@ private Q_SLOTS:
         // A second job gets rows for its own folders only.
         JobList second;
         second.append(u"y.jpg"_s, scans);
-        fillSuggestions(list, second, folderStarts(second), o, fs);
+        fillSuggestions(list, second, JobDriver::computeDchange(second), o, fs);
         QCOMPARE(list.size(), size_t(1));
         QCOMPARE(list[0].directory, scans);
     }
@@ -314,40 +293,18 @@ private Q_SLOTS:
     void suggestionInFrontOfTheNumber()
     {
         QTemporaryDir dir;
-        const QString trip = dir.path() + u"/trip/"_s;
-        const QString scans = dir.path() + u"/scans/"_s;
-        populate(trip, holidayFolder());
-        populate(scans, { u"001.jpg"_s, u"002.jpg"_s });
-        JobList jobs;
-        for (const QString& name : holidayFolder())
-            jobs.append(name, trip);
-        jobs.append(u"001.jpg"_s, scans);
-
-        Options o;
-        o.optcase.set(4);
-        o.Option1.set(2);
-        o.chkCapAfter.set(0);
-        o.chkSerial.set(1);
+        const HolidayJob job(dir.path());
+        ConverterRig rig;
+        Options& o = rig.options;
+        rig.plainSerial();
         o.chkSuggest.set(1);
-        o.field.set(u"Exact"_s);
         o.txtPrefix.set(u"Scan"_s);
-        JobState state;
-        state.dchange = folderStarts(jobs);
-        PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        NullJobView view;
-        Converter converter(o, state, fs, messenger, view);
         SuggestionList list;
-        fillSuggestions(list, jobs, state.dchange, o, fs);
-        converter.setSuggestions(&list);
+        fillSuggestions(list, job.jobs, JobDriver::computeDchange(job.jobs), o, rig.fs);
+        rig.converter.setSuggestions(&list);
 
         const bool suggest = suggestionsInUse(o);
-        converter.serial().AutoSerial(u"z"_s, true);
-        converter.convert(QString(), QString(), suggest, false, true);
-        QStringList names;
-        for (int i = 1; i <= jobs.count(); ++i)
-            names << converter.convert(
-                jobs[i - 1].path, jobs[i - 1].originalName, suggest, state.dchange[size_t(i)], false);
+        const QStringList names = rig.previewPass(job.jobs, suggest);
         QCOMPARE(names.first(), u"Holiday  1.jpg"_s);
         QCOMPARE(names[1], u"Holiday  2.jpg"_s);
         QCOMPARE(names[14], u"Holiday  15.txt"_s);
@@ -355,10 +312,9 @@ private Q_SLOTS:
 
         // With extra spaces removed, the suggestion's own space and the sign place become one.
         o.extraspc.set(1);
-        converter.serial().AutoSerial(u"z"_s, true);
-        converter.convert(QString(), QString(), suggest, false, true);
-        QCOMPARE(
-            converter.convert(jobs[0].path, jobs[0].originalName, suggest, true, false), u"Holiday 1.jpg"_s);
+        rig.startPass(suggest);
+        QCOMPARE(rig.converter.convert(job.trip, job.jobs[0].originalName, suggest, true, false),
+            u"Holiday 1.jpg"_s);
     }
 };
 

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "job/JobDriver.h"
+#include "job/JobList.h"
+#include "job/JobView.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "rules/Converter.h"
+#include "settings/Options.h"
+
+#include <QStringList>
+
+// One Converter with its own options (their defaults until a test sets them), job state, the
+// real file system, a scripted messenger and a view that shows nothing. Options may change at
+// any time: the converter reads them at each call.
+struct ConverterRig {
+    Options options;
+    JobState state;
+    PosixFileSystem fs;
+    ScriptedMessenger messenger;
+    NullJobView view;
+    Converter converter { options, state, fs, messenger, view };
+
+    // The case rules out of the way: "Leave as is", no capitals after separators, extension kept.
+    void keepCase()
+    {
+        options.optcase.set(4);
+        options.chkCapAfter.set(0);
+        options.Option1.set(2);
+    }
+
+    // Names that are the serial number alone, written "Exact"; the case rules out of the way.
+    void plainSerial()
+    {
+        keepCase();
+        options.chkSerial.set(1);
+        options.field.set(QStringLiteral("Exact"));
+    }
+
+    // Opens a pass as the preview does: the serial counter initialised, then the reset call.
+    void startPass(bool suggest = false)
+    {
+        converter.serial().AutoSerial(QStringLiteral("z"), true);
+        converter.convert(QString(), QString(), suggest, false, true);
+    }
+
+    // A whole pass over jobs, every row in order, with the folder starts the driver computes
+    // (left in state.dchange): the new names.
+    QStringList previewPass(const JobList& jobs, bool suggest = false)
+    {
+        state.dchange = JobDriver::computeDchange(jobs);
+        startPass(suggest);
+        QStringList names;
+        for (int i = 0; i < jobs.count(); ++i)
+            names << converter.convert(jobs[i].path, jobs[i].originalName, suggest,
+                state.dchange[static_cast<size_t>(i) + 1], false);
+        return names;
+    }
+};
+
+// The files of a holiday folder: "Holiday 001.jpg" to "Holiday 014.jpg", then "notes.txt". Its
+// suggestion is "Holiday " (14 against 1).
+inline QStringList holidayFiles()
+{
+    QStringList out;
+    for (int i = 1; i <= 14; ++i)
+        out << QStringLiteral("Holiday %1.jpg").arg(i, 3, 10, QLatin1Char('0'));
+    return out << QStringLiteral("notes.txt");
+}
+
+// A job over two folders made under root: "trip/" with holidayFiles(), all of them in the job,
+// then "scans/" with "001.jpg" and "002.jpg", of which "001.jpg" is in the job. The scans
+// folder gives no stem of its own: its suggestion is txtPrefix.
+struct HolidayJob {
+    explicit HolidayJob(const QString& root)
+        : trip(root + QStringLiteral("/trip/"))
+        , scans(root + QStringLiteral("/scans/"))
+    {
+        for (const QString& name : holidayFiles()) {
+            makeFile(trip + name);
+            jobs.append(name, trip);
+        }
+        makeFile(scans + QStringLiteral("001.jpg"));
+        makeFile(scans + QStringLiteral("002.jpg"));
+        jobs.append(QStringLiteral("001.jpg"), scans);
+    }
+
+    QString trip;
+    QString scans;
+    JobList jobs;
+};
