@@ -83,7 +83,7 @@ class TestGatherer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The design's example with a listing that returns B before C: a1, a2, c1, b1, d1.
+    // A listing that returns B before C: a1, a2, c1, b1, d1.
     void recursiveOrderOfTheExample()
     {
         MemoryFileSystem fs;
