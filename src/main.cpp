@@ -46,10 +46,7 @@ int main(int argc, char* argv[])
     jobs.setRefreshMainLists([&window] { window.refreshLists(); });
     jobs.setWindowOpened([&](Form2& form) {
         JobServices services { options, store, fs, messenger,
-            [&window] {
-                if (window.calls().UpdateHistory)
-                    window.calls().UpdateHistory(window.currentFolder());
-            },
+            [&window] { window.UpdateHistory(window.currentFolder()); },
             [&window](bool exists) { window.setUndoEnabled(exists); },
             [&window](bool exists) { window.setLogEnabled(exists); }, 500, places.dataFolder };
         JobSession::attach(form, services);
@@ -59,7 +56,7 @@ int main(int argc, char* argv[])
     window.calls().undoLastJob = [&] {
         UndoJournal journal(places.dataFolder);
         JobUndo undo(journal, fs, messenger);
-        undo.hooks().setBusyPointer = [&window](bool busy) {
+        undo.hooks().setBusyPointer = [](bool busy) {
             if (busy)
                 QApplication::setOverrideCursor(Qt::WaitCursor);
             else

@@ -80,7 +80,7 @@ int attributesOf(const QByteArray& name, mode_t mode)
     return attributes;
 }
 
-// Upper-case-insensitive glob on characters, with backtracking on the last "*".
+// Glob on characters as they are (callers fold case first), with backtracking on the last "*".
 bool globMatch(const QString& pattern, const QString& name)
 {
     qsizetype p = 0, n = 0, starP = -1, starN = 0;
@@ -122,16 +122,26 @@ bool encodePath(const QString& path, QByteArray& bytes)
     return true;
 }
 
+FilePattern::FilePattern(const QString& pattern)
+    : m_folded(pattern.trimmed().toCaseFolded())
+{
+    m_all = m_folded.isEmpty() || m_folded == QLatin1String("*") || m_folded == QLatin1String("*.*");
+    m_hasStem = m_folded.endsWith(QLatin1String(".*"));
+    if (m_hasStem)
+        m_stem = m_folded.chopped(2);
+}
+
+bool FilePattern::matches(const QString& name) const
+{
+    if (m_all)
+        return true;
+    const QString folded = name.toCaseFolded();
+    return (m_hasStem && globMatch(m_stem, folded)) || globMatch(m_folded, folded);
+}
+
 bool matchesPattern(const QString& pattern, const QString& name)
 {
-    const QString p = pattern.trimmed();
-    if (p.isEmpty() || p == QLatin1String("*") || p == QLatin1String("*.*"))
-        return true;
-    QString folded = p.toCaseFolded();
-    // "x.*" also matches "x" (a name without a dot), as on the designed platform.
-    if (folded.endsWith(QLatin1String(".*")) && globMatch(folded.chopped(2), name.toCaseFolded()))
-        return true;
-    return globMatch(folded, name.toCaseFolded());
+    return FilePattern(pattern).matches(name);
 }
 
 Error PosixFileSystem::rename(const QString& from, const QString& to)
@@ -261,8 +271,7 @@ Error PosixFileSystem::list(const QString& folder, const QString& pattern, int a
     if (!dir)
         return classify(errno, op, folder);
     const int fd = ::dirfd(dir);
-    const bool everything
-        = pattern.isEmpty() || pattern == QLatin1String("*") || pattern == QLatin1String("*.*");
+    const FilePattern matcher(pattern);
     while (struct dirent* d = ::readdir(dir)) {
         const char* raw = d->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
@@ -289,11 +298,10 @@ Error PosixFileSystem::list(const QString& folder, const QString& pattern, int a
             break;
         }
         const int attributes = attributesOf(nameBytes, mode);
-        if (attributeSet != -1
-            && (attributes & ~attributeSet & (Attribute::Hidden | Attribute::System | Attribute::Directory)))
+        if (!inAttributeSet(attributes, attributeSet))
             continue;
         const QString name = QFile::decodeName(nameBytes);
-        if (!everything && !matchesPattern(pattern, name))
+        if (!matcher.matches(name))
             continue;
         if (!entry({ name, attributes }))
             break;

@@ -92,6 +92,27 @@ bool isAcceptableName(const QString& name);
 // (a name that was not valid UTF-8 on disk).
 bool encodePath(const QString& path, QByteArray& bytes);
 
-// File patterns match as on the designed platform: without regard to case, "*" and "*.*"
-// match every name, "?" one character.
+// Whether a listed entry with attributes passes attributeSet as FileSystem::list() defines it.
+inline bool inAttributeSet(int attributes, int attributeSet)
+{
+    return attributeSet == -1
+        || !(attributes & ~attributeSet & (Attribute::Hidden | Attribute::System | Attribute::Directory));
+}
+
+// A file pattern, prepared once for matching many names. Patterns match as on Windows: without
+// regard to case, spaces around the pattern ignored, "", "*" and "*.*" match every name, "x.*"
+// also matches "x", "?" matches one character.
+class FilePattern {
+public:
+    explicit FilePattern(const QString& pattern);
+    bool matches(const QString& name) const;
+
+private:
+    QString m_folded; // trimmed and case-folded
+    QString m_stem; // m_folded without its ".*" (when m_hasStem)
+    bool m_hasStem = false;
+    bool m_all = false;
+};
+
+// FilePattern(pattern).matches(name), for a single name.
 bool matchesPattern(const QString& pattern, const QString& name);

@@ -26,9 +26,8 @@ public:
         = 0;
 };
 
-// A messenger for tests and headless runs: records every message and answers from a queue.
-// With the queue empty it answers Ok, Ok, Yes, Yes, Cancel and Ignore for the six button
-// sets, so that nothing waits and no retry loops for ever.
+// A messenger for tests and headless runs: records every message and answers from a queue;
+// with the queue empty it gives the unattended answer.
 class ScriptedMessenger : public Messenger {
 public:
     struct Shown {

@@ -297,8 +297,20 @@ private Q_SLOTS:
         QCOMPARE(x.w.currentFolder(), x.folder.path());
     }
 
+    // A drive that cannot be opened asks Retry or Cancel: Retry tries again, Cancel leaves the
+    // folder tree where it was.
+    void driveChosen_data()
+    {
+        QTest::addColumn<int>("error"); // 0: the root is no folder (76)
+        QTest::addColumn<QString>("text");
+        QTest::newRow("76") << 0 << "Some error has been trapped !\r\nPress RETRY to retry.";
+        QTest::newRow("68") << int(ErrorNumber::DeviceUnavailable)
+                            << "The Device is unavailable.\r\nPress RETRY to retry";
+    }
     void driveChosen()
     {
+        QFETCH(int, error);
+        QFETCH(QString, text);
         Window x;
         auto* drive = x.child<QComboBox>("Drive1");
         QVERIFY(drive->count() > 0);
@@ -306,14 +318,17 @@ private Q_SLOTS:
         const int chosen = drive->count() - 1;
         const QString root = drive->itemData(chosen).toString();
 
-        x.fs.notFolders.insert(root);
+        if (error == 0)
+            x.fs.notFolders.insert(root);
+        else
+            x.fs.listErrors.insert(root, error);
         x.messenger.answer(Messenger::Answer::Retry);
         x.messenger.answer(Messenger::Answer::Cancel);
         drive->setCurrentIndex(chosen);
         Q_EMIT drive->activated(chosen);
         QCOMPARE(x.messenger.shown().size(), size_t(2));
         for (const ScriptedMessenger::Shown& m : x.messenger.shown()) {
-            QCOMPARE(m.text, QStringLiteral("Some error has been trapped !\r\nPress RETRY to retry."));
+            QCOMPARE(m.text, text);
             QCOMPARE(m.caption, QStringLiteral("Error Trapped !"));
             QCOMPARE(m.buttons, Messenger::Buttons::RetryCancel);
         }
@@ -321,6 +336,7 @@ private Q_SLOTS:
         QCOMPARE(drive->currentIndex(), before);
 
         x.fs.notFolders.clear();
+        x.fs.listErrors.clear();
         drive->setCurrentIndex(chosen);
         Q_EMIT drive->activated(chosen);
         QCOMPARE(x.w.currentFolder(), root);

@@ -1,4 +1,5 @@
 #include "JobFixtures.h"
+#include "TestSupport.h"
 
 #include "app/Gatherer.h"
 #include "job/JobList.h"
@@ -15,12 +16,6 @@
 #include <unistd.h>
 
 namespace {
-
-void touch(const QString& path)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-}
 
 void mkdirs(const QString& path)
 {
@@ -77,16 +72,31 @@ QLocale fixedLocale()
     return QLocale(QLocale::English, QLocale::UnitedKingdom);
 }
 
+// A gatherer over fs with fresh options, messenger, view and job list.
+struct Gathering {
+    explicit Gathering(FileSystem& fs)
+        : gatherer(options, fs, messenger, view, list)
+    {
+    }
+
+    Options options;
+    ScriptedMessenger messenger;
+    RecordingJobView view;
+    JobList list;
+    Gatherer gatherer;
+};
+
 } // namespace
 
 class TestGatherer : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    // The design's example with a listing that returns B before C: a1, a2, c1, b1, d1.
+    // A listing that returns B before C: a1, a2, c1, b1, d1.
     void recursiveOrderOfTheExample()
     {
         MemoryFileSystem fs;
+        Gathering x { fs };
         fs.addFolder(QStringLiteral("/A/"));
         fs.add(QStringLiteral("/A/"), QStringLiteral("a1"));
         fs.add(QStringLiteral("/A/"), QStringLiteral("B"), Attribute::Directory);
@@ -97,27 +107,22 @@ private Q_SLOTS:
         fs.add(QStringLiteral("/A/B/D/"), QStringLiteral("d1"));
         fs.add(QStringLiteral("/A/C/"), QStringLiteral("c1"));
 
-        Options options;
-        options.chksubdir.set(1);
-        ScriptedMessenger messenger;
-        RecordingJobView view;
-        JobList list;
-        Gatherer gatherer(options, fs, messenger, view, list);
-        QCOMPARE(gatherer.displayFiles(QStringLiteral("/A"), QStringLiteral("*.*"), fixedLocale()), 5);
+        x.options.chksubdir.set(1);
+        QCOMPARE(x.gatherer.displayFiles(QStringLiteral("/A"), QStringLiteral("*.*"), fixedLocale()), 5);
 
-        QCOMPARE(fullPaths(list),
+        QCOMPARE(fullPaths(x.list),
             QStringList({ QStringLiteral("/A/a1"), QStringLiteral("/A/a2"), QStringLiteral("/A/C/c1"),
                 QStringLiteral("/A/B/b1"), QStringLiteral("/A/B/D/d1") }));
-        QCOMPARE(list[2].path, QStringLiteral("/A/C/"));
+        QCOMPARE(x.list[2].path, QStringLiteral("/A/C/"));
         QCOMPARE(
-            messenger.texts(), QStringList({ QStringLiteral("Press OK to begin searching files in /A") }));
-        const QStringList seeking = view.doingTexts.filter(QStringLiteral("Seeking "));
+            x.messenger.texts(), QStringList({ QStringLiteral("Press OK to begin searching files in /A") }));
+        const QStringList seeking = x.view.doingTexts.filter(QStringLiteral("Seeking "));
         QCOMPARE(seeking,
             QStringList({ QStringLiteral("Seeking /A/"), QStringLiteral("Seeking /A/C/"),
                 QStringLiteral("Seeking /A/B/"), QStringLiteral("Seeking /A/B/D/") }));
-        QVERIFY(view.doingTexts.contains(QStringLiteral("Ready")));
-        QCOMPARE(view.outerUpdates, 1);
-        for (const JobItem& row : list.rows())
+        QVERIFY(x.view.doingTexts.contains(QStringLiteral("Ready")));
+        QCOMPARE(x.view.outerUpdates, 1);
+        for (const JobItem& row : x.list.rows())
             QVERIFY(row.selected);
     }
 
@@ -132,36 +137,32 @@ private Q_SLOTS:
             mkdirs(root + QLatin1String(folder));
         for (const char* file : { "/a1", "/a2", "/.hidden", "/B/b1", "/B/D/d1", "/C/c1", "/C/c2", "/E/e1",
                  "/E/F/G/g1", "/.git/config", "/.git/objects/o1", "/B/.cache/x" })
-            touch(root + QLatin1String(file));
+            makeFile(root + QLatin1String(file));
         QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("/C/pipe")).constData(), 0644), 0);
         symlink(QStringLiteral(".."), root + QStringLiteral("/B/D/up")); // a loop
         symlink(QStringLiteral("."), root + QStringLiteral("/self")); // another loop
         symlink(root + QStringLiteral("/.git"), root + QStringLiteral("/E/git")); // into a dot folder
 
         PosixFileSystem fs;
+        Gathering x { fs };
         QStringList expectedFiles, expectedFolders;
         expectedOrder(fs, root + u'/', expectedFiles, expectedFolders);
         QCOMPARE(expectedFiles.size(), 13);
 
-        Options options;
-        options.chksubdir.set(1);
-        ScriptedMessenger messenger;
-        RecordingJobView view;
-        JobList list;
-        Gatherer gatherer(options, fs, messenger, view, list);
-        gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
+        x.options.chksubdir.set(1);
+        x.gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
 
-        QCOMPARE(fullPaths(list), expectedFiles);
-        QVERIFY(!fullPaths(list).join(u'\n').contains(QStringLiteral("/.git/")));
-        QVERIFY(!fullPaths(list).join(u'\n').contains(QStringLiteral("/.cache/")));
-        QVERIFY(names(list).contains(QStringLiteral(".hidden")));
-        QVERIFY(names(list).contains(QStringLiteral("pipe")));
-        QVERIFY(names(list).contains(QStringLiteral("up")));
+        QCOMPARE(fullPaths(x.list), expectedFiles);
+        QVERIFY(!fullPaths(x.list).join(u'\n').contains(QStringLiteral("/.git/")));
+        QVERIFY(!fullPaths(x.list).join(u'\n').contains(QStringLiteral("/.cache/")));
+        QVERIFY(names(x.list).contains(QStringLiteral(".hidden")));
+        QVERIFY(names(x.list).contains(QStringLiteral("pipe")));
+        QVERIFY(names(x.list).contains(QStringLiteral("up")));
         QStringList seeking;
         for (const QString& folder : expectedFolders)
             seeking << QStringLiteral("Seeking ") + folder;
-        QCOMPARE(view.doingTexts.filter(QStringLiteral("Seeking ")), seeking);
-        for (const JobItem& row : list.rows()) {
+        QCOMPARE(x.view.doingTexts.filter(QStringLiteral("Seeking ")), seeking);
+        for (const JobItem& row : x.list.rows()) {
             QVERIFY(!row.size.isEmpty());
             QVERIFY(row.selected);
         }
@@ -189,30 +190,27 @@ private Q_SLOTS:
         const QString root = dir.path() + QStringLiteral("/plain");
         mkdirs(root + QStringLiteral("/sub"));
         mkdirs(root + QStringLiteral("/.dots"));
-        touch(root + QStringLiteral("/f.txt"));
-        touch(root + QStringLiteral("/.h.txt"));
-        touch(root + QStringLiteral("/sub/inner.txt"));
+        makeFile(root + QStringLiteral("/f.txt"));
+        makeFile(root + QStringLiteral("/.h.txt"));
+        makeFile(root + QStringLiteral("/sub/inner.txt"));
         QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe")).constData(), 0644), 0);
         symlink(QStringLiteral("sub"), root + QStringLiteral("/link"));
 
-        Options options;
-        options.Check2.set(check2);
-        options.chkDirs.set(chkDirs);
         PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        RecordingJobView view;
-        JobList list;
-        Gatherer(options, fs, messenger, view, list).displayFiles(root, QStringLiteral("*.*"), fixedLocale());
+        Gathering x { fs };
+        x.options.Check2.set(check2);
+        x.options.chkDirs.set(chkDirs);
+        x.gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
 
-        QStringList got = names(list);
+        QStringList got = names(x.list);
         got.sort();
         QCOMPARE(got, expected);
-        for (const JobItem& row : list.rows())
+        for (const JobItem& row : x.list.rows())
             QCOMPARE(row.path, root + u'/');
-        QCOMPARE(messenger.texts(),
+        QCOMPARE(x.messenger.texts(),
             QStringList({ QStringLiteral("Press OK to begin searching for files in ") + root + u'/' }));
-        QVERIFY(view.doingTexts.contains(QStringLiteral("Seeking ") + root + QStringLiteral("/f.txt")));
-        QCOMPARE(view.outerUpdates, 1);
+        QVERIFY(x.view.doingTexts.contains(QStringLiteral("Seeking ") + root + QStringLiteral("/f.txt")));
+        QCOMPARE(x.view.outerUpdates, 1);
     }
 
     // The pattern matches without regard to case; no match at all, or a folder that is gone,
@@ -236,36 +234,29 @@ private Q_SLOTS:
         const QString root = dir.path() + QStringLiteral("/p");
         if (folderExists) {
             mkdirs(root);
-            touch(root + QStringLiteral("/a.txt"));
-            touch(root + QStringLiteral("/b.doc"));
+            makeFile(root + QStringLiteral("/a.txt"));
+            makeFile(root + QStringLiteral("/b.doc"));
         }
-        Options options;
         PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        RecordingJobView view;
-        JobList list;
-        Gatherer(options, fs, messenger, view, list).displayFiles(root, pattern, fixedLocale());
+        Gathering x { fs };
+        x.gatherer.displayFiles(root, pattern, fixedLocale());
 
-        QCOMPARE(names(list), expected);
-        QCOMPARE(messenger.texts().size(), expected.isEmpty() ? 2 : 1);
+        QCOMPARE(names(x.list), expected);
+        QCOMPARE(x.messenger.texts().size(), expected.isEmpty() ? 2 : 1);
         if (expected.isEmpty())
-            QCOMPARE(messenger.texts().last(), QStringLiteral("There are no files in this directory"));
+            QCOMPARE(x.messenger.texts().last(), QStringLiteral("There are no files in this directory"));
     }
 
     void recursiveListingOfMissingFolder()
     {
-        Options options;
-        options.chksubdir.set(1);
         PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        RecordingJobView view;
-        JobList list;
+        Gathering x { fs };
+        x.options.chksubdir.set(1);
         QTemporaryDir dir;
-        Gatherer(options, fs, messenger, view, list)
-            .displayFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("*.*"), fixedLocale());
-        QVERIFY(list.isEmpty());
-        QCOMPARE(messenger.texts().last(), QStringLiteral("There are no files in this directory"));
-        QCOMPARE(view.depth, 0);
+        x.gatherer.displayFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("*.*"), fixedLocale());
+        QVERIFY(x.list.isEmpty());
+        QCOMPARE(x.messenger.texts().last(), QStringLiteral("There are no files in this directory"));
+        QCOMPARE(x.view.depth, 0);
     }
 
     // A second listing appends after the rows already there, each row with its own folder,
@@ -273,25 +264,21 @@ private Q_SLOTS:
     void secondListingAppends()
     {
         MemoryFileSystem fs;
+        Gathering x { fs };
         fs.add(QStringLiteral("/x/"), QStringLiteral("x1"));
         fs.add(QStringLiteral("/y/"), QStringLiteral("y1"));
         fs.add(QStringLiteral("/y/"), QStringLiteral("y2"));
-        Options options;
-        ScriptedMessenger messenger;
-        RecordingJobView view;
-        JobList list;
-        Gatherer gatherer(options, fs, messenger, view, list);
-        QCOMPARE(gatherer.displayFiles(QStringLiteral("/x"), QStringLiteral("*.*"), fixedLocale()), 1);
-        list[0].selected = false;
-        list[0].newName = QStringLiteral("kept");
-        QCOMPARE(gatherer.displayFiles(QStringLiteral("/y"), QStringLiteral("*.*"), fixedLocale()), 2);
+        QCOMPARE(x.gatherer.displayFiles(QStringLiteral("/x"), QStringLiteral("*.*"), fixedLocale()), 1);
+        x.list[0].selected = false;
+        x.list[0].newName = QStringLiteral("kept");
+        QCOMPARE(x.gatherer.displayFiles(QStringLiteral("/y"), QStringLiteral("*.*"), fixedLocale()), 2);
 
-        QCOMPARE(fullPaths(list),
+        QCOMPARE(fullPaths(x.list),
             QStringList({ QStringLiteral("/x/x1"), QStringLiteral("/y/y1"), QStringLiteral("/y/y2") }));
-        QCOMPARE(list[0].newName, QStringLiteral("kept"));
-        for (const JobItem& row : list.rows())
+        QCOMPARE(x.list[0].newName, QStringLiteral("kept"));
+        for (const JobItem& row : x.list.rows())
             QVERIFY(row.selected);
-        QCOMPARE(view.outerUpdates, 2);
+        QCOMPARE(x.view.outerUpdates, 2);
     }
 
     // At most 32767 rows: gathering stops adding there and says how many entries it left out.
@@ -311,6 +298,7 @@ private Q_SLOTS:
         QFETCH(int, leftOut);
 
         MemoryFileSystem fs;
+        Gathering x { fs };
         const QString folder = QStringLiteral("/big/");
         fs.addFolder(folder);
         for (int i = 0; i < JobList::MaxRows + 5; ++i)
@@ -320,21 +308,16 @@ private Q_SLOTS:
             for (int i = 0; i < 3; ++i)
                 fs.add(folder + QStringLiteral("sub/"), QStringLiteral("s%1").arg(i));
         }
-        Options options;
-        options.chksubdir.set(recursive ? 1 : 0);
-        ScriptedMessenger messenger;
-        RecordingJobView view;
-        JobList list;
+        x.options.chksubdir.set(recursive ? 1 : 0);
         for (int i = 0; i < alreadyListed; ++i)
-            list.append(QStringLiteral("old"), QStringLiteral("/old/"));
-        Gatherer gatherer(options, fs, messenger, view, list);
-        gatherer.displayFiles(QStringLiteral("/big"), QStringLiteral("*.*"), fixedLocale());
+            x.list.append(QStringLiteral("old"), QStringLiteral("/old/"));
+        x.gatherer.displayFiles(QStringLiteral("/big"), QStringLiteral("*.*"), fixedLocale());
 
-        QCOMPARE(list.count(), JobList::MaxRows);
-        QCOMPARE(gatherer.leftOut(), leftOut);
-        QCOMPARE(list[JobList::MaxRows - 1].selected, true);
-        QCOMPARE(messenger.texts().size(), 2);
-        QCOMPARE(messenger.texts().last(),
+        QCOMPARE(x.list.count(), JobList::MaxRows);
+        QCOMPARE(x.gatherer.leftOut(), leftOut);
+        QCOMPARE(x.list[JobList::MaxRows - 1].selected, true);
+        QCOMPARE(x.messenger.texts().size(), 2);
+        QCOMPARE(x.messenger.texts().last(),
             QStringLiteral("A job can hold at most 32767 entries.\r\n%1 more entries were found and left out "
                            "of this job.")
                 .arg(leftOut));
@@ -346,19 +329,16 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString root = dir.path() + QStringLiteral("/u");
         mkdirs(root);
-        touch(root + QStringLiteral("/good.txt"));
+        makeFile(root + QStringLiteral("/good.txt"));
         RawNamedFile bad(root, "caf\xe9.txt"); // Latin-1, not UTF-8
         QVERIFY(bad.created());
 
-        Options options;
         PosixFileSystem fs;
-        ScriptedMessenger messenger;
-        RecordingJobView view;
-        JobList list;
-        Gatherer(options, fs, messenger, view, list).displayFiles(root, QStringLiteral("*.*"), fixedLocale());
+        Gathering x { fs };
+        x.gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
 
-        QCOMPARE(list.count(), 2);
-        for (const JobItem& row : list.rows()) {
+        QCOMPARE(x.list.count(), 2);
+        for (const JobItem& row : x.list.rows()) {
             const bool bad = row.originalName != QStringLiteral("good.txt");
             QCOMPARE(row.size, bad ? QStringLiteral("NA") : QStringLiteral("0 bytes"));
             QCOMPARE(row.attributes, bad ? QStringLiteral("NA") : QString());

@@ -1,3 +1,5 @@
+#include "TestSupport.h"
+
 #include "app/widgets/JobWindowController.h"
 #include "job/widgets/Form2.h"
 #include "platform/FileSystem.h"
@@ -5,7 +7,6 @@
 #include "settings/Options.h"
 
 #include <QDir>
-#include <QFile>
 #include <QItemSelectionModel>
 #include <QPushButton>
 #include <QTableView>
@@ -13,12 +14,6 @@
 #include <QtTest>
 
 namespace {
-
-void touch(const QString& path)
-{
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-}
 
 QStringList fullPaths(Form2& form)
 {
@@ -44,8 +39,8 @@ private Q_SLOTS:
         const QString y = dir.path() + QStringLiteral("/y");
         QVERIFY(QDir().mkpath(x));
         QVERIFY(QDir().mkpath(y));
-        touch(x + QStringLiteral("/x1"));
-        touch(y + QStringLiteral("/y1"));
+        makeFile(x + QStringLiteral("/x1"));
+        makeFile(y + QStringLiteral("/y1"));
 
         Options options;
         PosixFileSystem fs;

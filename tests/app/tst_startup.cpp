@@ -345,18 +345,34 @@ private Q_SLOTS:
         QCOMPARE(run.window.currentFolder(), run.programDir.path());
     }
 
-    // Any other error than 76 or 68: the general message, then the program folder as for them.
-    void startFolderOtherError()
+    // A device that is unavailable has its own message; any other error than 76 or 68 the
+    // general one. Either way the program folder becomes current.
+    void startFolderOtherErrors_data()
     {
+        QTest::addColumn<int>("error");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("68") << int(ErrorNumber::DeviceUnavailable)
+                            << "Selected device OR the Last device accessed is currently unavailable\r"
+                               "Assuming Preset Defaults"
+                            << "Device Unavailable";
+        QTest::newRow("70") << int(ErrorNumber::PermissionDenied)
+                            << "Oops !! The program just encounter error # 70" << QString();
+    }
+    void startFolderOtherErrors()
+    {
+        QFETCH(int, error);
+        QFETCH(QString, text);
+        QFETCH(QString, caption);
         Run run;
         QTemporaryDir locked;
-        run.fs.listErrors.insert(locked.path(), ErrorNumber::PermissionDenied);
+        run.fs.listErrors.insert(locked.path(), error);
         run.store.save(App, Settings, QStringLiteral("Path"), locked.path());
         run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
         run.start();
-        QCOMPARE(run.messenger.texts(),
-            QStringList { QStringLiteral("Oops !! The program just encounter error # 70") });
-        QCOMPARE(run.messenger.shown()[0].caption, QString());
+        QCOMPARE(run.messenger.texts(), QStringList { text });
+        QCOMPARE(run.messenger.shown()[0].caption, caption);
+        QCOMPARE(run.messenger.shown()[0].buttons, Messenger::Buttons::Ok);
         QCOMPARE(run.window.currentFolder(), run.programDir.path());
         QVERIFY(run.window.isVisible());
     }

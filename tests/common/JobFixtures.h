@@ -112,11 +112,9 @@ public:
         const auto found = m_folders.constFind(folder);
         if (found == m_folders.cend())
             return makeError(ErrorNumber::PathNotFound, QStringLiteral("list"));
-        const int filtered = Attribute::Hidden | Attribute::System | Attribute::Directory;
+        const FilePattern matcher(pattern);
         for (const ListedEntry& e : *found) {
-            if (attributeSet != -1 && (e.attributes & ~attributeSet & filtered))
-                continue;
-            if (matchesPattern(pattern, e.name) && !entry(e))
+            if (inAttributeSet(e.attributes, attributeSet) && matcher.matches(e.name) && !entry(e))
                 break;
         }
         return {};

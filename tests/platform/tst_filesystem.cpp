@@ -1,3 +1,4 @@
+#include "JobFixtures.h"
 #include "TestSupport.h"
 
 #include "platform/Error.h"
@@ -8,7 +9,6 @@
 #include <QtTest>
 
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -30,6 +30,18 @@ QStringList namesIn(const QString& folder)
     }
     out.sort();
     return out;
+}
+
+// The names fs lists, in its order; a failed listing gives "<error N>" in their place.
+QStringList listedNames(FileSystem& fs, const QString& folder, const QString& pattern = QStringLiteral("*.*"),
+    int attributeSet = -1)
+{
+    QStringList names;
+    const Error e = fs.list(folder, pattern, attributeSet, [&](const ListedEntry& entry) {
+        names << entry.name;
+        return true;
+    });
+    return e.ok() ? names : QStringList { QStringLiteral("<error %1>").arg(e.number) };
 }
 
 }
@@ -123,22 +135,15 @@ private Q_SLOTS:
     void nameThatIsNotUtf8()
     {
         QTemporaryDir dir;
-        const QByteArray raw = QFile::encodeName(dir.path()) + "/bad\xff.txt";
-        const int fd = ::open(raw.constData(), O_CREAT | O_WRONLY, 0644);
-        QVERIFY(fd >= 0);
-        ::close(fd);
+        RawNamedFile bad(dir.path(), "bad\xff.txt");
+        QVERIFY(bad.created());
         PosixFileSystem fs;
-        QStringList listed;
-        QVERIFY(fs.list(dir.path(), QStringLiteral("*.*"), -1, [&](const ListedEntry& e) {
-                      listed << e.name;
-                      return true;
-                  }).ok());
+        const QStringList listed = listedNames(fs, dir.path());
         QCOMPARE(listed.size(), 1);
         const Error e = fs.rename(dir.path() + u'/' + listed[0], dir.filePath(QStringLiteral("good.txt")));
         QCOMPARE(e.number, ErrorNumber::BadFileName);
         struct stat st;
-        QCOMPARE(::lstat(raw.constData(), &st), 0);
-        ::unlink(raw.constData()); // QTemporaryDir cannot name it
+        QCOMPARE(::lstat((QFile::encodeName(dir.path()) + "/bad\xff.txt").constData(), &st), 0);
     }
 
     void errorNumbers_data()
@@ -195,12 +200,7 @@ private Q_SLOTS:
             expected << it.fileName();
         }
         PosixFileSystem fs;
-        QStringList listed;
-        QVERIFY(fs.list(dir.path(), QStringLiteral("*.*"), -1, [&](const ListedEntry& e) {
-                      listed << e.name;
-                      return true;
-                  }).ok());
-        QCOMPARE(listed, expected);
+        QCOMPARE(listedNames(fs, dir.path()), expected);
     }
 
     void listByPatternAndAttributes_data()
@@ -242,11 +242,7 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644), 0);
 
         PosixFileSystem fs;
-        QStringList listed;
-        QVERIFY(fs.list(dir.path(), pattern, attributeSet, [&](const ListedEntry& e) {
-                      listed << e.name;
-                      return true;
-                  }).ok());
+        QStringList listed = listedNames(fs, dir.path(), pattern, attributeSet);
         listed.sort();
         QCOMPARE(listed, expected);
     }

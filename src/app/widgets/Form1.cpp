@@ -29,6 +29,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initAppResources()
@@ -50,6 +51,13 @@ void sortIgnoringCase(QStringList& list)
 {
     std::stable_sort(list.begin(), list.end(),
         [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
+}
+
+// Runs a call of Form1::Calls; a call that nobody has set does nothing.
+template <typename Call, typename... Args> void callIfSet(const Call& call, Args&&... args)
+{
+    if (call)
+        call(std::forward<Args>(args)...);
 }
 
 // Twips at 96 dots per inch.
@@ -102,18 +110,14 @@ void Form1::buildMenus()
     exit->setObjectName(QStringLiteral("mnuExit"));
 
     QMenu* favourites = menuBar()->addMenu(QStringLiteral("Fa&vourites"));
-    QAction* manage = favourites->addAction(QStringLiteral("&Manage Entries"), this, [this] {
-        if (m_calls.manageFavourites)
-            m_calls.manageFavourites();
-    });
-    manage->setObjectName(QStringLiteral("mnuManage"));
+    m_mnuManage = favourites->addAction(
+        QStringLiteral("&Manage Entries"), this, [this] { callIfSet(m_calls.manageFavourites); });
+    m_mnuManage->setObjectName(QStringLiteral("mnuManage"));
     favourites->addSeparator();
     m_favouritesMenu = favourites->addMenu(QStringLiteral("My Favourites"));
     m_favouritesMenu->setObjectName(QStringLiteral("mnufavdirs"));
-    QAction* add = m_favouritesMenu->addAction(QStringLiteral("Add Current Path"), this, [this] {
-        if (m_calls.addCurrentPath)
-            m_calls.addCurrentPath();
-    });
+    QAction* add = m_favouritesMenu->addAction(
+        QStringLiteral("Add Current Path"), this, [this] { callIfSet(m_calls.addCurrentPath); });
     add->setObjectName(QStringLiteral("mnuAddCurrentPath"));
     m_favouritesMenu->addSeparator();
     m_firstFavourite = m_favouritesMenu->addAction(QStringLiteral("No Favourites"));
@@ -121,26 +125,20 @@ void Form1::buildMenus()
     m_firstFavourite->setEnabled(false);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    m_mnuUndo = tools->addAction(QStringLiteral("&Undo Last Operation"), this, [this] {
-        if (m_calls.undoLastJob)
-            m_calls.undoLastJob();
-    });
+    m_mnuUndo = tools->addAction(
+        QStringLiteral("&Undo Last Operation"), this, [this] { callIfSet(m_calls.undoLastJob); });
     m_mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
     QAction* manualUndo = tools->addAction(QStringLiteral("&Manual Undo"));
     manualUndo->setObjectName(QStringLiteral("mnuManualUndo"));
     manualUndo->setEnabled(false);
     m_mnuViewLog = tools->addAction(QStringLiteral("V&iew Log file"), this, &Form1::viewLog);
     m_mnuViewLog->setObjectName(QStringLiteral("mnuViewLog"));
-    QAction* optionsItem = tools->addAction(QStringLiteral("&Options"), this, [this] {
-        if (m_calls.showOptions)
-            m_calls.showOptions();
-    });
-    optionsItem->setObjectName(QStringLiteral("mnuOptions"));
+    m_mnuOptions
+        = tools->addAction(QStringLiteral("&Options"), this, [this] { callIfSet(m_calls.showOptions); });
+    m_mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
     tools->addSeparator();
-    QAction* version = tools->addAction(QStringLiteral("Check For &New Version"), this, [this] {
-        if (m_calls.checkForNewVersion)
-            m_calls.checkForNewVersion();
-    });
+    QAction* version = tools->addAction(
+        QStringLiteral("Check For &New Version"), this, [this] { callIfSet(m_calls.checkForNewVersion); });
     version->setObjectName(QStringLiteral("mnuNewVersion"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -171,17 +169,11 @@ void Form1::buildToolbar()
     m_tbUndo = button(QStringLiteral("undo"), QStringLiteral("Undo Last Job"));
     connect(m_tbUndo, &QAction::triggered, m_mnuUndo, &QAction::trigger);
     m_tbLog = button(QStringLiteral("log"), QStringLiteral("View Log File"));
-    connect(m_tbLog, &QAction::triggered, this, &Form1::viewLog);
-    QAction* fav = button(QStringLiteral("fav"), QStringLiteral("Manage Favourites List"));
-    connect(fav, &QAction::triggered, this, [this] {
-        if (m_calls.manageFavourites)
-            m_calls.manageFavourites();
-    });
-    QAction* opts = button(QStringLiteral("options"), QStringLiteral("Show/Modify Options"));
-    connect(opts, &QAction::triggered, this, [this] {
-        if (m_calls.showOptions)
-            m_calls.showOptions();
-    });
+    connect(m_tbLog, &QAction::triggered, m_mnuViewLog, &QAction::trigger);
+    connect(button(QStringLiteral("fav"), QStringLiteral("Manage Favourites List")), &QAction::triggered,
+        m_mnuManage, &QAction::trigger);
+    connect(button(QStringLiteral("options"), QStringLiteral("Show/Modify Options")), &QAction::triggered,
+        m_mnuOptions, &QAction::trigger);
     m_toolbar->addSeparator();
     bindToggle(
         button(QStringLiteral("mp3"), QStringLiteral("Enable/Disable MP3 renaming")), m_options.chkMP3);
@@ -299,10 +291,7 @@ void Form1::buildControls()
         [this](const QPoint& at) { m_favouritesMenu->popup(m_dir->viewport()->mapToGlobal(at)); });
     connect(m_showpath, &QLineEdit::returnPressed, this, &Form1::typedPathEntered);
     connect(m_combo, &QComboBox::currentTextChanged, this, [this] { listFiles(); });
-    connect(m_file, &QListWidget::itemClicked, this, [this] {
-        if (m_calls.fileListClicked)
-            m_calls.fileListClicked();
-    });
+    connect(m_file, &QListWidget::itemClicked, this, [this] { callIfSet(m_calls.fileListClicked); });
     connect(m_command1, &QPushButton::clicked, this, &Form1::displayFiles);
     connect(m_command2, &QPushButton::clicked, this, &Form1::cliffhanger);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
@@ -453,8 +442,7 @@ void Form1::setLogEnabled(bool enabled)
 
 void Form1::viewLog()
 {
-    if (m_calls.openUrl)
-        m_calls.openUrl(QUrl::fromLocalFile(m_dataFolder + QStringLiteral("Tamecase.log")));
+    callIfSet(m_calls.openUrl, QUrl::fromLocalFile(m_dataFolder + QStringLiteral("Tamecase.log")));
 }
 
 void Form1::showHelp()
@@ -463,8 +451,7 @@ void Form1::showHelp()
         m_messenger.show(QStringLiteral("Unable to start Help system.\rPress F1 to manually start Help"));
         return;
     }
-    if (m_calls.openUrl)
-        m_calls.openUrl(QUrl::fromLocalFile(m_helpFile));
+    callIfSet(m_calls.openUrl, QUrl::fromLocalFile(m_helpFile));
 }
 
 void Form1::showAbout()
@@ -519,8 +506,7 @@ void Form1::setHelpFile(const QString& path)
 
 void Form1::showTip()
 {
-    if (m_calls.showTip)
-        m_calls.showTip();
+    callIfSet(m_calls.showTip);
 }
 
 void Form1::setStarting(bool starting)
@@ -539,8 +525,7 @@ void Form1::setStarting(bool starting)
 
 void Form1::loadOptionsDialog()
 {
-    if (m_calls.loadOptionsDialog)
-        m_calls.loadOptionsDialog();
+    callIfSet(m_calls.loadOptionsDialog);
 }
 
 void Form1::setTitle(const QString& title)
@@ -563,8 +548,7 @@ void Form1::setPatterns(const QStringList& patterns)
 
 void Form1::updatemenu()
 {
-    if (m_calls.updatemenu)
-        m_calls.updatemenu();
+    callIfSet(m_calls.updatemenu);
 }
 
 void Form1::setStartFolder(const QString& folder)
@@ -574,24 +558,20 @@ void Form1::setStartFolder(const QString& folder)
 
 void Form1::displayFiles()
 {
-    if (m_calls.displayFiles)
-        m_calls.displayFiles();
+    callIfSet(m_calls.displayFiles);
 }
 
 void Form1::addshell()
 {
-    if (m_calls.addshell)
-        m_calls.addshell();
+    callIfSet(m_calls.addshell);
 }
 
 void Form1::removeshell()
 {
-    if (m_calls.removeshell)
-        m_calls.removeshell();
+    callIfSet(m_calls.removeshell);
 }
 
 void Form1::UpdateHistory(const QString& path)
 {
-    if (m_calls.UpdateHistory)
-        m_calls.UpdateHistory(path);
+    callIfSet(m_calls.UpdateHistory, path);
 }

@@ -149,8 +149,10 @@ private:
     QAction* m_historyBottom = nullptr;
     QMenu* m_favouritesMenu = nullptr;
     QAction* m_firstFavourite = nullptr;
+    QAction* m_mnuManage = nullptr;
     QAction* m_mnuUndo = nullptr;
     QAction* m_mnuViewLog = nullptr;
+    QAction* m_mnuOptions = nullptr;
     QToolBar* m_toolbar = nullptr;
     QAction* m_tbUndo = nullptr;
     QAction* m_tbLog = nullptr;

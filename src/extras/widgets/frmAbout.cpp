@@ -69,7 +69,7 @@ frmAbout::frmAbout(QWidget* parent)
     layout->setColumnStretch(1, 1);
     layout->setColumnMinimumWidth(1, 260);
 
-    // Somewhat wider than the designed 5730 x 3555 twips (382 x 237 at 96 dpi), so that the
+    // Somewhat wider than the nominal 5730 x 3555 twips (382 x 237 at 96 dpi), so that the
     // warning wraps into few lines; the wrapped texts set the height.
     const int width = 440;
     setFixedSize(width, std::max(237, layout->totalHeightForWidth(width)));

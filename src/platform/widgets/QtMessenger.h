@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// Shows messages in modal QMessageBox windows with the designed button sets. An empty caption
+// Shows messages in modal QMessageBox windows with Messenger's button sets. An empty caption
 // shows the program title; CR and CR LF joints of the text become line breaks.
 class QtMessenger : public Messenger {
 public:
