@@ -263,6 +263,8 @@ Error PosixFileSystem::remove(const QString& path)
 Error PosixFileSystem::list(const QString& folder, const QString& pattern, int attributeSet,
     const std::function<bool(const ListedEntry&)>& entry)
 {
+    // A volume may be remounted between jobs: what was learnt of it holds for one listing.
+    m_readOnlyDevice.clear();
     const QString op = QStringLiteral("list");
     QByteArray bytes;
     if (!encodePath(folder, bytes))

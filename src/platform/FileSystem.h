@@ -81,7 +81,7 @@ public:
 private:
     bool writable(const QByteArray& path, const struct stat& st);
 
-    // Read-only mounts by device, learnt once per device.
+    // Read-only mounts by device, learnt once per device and forgotten at each listing.
     std::unordered_map<unsigned long, bool> m_readOnlyDevice;
 };
 
