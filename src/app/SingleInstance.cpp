@@ -39,24 +39,20 @@ bool SingleInstance::claim()
 {
     if (isRunningInstance())
         return true;
-
-    QLocalSocket socket;
-    socket.connectToServer(m_name);
-    if (socket.waitForConnected(ConnectTimeout)) {
-        socket.write(RaiseRequest);
-        socket.waitForBytesWritten(ConnectTimeout);
-        socket.disconnectFromServer();
-        if (socket.state() != QLocalSocket::UnconnectedState)
-            socket.waitForDisconnected(ConnectTimeout);
+    if (askRunningToRaise())
         return false;
-    }
 
     m_server = new QLocalServer(this);
     m_server->setSocketOptions(QLocalServer::UserAccessOption);
     connect(m_server, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
     if (!m_server->listen(m_name)) {
-        // Nobody answered, so the name is a leftover of an instance that ended without
-        // closing it.
+        // Another start may have begun listening since nobody answered: ask once more before
+        // taking the name as a leftover of an instance that ended without closing it.
+        if (askRunningToRaise()) {
+            delete m_server;
+            m_server = nullptr;
+            return false;
+        }
         QLocalServer::removeServer(m_name);
         if (!m_server->listen(m_name)) {
             // Without a server this instance still runs; it only cannot be found by others.
@@ -64,6 +60,20 @@ bool SingleInstance::claim()
                 "Tamecase: cannot listen on %s: %s", qPrintable(m_name), qPrintable(m_server->errorString()));
         }
     }
+    return true;
+}
+
+bool SingleInstance::askRunningToRaise()
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_name);
+    if (!socket.waitForConnected(ConnectTimeout))
+        return false;
+    socket.write(RaiseRequest);
+    socket.waitForBytesWritten(ConnectTimeout);
+    socket.disconnectFromServer();
+    if (socket.state() != QLocalSocket::UnconnectedState)
+        socket.waitForDisconnected(ConnectTimeout);
     return true;
 }
 

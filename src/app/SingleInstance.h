@@ -33,6 +33,8 @@ Q_SIGNALS:
     void raiseRequested();
 
 private:
+    // Connects to a running instance and asks it to raise its window; false when none answers.
+    bool askRunningToRaise();
     void onNewConnection();
 
     QString m_name;
