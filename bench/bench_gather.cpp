@@ -5,7 +5,7 @@
 //
 //   bench_gather [folder-parent]   (default: the system's temporary folder)
 
-#include "app/Gatherer.h"
+#include "job/Gatherer.h"
 #include "job/JobList.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"

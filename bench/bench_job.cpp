@@ -1,7 +1,7 @@
 // A whole job over 32767 files (list, details, preview, rename through the job driver)
 // against a plain readdir + stat + renameat2(RENAME_NOREPLACE) loop over as many files, in the
 // same run. Prints both times and their ratio (aim: at most 1.5).
-#include "app/Gatherer.h"
+#include "job/Gatherer.h"
 #include "job/JobDriver.h"
 #include "job/JobView.h"
 #include "job/UpdateView.h"
@@ -39,7 +39,7 @@ bool makeFiles(const QByteArray& folder)
     for (int i = 0; i < kFiles; ++i) {
         char name[64];
         std::snprintf(name, sizeof name, "/file%05d.dat", i);
-        const int fd = ::open((folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+        const int fd = ::open(QByteArray(folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
         if (fd < 0)
             return false;
         ::close(fd);

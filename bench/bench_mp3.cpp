@@ -62,8 +62,7 @@ double preview(const JobList& list, int mp3)
     JobState state;
     PosixFileSystem fs;
     ScriptedMessenger messenger;
-    NullJobView view;
-    Converter converter(options, state, fs, messenger, view);
+    Converter converter(options, state, fs, messenger);
     double best = 1e300;
     for (int round = 0; round < kRounds; ++round) {
         state.progressCount = 0;

@@ -1,5 +1,4 @@
 #include "app/CommandLine.h"
-#include "app/ProgramInfo.h"
 #include "app/SingleInstance.h"
 #include "app/Startup.h"
 #include "app/widgets/Form1.h"
@@ -8,6 +7,7 @@
 #include "job/UndoJournal.h"
 #include "job/widgets/JobSession.h"
 #include "platform/FileSystem.h"
+#include "platform/ProgramInfo.h"
 #include "platform/widgets/QtMessenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"

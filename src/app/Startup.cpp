@@ -1,12 +1,12 @@
 #include "app/Startup.h"
 
 #include "app/CommandLine.h"
-#include "app/ProgramInfo.h"
 #include "app/Volumes.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/Messenger.h"
 #include "platform/Numbers.h"
+#include "platform/ProgramInfo.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 

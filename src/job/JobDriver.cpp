@@ -22,7 +22,11 @@ JobDriver::JobDriver(Options& options, SettingsStore& store, FileSystem& fs, Mes
     , m_view(view)
     , m_list(list)
     , m_state(state)
-    , m_converter(options, state, fs, messenger, view)
+    , m_converter(options, state, fs, messenger,
+          [&view](int count, const QString& name) {
+              view.setProgress(count);
+              view.doing(QStringLiteral("Working on ") + name);
+          })
     , m_renamer(options, fs, messenger, view, list, state)
     , m_dataFolder(Folders::dataFolder())
 {
@@ -42,6 +46,15 @@ std::vector<bool> JobDriver::computeDchange(const JobList& list)
     for (int i = 1; i <= n; ++i)
         flags[static_cast<size_t>(i)] = i == 1 || list[i - 1].path != list[i - 2].path;
     return flags;
+}
+
+QStringList JobDriver::openedFolders(const JobList& list, const std::vector<bool>& dchange)
+{
+    QStringList folders;
+    for (int i = 1; i <= list.count() && static_cast<size_t>(i) < dchange.size(); ++i)
+        if (dchange[static_cast<size_t>(i)])
+            folders << list[i - 1].path;
+    return folders;
 }
 
 float JobDriver::roundSeconds(double seconds)
@@ -185,7 +198,7 @@ void JobDriver::previewSetup(bool& proceed)
     // A single-row job still gets its folder's suggestion; only the dialog needs two rows.
     m_suggestions.clear();
     if (suggestionsInUse(m_options)) {
-        fillSuggestions(m_suggestions, m_list, m_state.dchange, m_options, m_fs);
+        fillSuggestions(m_suggestions, openedFolders(m_list, m_state.dchange), m_options, m_fs);
         if (m_list.count() >= 2 && m_hooks.showSuggestions)
             m_hooks.showSuggestions(m_suggestions);
     }

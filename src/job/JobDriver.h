@@ -93,6 +93,9 @@ public:
     // row's "Path" differs from the previous row's (exact, case-sensitive); row 1 always.
     static std::vector<bool> computeDchange(const JobList& list);
 
+    // The Path of every row that opens a folder (dchange as computeDchange gives it), in order.
+    static QStringList openedFolders(const JobList& list, const std::vector<bool>& dchange);
+
     // Seconds rounded to three decimals; a negative duration counts as 0.
     static float roundSeconds(double seconds);
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "rules/Converter.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -55,15 +57,13 @@ private:
     std::vector<JobItem> m_rows;
 };
 
-// The job window's state besides the list; discarded with the window.
-struct JobState {
+// The job window's state besides the list; discarded with the window. The pipeline's
+// counters (pendingRemark, progressCount, convertedCount) come from ConversionState.
+struct JobState : ConversionState {
     bool chksimulate = true; // preview state: a pass now writes neither journal nor log
     bool undoEnabled = false; // chkBackup was 1 when the window opened
     std::vector<bool> selectedAtPreview; // indexes 0..n, index 0 never set (rows from 1)
     std::vector<bool> dchange; // indexes 0..n, index i: row i (from 1) opens a folder
     float previewSeconds = 0;
     float renameSeconds = 0;
-    QString pendingRemark;
-    int16_t progressCount = 0;
-    int16_t convertedCount = 0;
 };

@@ -1,10 +1,10 @@
 #include "job/JobLog.h"
 
-#include "app/ProgramInfo.h"
 #include "job/DataFiles.h"
 #include "job/JobList.h"
 #include "platform/Messenger.h"
 #include "platform/Numbers.h"
+#include "platform/ProgramInfo.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 

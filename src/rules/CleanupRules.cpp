@@ -1,8 +1,8 @@
 #include "rules/CleanupRules.h"
 
-#include "app/ProgramInfo.h"
 #include "platform/Messenger.h"
 #include "platform/Numbers.h"
+#include "platform/ProgramInfo.h"
 #include "rules/Characters.h"
 #include "settings/Options.h"
 

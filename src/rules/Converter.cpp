@@ -1,18 +1,16 @@
 #include "rules/Converter.h"
 
-#include "job/JobList.h"
-#include "job/JobView.h"
 #include "rules/CaseRules.h"
 #include "rules/CleanupRules.h"
 #include "rules/Mp3Naming.h"
 #include "settings/Options.h"
 
-Converter::Converter(Options& options, JobState& state, FileSystem& fs, Messenger& messenger, JobView& view)
+Converter::Converter(
+    Options& options, ConversionState& state, FileSystem& fs, Messenger& messenger, Progress progress)
     : m_options(options)
     , m_state(state)
-    , m_fs(fs)
     , m_messenger(messenger)
-    , m_view(view)
+    , m_progress(std::move(progress))
     , m_serial(options)
     , m_tags(fs)
 {
@@ -84,8 +82,8 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
 
     // 2. Progress.
     ++m_state.progressCount;
-    m_view.setProgress(m_state.progressCount);
-    m_view.doing(QStringLiteral("Working on ") + fName);
+    if (m_progress)
+        m_progress(m_state.progressCount, fName);
 
     // 3. Split.
     QString stem, extension;

@@ -6,11 +6,19 @@
 
 #include <QString>
 
+#include <cstdint>
+#include <functional>
+
 class FileSystem;
-class JobView;
 class Messenger;
 class Options;
-struct JobState;
+
+// The counters of a pass that the pipeline keeps: the job's state holds them.
+struct ConversionState {
+    QString pendingRemark; // why the last row got no new name ("" when it got one)
+    int16_t progressCount = 0; // rows of the pass the pipeline has seen
+    int16_t convertedCount = 0;
+};
 
 // The conversion pipeline: turns one row's name into its proposed new name by running every
 // filename rule in one fixed order. It changes nothing on disk; the only file it reads is an
@@ -18,7 +26,12 @@ struct JobState;
 // reads the job's counters from state and the suggestions set by the driver.
 class Converter {
 public:
-    Converter(Options& options, JobState& state, FileSystem& fs, Messenger& messenger, JobView& view);
+    // Told once per row, before its name is computed: the pass's row count so far and the name.
+    using Progress = std::function<void(int progressCount, const QString& name)>;
+
+    // fs serves the tag reader only. progress may be empty.
+    Converter(Options& options, ConversionState& state, FileSystem& fs, Messenger& messenger,
+        Progress progress = {});
 
     // The new name of fName in fPath ("" when the rules leave no name). With r true: the reset
     // call that opens a pass; returns "" and changes nothing but the suggestion row number.
@@ -40,10 +53,9 @@ public:
 
 private:
     Options& m_options;
-    JobState& m_state;
-    FileSystem& m_fs;
+    ConversionState& m_state;
     Messenger& m_messenger;
-    JobView& m_view;
+    Progress m_progress;
     SerialCounter m_serial;
     MP3TagEditor m_tags;
     const SuggestionList* m_suggestions = nullptr;

@@ -1,6 +1,5 @@
 #include "rules/SuggestionList.h"
 
-#include "job/JobList.h"
 #include "platform/FileSystem.h"
 #include "settings/Options.h"
 
@@ -67,16 +66,15 @@ bool suggestionsInUse(const Options& options)
     return options.chkSerial() == 1 && options.chkSuggest() == 1;
 }
 
-void fillSuggestions(SuggestionList& list, const JobList& jobs, const std::vector<bool>& dchange,
-    const Options& options, FileSystem& fs)
+void fillSuggestions(
+    SuggestionList& list, const QStringList& openedFolders, const Options& options, FileSystem& fs)
 {
     list.clear();
+    list.reserve(static_cast<size_t>(openedFolders.size()));
     const QString& prefix = options.txtPrefix();
-    for (int row = 1; row <= jobs.count(); ++row) {
-        if (static_cast<size_t>(row) >= dchange.size() || !dchange[static_cast<size_t>(row)])
-            continue;
+    for (const QString& folder : openedFolders) {
         SuggestionRow s;
-        s.directory = jobs[row - 1].path;
+        s.directory = folder;
         s.suggestion = AutoSuggest(s.directory, options, fs);
         s.isDefault = s.suggestion == prefix;
         list.push_back(std::move(s));

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
 class FileSystem;
-class JobList;
 class Options;
 
 // One suggested stem per folder of the current job, in job order.
@@ -34,8 +34,8 @@ QString AutoSuggest(const QString& pth, const Options& options, FileSystem& fs);
 // True when a preview uses suggested stems: chkSerial and chkSuggest are both 1.
 bool suggestionsInUse(const Options& options);
 
-// Empties list, then appends one row for each row of jobs that opens a folder (dchange[i]
-// for row i, rows numbered from 1; dchange holds indexes 0..n), in job order: Directory is
-// the row's Path, Suggestion is AutoSuggest of it, isDefault when it equals txtPrefix exactly.
-void fillSuggestions(SuggestionList& list, const JobList& jobs, const std::vector<bool>& dchange,
-    const Options& options, FileSystem& fs);
+// Empties list, then appends one row for each folder the job opens, in job order (the Path of
+// every row that starts a folder): Directory is the folder, Suggestion is AutoSuggest of it,
+// isDefault when it equals txtPrefix exactly.
+void fillSuggestions(
+    SuggestionList& list, const QStringList& openedFolders, const Options& options, FileSystem& fs);

@@ -1,7 +1,7 @@
 #include "settings/Options.h"
 
-#include "app/ProgramInfo.h"
 #include "platform/Numbers.h"
+#include "platform/ProgramInfo.h"
 #include "settings/SettingsStore.h"
 
 namespace {

@@ -1,3 +1,4 @@
+#include "ModalHandler.h"
 #include "TestSupport.h"
 
 #include "app/Startup.h"

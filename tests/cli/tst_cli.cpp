@@ -67,8 +67,8 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(entries(dir.path()), (QStringList { u"a.txt"_s, u"b.txt"_s }));
         const QByteArray folder = dir.path().toUtf8() + '/';
-        QVERIFY(r.out.contains(folder + "a.txt -> x_a.txt\n"));
-        QVERIFY(r.out.contains(folder + "b.txt -> x_b.txt\n"));
+        QVERIFY(r.out.contains(QByteArray(folder + "a.txt -> x_a.txt\n")));
+        QVERIFY(r.out.contains(QByteArray(folder + "b.txt -> x_b.txt\n")));
         QCOMPARE(r.out.count('\n'), 2);
         QCOMPARE(r.err, QByteArray("2 of 2 files done\n"));
         QVERIFY(!QFile::exists(home.configFolder() + u"/Tamecase/tamecase.ini"_s)); // no fcount written

@@ -4,7 +4,6 @@
 
 #include "job/JobDriver.h"
 #include "job/JobList.h"
-#include "job/JobView.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "rules/Converter.h"
@@ -13,15 +12,14 @@
 #include <QStringList>
 
 // One Converter with its own options (their defaults until a test sets them), job state, the
-// real file system, a scripted messenger and a view that shows nothing. Options may change at
+// real file system, a scripted messenger and no progress report. Options may change at
 // any time: the converter reads them at each call.
 struct ConverterRig {
     Options options;
     JobState state;
     PosixFileSystem fs;
     ScriptedMessenger messenger;
-    NullJobView view;
-    Converter converter { options, state, fs, messenger, view };
+    Converter converter { options, state, fs, messenger };
 
     // The case rules out of the way: "Leave as is", no capitals after separators, extension kept.
     void keepCase()

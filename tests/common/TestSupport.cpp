@@ -1,10 +1,8 @@
 #include "TestSupport.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QWidget>
 
 TestHome::TestHome()
     : m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
@@ -43,27 +41,6 @@ QByteArray readFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-ModalHandler::ModalHandler(std::function<void(QWidget*)> handle)
-    : m_handle(std::move(handle))
-{
-    m_timer.setInterval(5);
-    connect(&m_timer, &QTimer::timeout, this, &ModalHandler::check);
-    m_timer.start();
-}
-
-void ModalHandler::check()
-{
-    QWidget* modal = QApplication::activeModalWidget();
-    if (!modal || !modal->isVisible())
-        return;
-    for (const QPointer<QWidget>& seen : m_seen)
-        if (seen == modal)
-            return;
-    m_seen.emplace_back(modal);
-    ++m_count;
-    m_handle(modal);
 }
 
 Error FaultyFileSystem::rename(const QString& from, const QString& to)

@@ -5,21 +5,17 @@
 #include <QByteArray>
 #include <QHash>
 #include <QObject>
-#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <QTimer>
 #include <deque>
 #include <map>
 
 #include <functional>
 #include <initializer_list>
 #include <vector>
-
-class QWidget;
 
 // Gives a test its own XDG folders (config and data) inside a temporary folder, so that no
 // test ever reads or writes the user's files. Create one per test case that needs a fresh
@@ -46,25 +42,6 @@ QString makeFile(const QString& path, const QByteArray& content = QByteArray());
 
 // The content of the file at path; empty when it cannot be read.
 QByteArray readFile(const QString& path);
-
-// Handles modal windows while the code under test shows them: each new active modal widget
-// is passed once to handle, which must close it (accept, reject or click a button). The check
-// runs from the modal window's own event loop, so no test waits for a fixed time. Create it
-// before the call that opens the windows; it stops watching when destroyed.
-class ModalHandler : public QObject {
-public:
-    explicit ModalHandler(std::function<void(QWidget*)> handle);
-
-    int handled() const { return m_count; }
-
-private:
-    void check();
-
-    std::function<void(QWidget*)> m_handle;
-    std::vector<QPointer<QWidget>> m_seen;
-    QTimer m_timer;
-    int m_count = 0;
-};
 
 // The real file system with faults injected: isFolder() answers false for the paths
 // in notFolders, list() of a folder in listErrors fails with that error number, and renames

@@ -1,3 +1,4 @@
+#include "ModalHandler.h"
 #include "TestSupport.h"
 #include "app/widgets/JobWindowController.h"
 #include "job/widgets/Form2.h"

@@ -1,8 +1,8 @@
 #include "TestSupport.h"
-#include "app/ProgramInfo.h"
 #include "job/JobList.h"
 #include "job/JobLog.h"
 #include "platform/Messenger.h"
+#include "platform/ProgramInfo.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 

@@ -269,8 +269,9 @@ private Q_SLOTS:
         QCOMPARE(shown[2].caption, caption);
         QCOMPARE(shown[2].buttons, buttons);
         const QString expected = number == 0 || number == 70
-            ? QStringLiteral("Some error was generated while working on ") + tree.list[1].oldFullPath() + tail
-            : tree.list[1].oldFullPath() + tail;
+            ? QString(QStringLiteral("Some error was generated while working on ")
+                + tree.list[1].oldFullPath() + tail)
+            : QString(tree.list[1].oldFullPath() + tail);
         QCOMPARE(shown[2].text, expected);
 
         const int restored = int(firstRestored) + int(secondRestored);

@@ -143,7 +143,7 @@ private Q_SLOTS:
         const Error e = fs.rename(dir.path() + u'/' + listed[0], dir.filePath(QStringLiteral("good.txt")));
         QCOMPARE(e.number, ErrorNumber::BadFileName);
         struct stat st;
-        QCOMPARE(::lstat((QFile::encodeName(dir.path()) + "/bad\xff.txt").constData(), &st), 0);
+        QCOMPARE(::lstat(QByteArray(QFile::encodeName(dir.path()) + "/bad\xff.txt").constData(), &st), 0);
     }
 
     void errorNumbers_data()

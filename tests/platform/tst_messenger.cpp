@@ -1,7 +1,8 @@
+#include "ModalHandler.h"
 #include "TestSupport.h"
 
-#include "app/ProgramInfo.h"
 #include "platform/Messenger.h"
+#include "platform/ProgramInfo.h"
 #include "platform/widgets/QtMessenger.h"
 
 #include <QAbstractButton>

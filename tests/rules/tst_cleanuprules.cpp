@@ -1,7 +1,7 @@
 #include "TestSupport.h"
 
-#include "app/ProgramInfo.h"
 #include "platform/Messenger.h"
+#include "platform/ProgramInfo.h"
 #include "rules/CleanupRules.h"
 #include "settings/Options.h"
 

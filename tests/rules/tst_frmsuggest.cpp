@@ -1,4 +1,5 @@
 #include "ConverterRig.h"
+#include "ModalHandler.h"
 
 #include "rules/SuggestionList.h"
 #include "rules/widgets/frmSuggest.h"
@@ -94,7 +95,8 @@ private Q_SLOTS:
         rig.plainSerial();
         rig.options.chkSuggest.set(1);
         SuggestionList list;
-        fillSuggestions(list, job.jobs, JobDriver::computeDchange(job.jobs), rig.options, rig.fs);
+        fillSuggestions(list, JobDriver::openedFolders(job.jobs, JobDriver::computeDchange(job.jobs)),
+            rig.options, rig.fs);
         QCOMPARE(list.size(), size_t(2));
         QCOMPARE(list[1].suggestion, u"File"_s);
         rig.converter.setSuggestions(&list);

@@ -1,6 +1,6 @@
 #include "ConverterRig.h"
 
-#include "app/ProgramInfo.h"
+#include "platform/ProgramInfo.h"
 
 #include <QtTest>
 

@@ -239,7 +239,7 @@ private Q_SLOTS:
         PosixFileSystem fs;
         SuggestionList list;
         list.push_back({ u"stale"_s, u"/old/"_s, false });
-        fillSuggestions(list, jobs, JobDriver::computeDchange(jobs), o, fs);
+        fillSuggestions(list, JobDriver::openedFolders(jobs, JobDriver::computeDchange(jobs)), o, fs);
 
         QCOMPARE(list.size(), size_t(5));
         const QStringList suggestions { u"Holiday "_s, u"File"_s, u"Holiday "_s, u"File"_s, QString() };
@@ -254,7 +254,7 @@ private Q_SLOTS:
         // A second job gets rows for its own folders only.
         JobList second;
         second.append(u"y.jpg"_s, scans);
-        fillSuggestions(list, second, JobDriver::computeDchange(second), o, fs);
+        fillSuggestions(list, JobDriver::openedFolders(second, JobDriver::computeDchange(second)), o, fs);
         QCOMPARE(list.size(), size_t(1));
         QCOMPARE(list[0].directory, scans);
     }
@@ -300,7 +300,8 @@ private Q_SLOTS:
         o.chkSuggest.set(1);
         o.txtPrefix.set(u"Scan"_s);
         SuggestionList list;
-        fillSuggestions(list, job.jobs, JobDriver::computeDchange(job.jobs), o, rig.fs);
+        fillSuggestions(
+            list, JobDriver::openedFolders(job.jobs, JobDriver::computeDchange(job.jobs)), o, rig.fs);
         rig.converter.setSuggestions(&list);
 
         const bool suggest = suggestionsInUse(o);

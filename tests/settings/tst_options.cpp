@@ -158,7 +158,8 @@ private Q_SLOTS:
         o.loadStartupValues();
         QTEST(o.chkLog(), "chkLog");
         QTEST(o.chkLimit(), "chkLimit");
-        QTEST(QString::number(o.Option2()) + QString::number(o.Option3()) + QString::number(o.Option4()),
+        QTEST(QString(
+                  QString::number(o.Option2()) + QString::number(o.Option3()) + QString::number(o.Option4())),
             "styles");
         QTEST(o.Text1(), "text1");
         QTEST(o.Text4(), "text4");

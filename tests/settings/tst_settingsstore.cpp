@@ -179,7 +179,7 @@ private Q_SLOTS:
         QVERIFY(store.save(App, Settings, QStringLiteral("Path"), QStringLiteral("/films")));
         const QByteArray after = fileContent(store.fileOf(App));
         QVERIFY(after.contains("garbage before any section\n"));
-        QVERIFY(after.contains(binaryLine() + "\n"));
+        QVERIFY(after.contains(QByteArray(binaryLine() + "\n")));
         QVERIFY(after.contains("no equals sign here\n"));
         QVERIFY(after.contains("[unterminated section\n"));
         QVERIFY(after.contains("truncated li"));

@@ -81,7 +81,7 @@ void FolderTree::refresh()
     items.reserve(children.size());
     for (const QString& name : children) {
         auto* child = new QTreeWidgetItem({ name });
-        child->setData(0, PathRole, prefix + name);
+        child->setData(0, PathRole, QString(prefix + name));
         child->setIcon(0, closed);
         items << child;
     }

@@ -1,11 +1,11 @@
 #include "app/widgets/Form1.h"
 
-#include "app/ProgramInfo.h"
 #include "app/widgets/FolderTree.h"
 #include "app/widgets/Form3.h"
 #include "extras/widgets/frmAbout.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
+#include "platform/ProgramInfo.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 

@@ -1,6 +1,6 @@
 #include "app/widgets/JobWindowController.h"
 
-#include "app/Gatherer.h"
+#include "job/Gatherer.h"
 #include "job/widgets/Form2.h"
 #include "settings/Options.h"
 

@@ -1,6 +1,6 @@
 #include "extras/widgets/frmAbout.h"
 
-#include "app/ProgramInfo.h"
+#include "platform/ProgramInfo.h"
 
 #include <QFrame>
 #include <QGridLayout>

@@ -1,6 +1,6 @@
 #include "platform/widgets/QtMessenger.h"
 
-#include "app/ProgramInfo.h"
+#include "platform/ProgramInfo.h"
 
 #include <QMessageBox>
 

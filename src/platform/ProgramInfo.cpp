@@ -1,4 +1,4 @@
-#include "app/ProgramInfo.h"
+#include "platform/ProgramInfo.h"
 
 #include "Version.h"
 
@@ -11,7 +11,10 @@ QString title()
 
 QString version()
 {
-    return QStringLiteral("%1.%2.%3").arg(TAMECASE_VERSION_MAJOR).arg(TAMECASE_VERSION_MINOR).arg(TAMECASE_VERSION_PATCH);
+    return QStringLiteral("%1.%2.%3")
+        .arg(TAMECASE_VERSION_MAJOR)
+        .arg(TAMECASE_VERSION_MINOR)
+        .arg(TAMECASE_VERSION_PATCH);
 }
 
 QString programFileApplication()

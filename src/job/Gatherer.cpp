@@ -1,4 +1,4 @@
-#include "app/Gatherer.h"
+#include "job/Gatherer.h"
 
 #include "job/JobList.h"
 #include "job/JobView.h"

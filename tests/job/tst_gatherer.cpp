@@ -1,7 +1,7 @@
 #include "JobFixtures.h"
 #include "TestSupport.h"
 
-#include "app/Gatherer.h"
+#include "job/Gatherer.h"
 #include "job/JobList.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
@@ -339,11 +339,11 @@ private Q_SLOTS:
 
         QCOMPARE(x.list.count(), 2);
         for (const JobItem& row : x.list.rows()) {
-            const bool bad = row.originalName != QStringLiteral("good.txt");
-            QCOMPARE(row.size, bad ? QStringLiteral("NA") : QStringLiteral("0 bytes"));
-            QCOMPARE(row.attributes, bad ? QStringLiteral("NA") : QString());
-            QCOMPARE(row.lastModified == QStringLiteral("NA"), bad);
-            QCOMPARE(row.remarks, bad ? QStringLiteral("ERR: Illegal/Reserved Filename") : QString());
+            const bool undecodable = row.originalName != QStringLiteral("good.txt");
+            QCOMPARE(row.size, undecodable ? QStringLiteral("NA") : QStringLiteral("0 bytes"));
+            QCOMPARE(row.attributes, undecodable ? QStringLiteral("NA") : QString());
+            QCOMPARE(row.lastModified == QStringLiteral("NA"), undecodable);
+            QCOMPARE(row.remarks, undecodable ? QStringLiteral("ERR: Illegal/Reserved Filename") : QString());
         }
     }
 };
