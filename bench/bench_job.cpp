@@ -4,7 +4,6 @@
 #include "job/Gatherer.h"
 #include "job/JobDriver.h"
 #include "job/JobView.h"
-#include "job/UpdateView.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -84,8 +83,8 @@ double plainLoop(const QByteArray& folder)
 }
 
 struct JobTimes {
-    double gather = 0, details = 0, preview = 0, rename = 0;
-    double total() const { return gather + details + preview + rename; }
+    double gather = 0, preview = 0, rename = 0; // gather: listing, details and selection
+    double total() const { return gather + preview + rename; }
 };
 
 JobTimes wholeJob(const QString& folder, const QString& storeFolder)
@@ -109,12 +108,9 @@ JobTimes wholeJob(const QString& folder, const QString& storeFolder)
     t.start();
     Gatherer gatherer(options, fs, messenger, view, list);
     gatherer.setAskToBegin(false);
-    gatherer.getem(folder, QStringLiteral("*.*"));
+    // As "&Display Files" gathers: the listing, then the details and the selection.
+    gatherer.displayFiles(folder, QStringLiteral("*.*"), QLocale::system());
     times.gather = lap();
-    t.restart();
-    UpdateView(list, fs, view, QLocale::system());
-    list.selectAll(true);
-    times.details = lap();
     t.restart();
     JobDriver driver(options, store, fs, messenger, view, list, state);
     driver.press();
@@ -152,8 +148,7 @@ int main(int argc, char* argv[])
     std::printf("files:            %d\n", kFiles);
     std::printf("plain loop:       %.3f s (%d renamed)\n", plain, countPrefixed(plainFolder));
     std::printf("job (driver):     %.3f s (%d renamed)\n", job, countPrefixed(jobFolder));
-    std::printf("  list %.3f, details %.3f, preview %.3f, rename %.3f\n", times.gather, times.details,
-        times.preview, times.rename);
+    std::printf("  gather %.3f, preview %.3f, rename %.3f\n", times.gather, times.preview, times.rename);
     std::printf("ratio job/plain:  %.2f (aim: at most 1.5)\n", job / plain);
     return 0;
 }

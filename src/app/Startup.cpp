@@ -137,7 +137,6 @@ void Startup::chooseStartFolder(const CommandLine& commandLine)
         }
         folder = treePath(m_places.programFolder);
     }
-    m_startFolder = folder;
     m_window.setStartFolder(folder);
 }
 

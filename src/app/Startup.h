@@ -57,9 +57,6 @@ public:
     // Runs the sequence in order; returns with the main window shown.
     void run(const CommandLine& commandLine);
 
-    bool startedWithFolder() const { return m_startedWithFolder; }
-    QString startFolder() const { return m_startFolder; } // the folder the window was set to
-
     static QStringList filePatterns(); // in the order they are added; the box sorts them
     static QString firstRunQuestion();
 
@@ -75,7 +72,6 @@ private:
     Messenger& m_messenger;
     StartupPlaces m_places;
     bool m_startedWithFolder = false;
-    QString m_startFolder;
 };
 
 // The exit question. On Yes stores currentFolder as "Path" and returns true; on any other

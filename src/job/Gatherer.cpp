@@ -67,19 +67,6 @@ int Gatherer::displayFiles(const QString& currentFolder, const QString& pattern,
     return m_list.count() - before;
 }
 
-void Gatherer::getem(const QString& folder, const QString& pattern)
-{
-    const QString path = withSlash(folder);
-    askToBeginPlain(path);
-    listFolder(path, pattern);
-}
-
-void Gatherer::searchTree(const QString& folder, const QString& pattern)
-{
-    askToBeginTree(folder);
-    listTree(withSlash(folder), pattern);
-}
-
 void Gatherer::askToBeginPlain(const QString& path)
 {
     if (!m_askToBegin)
@@ -146,11 +133,6 @@ void Gatherer::findrec(const QString& folder, const QString& pattern)
         }
         return true;
     });
-}
-
-void Gatherer::showfiles(const QString& path)
-{
-    addRow(getfname(path), getdirname(path));
 }
 
 void Gatherer::addRow(const QString& name, const QString& folder)

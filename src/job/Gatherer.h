@@ -12,10 +12,11 @@ class Messenger;
 class Options;
 
 // File gathering: turns the current folder into rows of a job list. The plain listing
-// (getem) honours Check2 and chkDirs; the recursive listing (searchTree/findrec) walks the
-// folder and all its sub-folders. Messages go through the Messenger, status texts and list
-// hiding through the JobView. Every folder and the queue are handled iteratively, so no call
-// nesting grows with the depth of the tree.
+// honours Check2 and chkDirs (folders with chkDirs, system entries never); the recursive
+// listing (findrec on each folder of a queue) walks the folder and all its real sub-folders,
+// never entering folders whose name begins with "." and never following symbolic links. Messages go through
+// the Messenger, status texts and list hiding through the JobView. Every folder and the queue are handled
+// iteratively, so no call nesting grows with the depth of the tree.
 //
 // A job holds at most JobList::MaxRows rows. Once the list is full, gathering adds no row but
 // goes on counting the entries it would have added; displayFiles() then says how many were
@@ -25,31 +26,17 @@ public:
     Gatherer(Options& options, FileSystem& fs, Messenger& messenger, JobView& view, JobList& list);
 
     // "&Display Files" once the job window is shown: the recursive listing when chksubdir is
-    // 1, else getem; then, when the list holds rows, UpdateView and every row selected; else
+    // 1, else the plain listing; then, when the list holds rows, UpdateView and every row selected; else
     // the message "There are no files in this directory". Rows already in the list stay and
     // new rows follow them. The view is told of all row changes once. currentFolder is the
     // folder as the folder tree shows it (no "/" at its end except for the root); pattern is
     // the text of the pattern box. Returns the number of rows added.
     int displayFiles(const QString& currentFolder, const QString& pattern, const QLocale& locale);
 
-    // The plain listing of folder: asks to begin, then adds one row per entry that matches
-    // pattern: normal files, hidden ones with Check2, folders with chkDirs, system entries
-    // never.
-    void getem(const QString& folder, const QString& pattern);
-
-    // The recursive listing of folder and all its real sub-folders: asks to begin, then runs
-    // findrec on each folder of the queue. Folders whose name begins with "." are never
-    // entered, symbolic links are listed as entries and never followed.
-    void searchTree(const QString& folder, const QString& pattern);
-
     // Lists one folder of the recursive listing: files (hidden and system ones too) become
     // rows in the order the file system returns them; each sub-folder is inserted at position
     // 1 of the queue, so that the last one found is visited first, right after this folder.
     void findrec(const QString& folder, const QString& pattern);
-
-    // Appends the row for path: its name (after the last "/") and its folder (up to and
-    // including the last "/"). The listings add their rows as showfiles(folder + name) would.
-    void showfiles(const QString& path);
 
     // Whether the listings first ask the user to press OK (the desktop program does; a
     // headless run does not).

@@ -310,7 +310,5 @@ bool JobDriver::close()
                 return false;
         }
     }
-    if (m_hooks.closeWindow)
-        m_hooks.closeWindow();
     return true;
 }

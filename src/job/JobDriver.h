@@ -39,9 +39,8 @@ public:
         std::function<void()> buttonsChanged; // captions, enabled or default states changed
 
         // Command2: refresh the main window's file list and folder tree; an error is offered
-        // for retry. Then close the job window.
+        // for retry.
         std::function<Error()> refreshMainWindow;
-        std::function<void()> closeWindow;
     };
 
     JobDriver(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger, JobView& view,
@@ -56,8 +55,9 @@ public:
     // the view between one beginListUpdate() and one endListUpdate().
     void press();
 
-    // A press of Command2: refreshes the main window (offering Retry/Cancel on an error) and
-    // closes the window. Returns false when the user cancelled, leaving the window open.
+    // A press of Command2: refreshes the main window, offering Retry/Cancel on an error.
+    // Returns whether the job window may close now: false while the close button is disabled
+    // or when the user cancelled, and the window then stays open.
     bool close();
 
     // Removes every unselected row, in one update of the view. Linear in the rows.
@@ -81,7 +81,6 @@ public:
 
     JobList& list() { return m_list; }
     JobState& state() { return m_state; }
-    Converter& converter() { return m_converter; }
     Renamer& renamer() { return m_renamer; }
     SuggestionList& suggestions() { return m_suggestions; }
 

@@ -24,7 +24,6 @@ constexpr int PermissionDenied = 70;
 constexpr int DiskNotReady = 71;
 constexpr int PathFileAccess = 75;
 constexpr int PathNotFound = 76;
-constexpr int ComponentNotCreated = 429;
 constexpr int OutOfMemory = 31001;
 }
 

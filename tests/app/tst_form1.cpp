@@ -2,6 +2,7 @@
 #include "TestSupport.h"
 
 #include "app/Startup.h"
+#include "app/widgets/FolderBrowser.h"
 #include "app/widgets/FolderTree.h"
 #include "app/widgets/Form1.h"
 #include "extras/widgets/frmAbout.h"
@@ -235,7 +236,7 @@ private Q_SLOTS:
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
         QVERIFY(!combo->isEnabled());
         QCOMPARE(x.options.chkDirs(), 0);
-        QCOMPARE(x.w.filePattern(), QStringLiteral("*.*"));
+        QCOMPARE(x.w.folders().filePattern(), QStringLiteral("*.*"));
         x.options.chksubdir.set(0);
         QVERIFY(combo->isEnabled());
     }
@@ -254,7 +255,7 @@ private Q_SLOTS:
         // The toolbar's hidden switch reaches the file list only through the options dialog.
         x.options.Check2.set(1);
         QCOMPARE(x.files().size(), 2);
-        x.w.setFileListShowsHidden(true);
+        x.w.folders().setFileListShowsHidden(true);
         QCOMPARE(x.files(), strings({ ".hidden.mp3", "B.mp3", "c.MP3" }));
         QCOMPARE(list->toolTip(), QStringLiteral("3 file(s) in this directory"));
 
@@ -385,11 +386,11 @@ private Q_SLOTS:
     {
         Window x;
         const QString file = x.folder.filePath(QStringLiteral("a.txt"));
-        QCOMPARE(x.w.setCurrentFolder(file).number, ErrorNumber::PathNotFound);
-        QCOMPARE(x.w.setCurrentFolder(x.folder.filePath(QStringLiteral("none"))).number,
+        QCOMPARE(x.w.folders().setCurrentFolder(file).number, ErrorNumber::PathNotFound);
+        QCOMPARE(x.w.folders().setCurrentFolder(x.folder.filePath(QStringLiteral("none"))).number,
             ErrorNumber::PathNotFound);
         QCOMPARE(x.w.currentFolder(), x.folder.path());
-        QVERIFY(x.w.setCurrentFolder(QStringLiteral("/")).ok());
+        QVERIFY(x.w.folders().setCurrentFolder(QStringLiteral("/")).ok());
         QCOMPARE(x.w.currentFolder(), QStringLiteral("/"));
     }
 
@@ -398,7 +399,7 @@ private Q_SLOTS:
         Window x;
         makeFile(x.folder.filePath(QStringLiteral("new.txt")));
         QDir(x.folder.path()).mkdir(QStringLiteral("Zed"));
-        x.w.refreshLists();
+        x.w.folders().refresh();
         QVERIFY(x.files().contains(QStringLiteral("new.txt")));
         QTreeWidgetItem* current = x.child<FolderTree>("Dir1")->currentItem();
         QCOMPARE(current->child(current->childCount() - 1)->text(0), QStringLiteral("Zed"));
@@ -449,15 +450,6 @@ private Q_SLOTS:
         empty.w.findChild<QAction*>(QStringLiteral("undo"))->trigger();
         empty.w.findChild<QAction*>(QStringLiteral("fav"))->trigger();
         QVERIFY(empty.messenger.shown().empty());
-    }
-
-    void folderCommandsStoreShellExt()
-    {
-        Window x;
-        x.w.addshell();
-        QCOMPARE(x.store.get(App, Settings, QStringLiteral("ShellExt")), QStringLiteral("1"));
-        x.w.removeshell();
-        QCOMPARE(x.store.get(App, Settings, QStringLiteral("ShellExt")), QStringLiteral("0"));
     }
 
     void viewLogOpensTheLog()

@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 #include "app/widgets/Form1.h"
 #include "app/widgets/Form3.h"
+#include "app/widgets/Program.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -26,8 +27,8 @@ const QString FirstRunQuestion
                      "reformat the filenames within it, easily!\r\r"
                      "Do You want to enable Shell Extensions Now ?");
 
-// One start of the program: a fresh store and data folder, a program folder, the real main
-// window with every outside call recorded, and the splash closed as soon as it shows.
+// One start of the program: a fresh store and data folder, a program folder, the program's
+// main window with every outside call recorded, and the splash closed as soon as it shows.
 struct Run {
     TestHome home;
     QTemporaryDir programDir;
@@ -35,7 +36,9 @@ struct Run {
     SettingsStore store { home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
-    Form1 window { options, store, fs, messenger, dataFolder() };
+    Program program { { options, store, fs, messenger,
+        { programFolder(), dataFolder(), programFolder() + QStringLiteral("tamecase.html") } } };
+    Form1& window = program.mainWindow();
     QStringList calls;
     QStringList splashCounts;
     QString folderAtDisplay;
@@ -77,12 +80,7 @@ struct Run {
     QString dataFolder() const { return home.dataFolder() + QStringLiteral("/Tamecase/"); }
     QString programFolder() const { return programDir.path() + u'/'; }
 
-    void start(const QStringList& words = {})
-    {
-        Startup startup(window, options, store, fs, messenger,
-            { programFolder(), dataFolder(), programFolder() + QStringLiteral("tamecase.html") });
-        startup.run(CommandLine(words));
-    }
+    void start(const QStringList& words = {}) { program.start(CommandLine(words)); }
 
     QString setting(const QString& key) { return store.get(App, Settings, key, QStringLiteral("<absent>")); }
 };

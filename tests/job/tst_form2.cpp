@@ -146,7 +146,10 @@ private Q_SLOTS:
         int presses = 0;
         int closes = 0;
         form.setJobButtonHandler([&] { ++presses; });
-        form.setCloseHandler([&] { ++closes; });
+        form.setCloseHandler([&] {
+            ++closes;
+            return true;
+        });
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         fill(form, 3);
@@ -198,7 +201,8 @@ private Q_SLOTS:
     }
 
     // Enter presses the job button when the list has the focus; Esc and Command2 close the
-    // window once, refreshing the main window's lists; a disabled Command2 keeps it open.
+    // window once the close handler (the main window's refresh) allows it; a disabled Command2
+    // or a refusing handler keeps it open.
     void buttonsAndClosing()
     {
         Options options;
@@ -208,7 +212,11 @@ private Q_SLOTS:
         int presses = 0;
         int refreshes = 0;
         form->setJobButtonHandler([&] { ++presses; });
-        form->setCloseHandler([&] { ++refreshes; });
+        bool mayClose = false;
+        form->setCloseHandler([&] {
+            ++refreshes;
+            return mayClose;
+        });
         form->show();
         QVERIFY(QTest::qWaitForWindowExposed(form));
         fill(*form, 2);
@@ -222,18 +230,27 @@ private Q_SLOTS:
         QVERIFY(form->isVisible());
         QCOMPARE(refreshes, 0);
 
+        // The handler refuses (the user cancelled a failed refresh): the window stays.
         form->closeButton()->setEnabled(true);
         QTest::keyClick(form->listView(), Qt::Key_Escape);
         QCOMPARE(refreshes, 1);
+        QVERIFY(form->isVisible());
+
+        mayClose = true;
+        QTest::keyClick(form->listView(), Qt::Key_Escape);
+        QCOMPARE(refreshes, 2);
         QTRY_VERIFY(alive.isNull());
 
         auto* second = new Form2(options);
         second->setAttribute(Qt::WA_DeleteOnClose);
         alive = second;
-        second->setCloseHandler([&] { ++refreshes; });
+        second->setCloseHandler([&] {
+            ++refreshes;
+            return true;
+        });
         second->show();
         second->closeButton()->click();
-        QCOMPARE(refreshes, 2);
+        QCOMPARE(refreshes, 3);
         QTRY_VERIFY(alive.isNull());
     }
 };

@@ -606,16 +606,14 @@ private Q_SLOTS:
     void closeRetriesRefresh()
     {
         Job job;
-        int refreshes = 0, closes = 0;
+        int refreshes = 0;
         job.driver.hooks().refreshMainWindow = [&]() -> Error {
             ++refreshes;
             return refreshes == 1 ? makeError(ErrorNumber::PathNotFound, QStringLiteral("list")) : Error();
         };
-        job.driver.hooks().closeWindow = [&] { ++closes; };
         job.messenger.answer(Messenger::Answer::Retry);
         QVERIFY(job.driver.close());
         QCOMPARE(refreshes, 2);
-        QCOMPARE(closes, 1);
         QCOMPARE(job.messenger.shown()[0].text,
             QStringLiteral("An error has been trapped !\r\nPress RETRY to retry."));
         QCOMPARE(job.messenger.shown()[0].caption, QStringLiteral("Error Trapped !"));
@@ -623,7 +621,7 @@ private Q_SLOTS:
         refreshes = 0;
         job.messenger.answer(Messenger::Answer::Cancel);
         QVERIFY(!job.driver.close());
-        QCOMPARE(closes, 1);
+        QCOMPARE(refreshes, 1);
     }
 
     void roundSeconds_data()

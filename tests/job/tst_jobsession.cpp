@@ -1,6 +1,6 @@
 #include "ModalHandler.h"
 #include "TestSupport.h"
-#include "app/widgets/JobWindowController.h"
+#include "job/Gatherer.h"
 #include "job/widgets/Form2.h"
 #include "job/widgets/JobSession.h"
 #include "job/widgets/frmDone.h"
@@ -27,8 +27,8 @@ QStringList onDisk(const QString& folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-// The desktop program's job, minus the main window: the controller opens the job window and
-// a session runs its job, with every message box answered by the test.
+// A job window with its session, as the program opens it, minus the main window: every
+// message box is answered by the test.
 struct Desk {
     TestHome home;
     QTemporaryDir dir;
@@ -36,21 +36,29 @@ struct Desk {
     Options options { &store };
     PosixFileSystem fs;
     ScriptedMessenger messenger;
-    JobWindowController controller { options, fs, messenger };
+    QPointer<Form2> form;
     QStringList history;
     std::vector<bool> undo;
 
-    Desk()
-    {
-        options.loadStartupValues();
-        controller.setWindowOpened([this](Form2& form) {
-            JobServices services { options, store, fs, messenger, [this] { history << folder(); },
-                [this](bool exists) { undo.push_back(exists); }, nullptr, 0, QString() };
-            JobSession::attach(form, services);
-        });
-    }
+    Desk() { options.loadStartupValues(); }
+    ~Desk() { delete form.data(); }
     QString folder() const { return dir.path() + u'/'; }
-    Form2* window() const { return controller.window(); }
+
+    // Opens the window and gathers the folder into it, as "&Display Files" does.
+    Form2* displayFiles()
+    {
+        form = new Form2(options);
+        form->setAttribute(Qt::WA_DeleteOnClose);
+        auto* session = new JobSession(*form, options, store, fs, messenger);
+        session->setWeedPauseMs(0);
+        JobDriver::Hooks& h = session->driver().hooks();
+        h.updateHistory = [this] { history << folder(); };
+        h.undoAvailable = [this](bool exists) { undo.push_back(exists); };
+        form->showMaximized();
+        Gatherer gatherer(options, fs, messenger, *form, form->list());
+        gatherer.displayFiles(dir.path(), u"*.*"_s, QLocale(QLocale::English, QLocale::UnitedKingdom));
+        return form;
+    }
 };
 
 } // namespace
@@ -65,8 +73,7 @@ private Q_SLOTS:
         Desk desk;
         for (const char* name : { "mY fIle.TXT", "other file.txt", "Done.txt" })
             makeFile(desk.folder() + QString::fromLatin1(name), "x");
-        desk.controller.displayFiles(desk.dir.path());
-        Form2* form = desk.window();
+        Form2* form = desk.displayFiles();
         QVERIFY(form);
         QCOMPARE(form->list().count(), 3);
         QCOMPARE(form->jobButton()->text(), u"&Preview"_s);
@@ -102,8 +109,7 @@ private Q_SLOTS:
     {
         Desk desk;
         makeFile(desk.folder() + u"a b.txt"_s, "x");
-        desk.controller.displayFiles(desk.dir.path());
-        Form2* form = desk.window();
+        Form2* form = desk.displayFiles();
         QVERIFY(form);
         QTest::mouseClick(form->jobButton(), Qt::LeftButton);
         QPointer<Form2> guard(form);
@@ -121,8 +127,7 @@ private Q_SLOTS:
         desk.options.chkSerial.set(1);
         desk.options.optcase.set(4);
         desk.options.chkCapAfter.set(0);
-        desk.controller.displayFiles(desk.dir.path());
-        Form2* form = desk.window();
+        Form2* form = desk.displayFiles();
         QVERIFY(form);
 
         QString seen;

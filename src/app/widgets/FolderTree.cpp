@@ -44,13 +44,13 @@ void FolderTree::setPath(const QString& folder)
     refresh();
 }
 
-void FolderTree::refresh()
+Error FolderTree::refresh()
 {
     setUpdatesEnabled(false);
     clear();
     if (m_path.isEmpty()) {
         setUpdatesEnabled(true);
-        return;
+        return {};
     }
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
@@ -69,7 +69,7 @@ void FolderTree::refresh()
     QTreeWidgetItem* current = item;
 
     QStringList children;
-    m_fs.list(m_path, QString(), Attribute::Directory, [&](const ListedEntry& e) {
+    const Error listed = m_fs.list(m_path, QString(), Attribute::Directory, [&](const ListedEntry& e) {
         if (e.attributes & Attribute::Directory)
             children << e.name;
         return true;
@@ -94,4 +94,5 @@ void FolderTree::refresh()
     current->setFont(0, bold);
     setUpdatesEnabled(true);
     scrollToItem(current, QAbstractItemView::PositionAtCenter);
+    return listed;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Error.h"
+
 #include <QTreeWidget>
 
 class FileSystem;
@@ -19,8 +21,8 @@ public:
     // Shows folder as the current one. Emits nothing.
     void setPath(const QString& folder);
 
-    // Lists the current folder's sub-folders again.
-    void refresh();
+    // Lists the current folder's sub-folders again; returns the error of listing them.
+    Error refresh();
 
     // The path an item stands for.
     static QString pathOf(const QTreeWidgetItem* item);

@@ -1,6 +1,6 @@
 #include "app/widgets/Form1.h"
 
-#include "app/widgets/FolderTree.h"
+#include "app/widgets/FolderBrowser.h"
 #include "app/widgets/Form3.h"
 #include "extras/widgets/frmAbout.h"
 #include "platform/FileSystem.h"
@@ -11,24 +11,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QComboBox>
-#include <QDesktopServices>
-#include <QDir>
 #include <QGridLayout>
-#include <QGroupBox>
 #include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
-#include <QStyle>
-#include <QTimer>
 #include <QToolBar>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <utility>
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -45,12 +36,6 @@ QIcon toolbarIcon(const QString& key)
     icon.addFile(QStringLiteral(":/tamecase/") + key + QStringLiteral(".png"), QSize(24, 24));
     icon.addFile(QStringLiteral(":/tamecase/") + key + QStringLiteral("@2x.png"), QSize(48, 48));
     return icon;
-}
-
-void sortIgnoringCase(QStringList& list)
-{
-    std::stable_sort(list.begin(), list.end(),
-        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
 }
 
 // Runs a call of Form1::Calls; a call that nobody has set does nothing.
@@ -83,10 +68,6 @@ Form1::Form1(Options& options, SettingsStore& store, FileSystem& fs, Messenger& 
     icon.addFile(QStringLiteral(":/tamecase/tamecase-256.png"));
     setWindowIcon(icon);
     setWindowTitle(ProgramInfo::title());
-
-    m_calls.addshell = [this] { saveShellExt(m_store, true); };
-    m_calls.removeshell = [this] { saveShellExt(m_store, false); };
-    m_calls.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     buildMenus();
     buildToolbar();
@@ -222,50 +203,7 @@ void Form1::buildControls()
     grid->setHorizontalSpacing(6);
     layout->addLayout(grid, 1);
 
-    auto* frame1 = new QGroupBox(QStringLiteral("Select Source"), central);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* frame1Layout = new QVBoxLayout(frame1);
-    m_drive = new QComboBox(frame1);
-    m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_drive->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_drive->setMinimumContentsLength(8);
-    m_dir = new FolderTree(m_fs, frame1);
-    m_dir->setObjectName(QStringLiteral("Dir1"));
-    m_dir->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_showpath = new QLineEdit(frame1);
-    m_showpath->setObjectName(QStringLiteral("showpath"));
-    m_showpath->setToolTip(
-        QStringLiteral("Direct input bar: You may directly enter the directory path here"));
-    QPalette tipColours = m_showpath->palette();
-    tipColours.setColor(QPalette::Base, tipColours.color(QPalette::ToolTipBase));
-    tipColours.setColor(QPalette::Text, tipColours.color(QPalette::ToolTipText));
-    m_showpath->setPalette(tipColours);
-    m_showpath->installEventFilter(this);
-    frame1Layout->addWidget(m_drive);
-    frame1Layout->addWidget(m_dir, 1);
-    frame1Layout->addWidget(m_showpath);
-
-    auto* frame2 = new QGroupBox(QStringLiteral("Files in directory  (Do not select files here)"), central);
-    frame2->setObjectName(QStringLiteral("Frame2"));
-    auto* frame2Layout = new QGridLayout(frame2);
-    m_file = new QListWidget(frame2);
-    m_file->setObjectName(QStringLiteral("File1"));
-    m_file->setUniformItemSizes(true);
-    auto* label2 = new QLabel(QStringLiteral("File Pattern:"), frame2);
-    label2->setObjectName(QStringLiteral("Label2"));
-    m_combo = new QComboBox(frame2);
-    m_combo->setObjectName(QStringLiteral("Combo1"));
-    m_combo->setEditable(true);
-    m_combo->setInsertPolicy(QComboBox::NoInsert);
-    QFont bold = m_combo->font();
-    bold.setBold(true);
-    m_combo->setFont(bold);
-    label2->setBuddy(m_combo);
-    frame2Layout->addWidget(m_file, 0, 0, 1, 2);
-    frame2Layout->addWidget(label2, 1, 0);
-    frame2Layout->addWidget(m_combo, 1, 1);
-    frame2Layout->setColumnStretch(1, 1);
-    frame2Layout->setRowStretch(0, 1);
+    m_folders = new FolderBrowser(m_options, m_fs, m_messenger, central);
 
     m_command1 = new QPushButton(QStringLiteral("&Display Files"), central);
     m_command1->setObjectName(QStringLiteral("Command1"));
@@ -273,8 +211,7 @@ void Form1::buildControls()
     m_command2 = new QPushButton(QStringLiteral("E&xit"), central);
     m_command2->setObjectName(QStringLiteral("Command2"));
 
-    grid->addWidget(frame1, 0, 0);
-    grid->addWidget(frame2, 0, 1);
+    grid->addWidget(m_folders, 0, 0, 1, 2);
     grid->addWidget(m_command1, 1, 0);
     grid->addWidget(m_command2, 1, 1, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
@@ -282,150 +219,19 @@ void Form1::buildControls()
     grid->setRowStretch(0, 1);
     setCentralWidget(central);
 
-    fillDrives();
-
-    connect(m_drive, &QComboBox::activated, this, &Form1::driveChosen);
-    connect(
-        m_dir, &FolderTree::folderOpened, this, [this](const QString& folder) { setCurrentFolder(folder); });
-    connect(m_dir, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { m_favouritesMenu->popup(m_dir->viewport()->mapToGlobal(at)); });
-    connect(m_showpath, &QLineEdit::returnPressed, this, &Form1::typedPathEntered);
-    connect(m_combo, &QComboBox::currentTextChanged, this, [this] { listFiles(); });
-    connect(m_file, &QListWidget::itemClicked, this, [this] { callIfSet(m_calls.fileListClicked); });
+    connect(m_folders, &FolderBrowser::typedFolderOpened, m_command1, [this] { m_command1->setFocus(); });
+    connect(m_folders, &FolderBrowser::folderMenuRequested, m_favouritesMenu,
+        [this](const QPoint& at) { m_favouritesMenu->popup(at); });
+    connect(m_folders, &FolderBrowser::fileListClicked, this, [this] { callIfSet(m_calls.fileListClicked); });
     connect(m_command1, &QPushButton::clicked, this, &Form1::displayFiles);
     connect(m_command2, &QPushButton::clicked, this, &Form1::cliffhanger);
     auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, m_command2, &QPushButton::click);
-
-    QPointer<QComboBox> combo(m_combo);
-    m_options.chksubdir.onChange([combo](int value) {
-        if (!combo)
-            return;
-        if (value == 1)
-            combo->setCurrentIndex(0);
-        combo->setEnabled(value != 1);
-    });
 }
 
 QString Form1::currentFolder() const
 {
-    return m_dir->path();
-}
-
-QString Form1::filePattern() const
-{
-    return m_combo->currentText();
-}
-
-QString Form1::fileCountTip(int count)
-{
-    return QString::number(count) + QStringLiteral(" file(s) in this directory");
-}
-
-Error Form1::setCurrentFolder(const QString& folder)
-{
-    const QString path = QDir::cleanPath(folder);
-    const Error e = checkFolder(m_fs, path);
-    if (e.ok())
-        showFolder(path);
-    return e;
-}
-
-void Form1::showFolder(const QString& folder)
-{
-    m_dir->setPath(folder);
-    m_showpath->setText(folder);
-    selectDriveOf(folder);
-    listFiles();
-}
-
-void Form1::refreshLists()
-{
-    fillDrives();
-    selectDriveOf(currentFolder());
-    m_dir->refresh();
-    listFiles();
-}
-
-void Form1::setFileListShowsHidden(bool show)
-{
-    m_fileListShowsHidden = show;
-    listFiles();
-}
-
-void Form1::listFiles()
-{
-    QStringList names;
-    const QString folder = currentFolder();
-    if (!folder.isEmpty()) {
-        const int attributes = m_fileListShowsHidden ? Attribute::Hidden : Attribute::Normal;
-        m_fs.list(folder, filePattern(), attributes, [&](const ListedEntry& e) {
-            names << e.name;
-            return true;
-        });
-        sortIgnoringCase(names);
-    }
-    m_file->setUpdatesEnabled(false);
-    m_file->clear();
-    m_file->addItems(names);
-    m_file->setUpdatesEnabled(true);
-    m_file->setToolTip(fileCountTip(static_cast<int>(names.size())));
-}
-
-void Form1::fillDrives()
-{
-    m_volumes = mountedVolumes(m_fs);
-    QSignalBlocker block(m_drive);
-    m_drive->clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    for (const Volume& v : m_volumes)
-        m_drive->addItem(icon, v.caption(), v.root);
-}
-
-void Form1::selectDriveOf(const QString& folder)
-{
-    QSignalBlocker block(m_drive);
-    m_drive->setCurrentIndex(volumeOf(folder, m_volumes));
-}
-
-void Form1::driveChosen(int index)
-{
-    const QString root = m_drive->itemData(index).toString();
-    for (;;) {
-        const Error e = setCurrentFolder(root);
-        if (e.ok())
-            return;
-        const QString text = e.number == ErrorNumber::DeviceUnavailable
-            ? QStringLiteral("The Device is unavailable.\r\nPress RETRY to retry")
-            : QStringLiteral("Some error has been trapped !\r\nPress RETRY to retry.");
-        if (m_messenger.show(text, QStringLiteral("Error Trapped !"), Messenger::Buttons::RetryCancel)
-            != Messenger::Answer::Retry) {
-            selectDriveOf(currentFolder());
-            return;
-        }
-    }
-}
-
-void Form1::typedPathEntered()
-{
-    QString typed = m_showpath->text();
-    if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
-        typed = QDir::homePath() + typed.mid(1);
-    if (!typed.isEmpty() && !QDir::isAbsolutePath(typed))
-        typed = currentFolder() + u'/' + typed;
-    const Error e = setCurrentFolder(typed);
-    if (e.ok())
-        m_command1->setFocus();
-    else if (e.number == ErrorNumber::PathNotFound)
-        m_showpath->selectAll();
-}
-
-bool Form1::eventFilter(QObject* watched, QEvent* event)
-{
-    // Selected after the click that gave the focus has placed the cursor.
-    if (watched == m_showpath && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, m_showpath, &QLineEdit::selectAll);
-    return QMainWindow::eventFilter(watched, event);
+    return m_folders->currentFolder();
 }
 
 void Form1::setUndoEnabled(bool enabled)
@@ -535,15 +341,7 @@ void Form1::setTitle(const QString& title)
 
 void Form1::setPatterns(const QStringList& patterns)
 {
-    QStringList sorted = patterns;
-    sortIgnoringCase(sorted);
-    {
-        QSignalBlocker block(m_combo);
-        m_combo->clear();
-        m_combo->addItems(sorted);
-        m_combo->setCurrentIndex(0);
-    }
-    listFiles();
+    m_folders->setPatterns(patterns);
 }
 
 void Form1::updatemenu()
@@ -553,7 +351,7 @@ void Form1::updatemenu()
 
 void Form1::setStartFolder(const QString& folder)
 {
-    showFolder(folder);
+    m_folders->showFolder(folder);
 }
 
 void Form1::displayFiles()

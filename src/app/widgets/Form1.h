@@ -1,33 +1,27 @@
 #pragma once
 
 #include "app/Startup.h"
-#include "app/Volumes.h"
-#include "platform/Error.h"
 #include "settings/OptionField.h"
 
 #include <QMainWindow>
 #include <QUrl>
 
 #include <functional>
-#include <vector>
 
 class FileSystem;
-class FolderTree;
+class FolderBrowser;
 class Messenger;
 class Options;
 class SettingsStore;
 class QAction;
-class QComboBox;
-class QLineEdit;
-class QListWidget;
 class QMenu;
 class QPushButton;
 class QToolBar;
 
-// The main window: menus, toolbar, banner and the folder controls (drive list Drive1, folder
-// tree Dir1, direct input bar showpath, file list File1, pattern box Combo1, "&Display Files"
-// and "E&xit"). It holds the current folder every job starts from. The work of other windows
-// is reached through calls(): a call that nobody has set does nothing.
+// The main window: menus, toolbar, banner, the folder browsing (FolderBrowser, which holds the
+// current folder every job starts from), "&Display Files" and "E&xit", and what the start-up
+// needs of it. The work of other windows is reached through calls(), which the program sets
+// (Program): a call that nobody has set does nothing.
 class Form1 : public QMainWindow, public StartupWindow {
     Q_OBJECT
 
@@ -45,8 +39,7 @@ public:
         std::function<void()> showTip; // start-up: the tip window
         std::function<void()> checkForNewVersion; // "Check For &New Version"
         std::function<void()> fileListClicked; // File1 clicked: guider note 4, "Job Assess Pane"
-        // Register or remove the folder commands, then store "ShellExt". Until the folder
-        // commands exist they only store "ShellExt" "1" or "0".
+        // Register or remove the folder commands, then store "ShellExt".
         std::function<void()> addshell;
         std::function<void()> removeshell;
         // Opens a file in the user's application for it; returns false when none could start.
@@ -60,17 +53,10 @@ public:
 
     Calls& calls() { return m_calls; }
 
+    // Drive list, folder tree, input bar, file list and pattern box.
+    FolderBrowser& folders() const { return *m_folders; }
     // The folder tree's path: no trailing "/" except for the root.
     QString currentFolder() const;
-    // Makes folder the current folder (drive list, folder tree, input bar, file list) when it
-    // can be opened; returns the error otherwise (76, 68, or the error of opening it) and
-    // changes nothing. Shows no message.
-    Error setCurrentFolder(const QString& folder);
-    // Lists the folder tree and the file list again (after a job changed names).
-    void refreshLists();
-    // The file list shows hidden files exactly when show is true; its tool tip is recomputed.
-    void setFileListShowsHidden(bool show);
-    QString filePattern() const; // the text of Combo1
     QString helpFile() const { return m_helpFile; }
 
     // Menu item and toolbar button together.
@@ -90,9 +76,6 @@ public:
     // Restores, raises and activates the window (another start asked for it); while the
     // start-up runs, brings its modal window forward instead.
     void bringToFront();
-
-    // The tool tip of File1 for a count of files.
-    static QString fileCountTip(int count);
 
     // StartupWindow
     void showSplash(const QString& fcount) override;
@@ -116,19 +99,12 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void buildMenus();
     void buildToolbar();
     void buildControls();
     void bindToggle(QAction* button, OptionField<int>& field);
-    void showFolder(const QString& folder);
-    void listFiles();
-    void fillDrives();
-    void selectDriveOf(const QString& folder);
-    void driveChosen(int index);
-    void typedPathEntered();
     void viewLog();
     void showHelp();
     void showAbout();
@@ -140,9 +116,7 @@ private:
     QString m_dataFolder;
     QString m_helpFile;
     Calls m_calls;
-    bool m_fileListShowsHidden = false;
     bool m_starting = true; // until the start-up shows the window
-    std::vector<Volume> m_volumes;
 
     QMenu* m_fileMenu = nullptr;
     QAction* m_historyTop = nullptr;
@@ -157,11 +131,7 @@ private:
     QAction* m_tbUndo = nullptr;
     QAction* m_tbLog = nullptr;
 
-    QComboBox* m_drive = nullptr; // Drive1
-    FolderTree* m_dir = nullptr; // Dir1
-    QLineEdit* m_showpath = nullptr;
-    QListWidget* m_file = nullptr; // File1
-    QComboBox* m_combo = nullptr; // Combo1
+    FolderBrowser* m_folders = nullptr;
     QPushButton* m_command1 = nullptr;
     QPushButton* m_command2 = nullptr;
 };

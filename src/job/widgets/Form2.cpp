@@ -292,12 +292,12 @@ void Form2::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
-    if (m_closeHandler) {
-        // Once only, even if close() is called again before the window is gone.
-        const std::function<void()> handler = std::move(m_closeHandler);
-        m_closeHandler = nullptr;
-        handler();
+    // Once closed, a further close() before the window is gone asks nothing again.
+    if (!m_closed && m_closeHandler && !m_closeHandler()) {
+        event->ignore();
+        return;
     }
+    m_closed = true;
     event->accept();
 }
 

@@ -54,9 +54,10 @@ public:
     // connection point of the job driver.
     void setJobButtonHandler(std::function<void()> handler) { m_jobButtonHandler = std::move(handler); }
 
-    // Called once when the window closes (Command2, Esc or the title bar), before it goes:
-    // refreshes the main window's lists.
-    void setCloseHandler(std::function<void()> handler) { m_closeHandler = std::move(handler); }
+    // Called when the window is asked to close (Command2, Esc or the title bar) while Command2
+    // is enabled: the job driver's close, which refreshes the main window's lists. The window
+    // closes when it returns true and stays open otherwise. Without a handler it closes.
+    void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
 
     // Switches the in-place edit of column 0 on or off (on at every press of Command1).
     void setNameEditable(bool editable);
@@ -93,7 +94,8 @@ private:
     QLabel* m_doing; // panel 1
     QLabel* m_result; // panel 2
     std::function<void()> m_jobButtonHandler;
-    std::function<void()> m_closeHandler;
+    std::function<bool()> m_closeHandler;
+    bool m_closed = false;
     QElapsedTimer m_sinceRepaint;
     int m_progressValue = 0;
     int m_progressMaximum = 0;

@@ -10,19 +10,13 @@
 #include <QPushButton>
 #include <QThread>
 
-JobSession::JobSession(Form2& form, const JobServices& services)
+JobSession::JobSession(
+    Form2& form, Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger)
     : QObject(&form)
     , m_form(form)
-    , m_services(services)
-    , m_driver(
-          services.options, services.store, services.fs, services.messenger, form, form.list(), form.state())
+    , m_driver(options, store, fs, messenger, form, form.list(), form.state())
 {
-    if (!m_services.dataFolder.isEmpty())
-        m_driver.setDataFolder(m_services.dataFolder);
     JobDriver::Hooks& h = m_driver.hooks();
-    h.updateHistory = m_services.updateHistory;
-    h.undoAvailable = m_services.undoAvailable;
-    h.logAvailable = m_services.logAvailable;
     h.pauseBeforeWeed = [this] { pause(); };
     h.setBusyPointer = [this](bool busy) {
         if (busy)
@@ -34,12 +28,8 @@ JobSession::JobSession(Form2& form, const JobServices& services)
     h.showDone = [this](const JobSummary& summary) { showdone(summary, &m_form); };
     h.buttonsChanged = [this] { updateButtons(); };
     m_form.setJobButtonHandler([this] { m_driver.press(); });
+    m_form.setCloseHandler([this] { return m_driver.close(); });
     updateButtons();
-}
-
-JobSession* JobSession::attach(Form2& form, const JobServices& services)
-{
-    return new JobSession(form, services);
 }
 
 void JobSession::updateButtons()
@@ -62,7 +52,7 @@ void JobSession::pause()
     // The window keeps painting during the pause, but takes no input.
     QElapsedTimer timer;
     timer.start();
-    while (timer.elapsed() < m_services.weedPauseMs) {
+    while (timer.elapsed() < m_weedPauseMs) {
         QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
         QThread::msleep(10);
     }

@@ -4,47 +4,34 @@
 
 #include <QObject>
 
-#include <functional>
-
 class FileSystem;
 class Form2;
 class Messenger;
 class Options;
 class SettingsStore;
 
-// What a job window needs from the rest of the program to run its job.
-struct JobServices {
-    Options& options;
-    SettingsStore& store;
-    FileSystem& fs;
-    Messenger& messenger;
-    std::function<void()> updateHistory; // UpdateHistory with the main window's current folder
-    std::function<void(bool)> undoAvailable; // the undo command follows the journal
-    std::function<void(bool)> logAvailable; // the log command follows the log
-    int weedPauseMs = 500; // the pause at the start of each weeding
-    QString dataFolder; // of "backup.dat" and "Tamecase.log"; the user's data folder when empty
-};
-
-// Runs one job window's job: a JobDriver over the window's list and state, whose presses come
-// from the window's buttons and whose hooks the window serves (busy pointer, suggestion
-// dialog, summary dialog, button captions and states). It lives as a child of the window and
-// goes with it.
+// Binds one job window to its job: a JobDriver over the window's list and state, whose presses
+// come from the window's buttons (the job button presses, closing asks the driver's close)
+// and whose window-side hooks the window serves (busy pointer, weeding pause, suggestion
+// dialog, summary dialog, button captions and states). The hooks that reach other windows
+// (history, undo and log commands, the main window's refresh) are set by whoever opens the
+// window (Program). It lives as a child of the window and goes with it.
 class JobSession : public QObject {
     Q_OBJECT
 
 public:
-    JobSession(Form2& form, const JobServices& services);
+    JobSession(Form2& form, Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger);
 
     JobDriver& driver() { return m_driver; }
 
-    // Attaches a new session to form (the controller's window-opened callback).
-    static JobSession* attach(Form2& form, const JobServices& services);
+    // The pause at the start of each weeding (500 ms unless set).
+    void setWeedPauseMs(int ms) { m_weedPauseMs = ms; }
 
 private:
     void updateButtons();
     void pause();
 
     Form2& m_form;
-    JobServices m_services;
     JobDriver m_driver;
+    int m_weedPauseMs = 500;
 };

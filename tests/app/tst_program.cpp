@@ -1,0 +1,234 @@
+#include "ModalHandler.h"
+#include "TestSupport.h"
+
+#include "app/Startup.h"
+#include "app/widgets/FolderBrowser.h"
+#include "app/widgets/Form1.h"
+#include "app/widgets/Program.h"
+#include "job/widgets/Form2.h"
+#include "job/widgets/frmDone.h"
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
+
+#include <QAction>
+#include <QDir>
+#include <QItemSelectionModel>
+#include <QListWidget>
+#include <QPushButton>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Listing one folder fails the next `failures` times (-1: always).
+class FlakyListing : public PosixFileSystem {
+public:
+    QString folder;
+    int failures = 0;
+
+    Error list(const QString& path, const QString& pattern, int attributeSet,
+        const std::function<bool(const ListedEntry&)>& entry) override
+    {
+        if (failures != 0 && QDir::cleanPath(path) == folder) {
+            if (failures > 0)
+                --failures;
+            return makeError(ErrorNumber::DeviceIo, u"list"_s);
+        }
+        return PosixFileSystem::list(path, pattern, attributeSet, entry);
+    }
+};
+
+// The desktop program on test services, its main window showing a temporary folder.
+struct Desk {
+    TestHome home;
+    QTemporaryDir dir;
+    FlakyListing fs;
+    SettingsStore store;
+    ScriptedMessenger messenger;
+    Options options { &store };
+    Program program { { options, store, fs, messenger, StartupPlaces::ofThisProgram() } };
+
+    Desk()
+    {
+        program.setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
+        program.setWeedPauseMs(0);
+        program.mainWindow().setPatterns(Startup::filePatterns());
+        show(dir.path());
+    }
+    void show(const QString& folder)
+    {
+        QVERIFY(program.mainWindow().folders().setCurrentFolder(folder).ok());
+    }
+    QStringList mainFileList()
+    {
+        auto* list = program.mainWindow().findChild<QListWidget*>(u"File1"_s);
+        QStringList out;
+        for (int i = 0; i < list->count(); ++i)
+            out << list->item(i)->text();
+        return out;
+    }
+};
+
+QStringList fullPaths(Form2& form)
+{
+    QStringList out;
+    for (const JobItem& row : form.list().rows())
+        out << row.oldFullPath();
+    return out;
+}
+
+} // namespace
+
+class TestProgram : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // "&Display Files" opens the job window maximised with every row selected; a second one
+    // while it is open appends to the same window; closing it refreshes the main window's
+    // lists; after closing, the next one opens a fresh window.
+    void displayFilesOpensAndReusesTheWindow()
+    {
+        Desk desk;
+        const QString x = desk.dir.path() + u"/x"_s;
+        const QString y = desk.dir.path() + u"/y"_s;
+        QVERIFY(QDir().mkpath(x));
+        QVERIFY(QDir().mkpath(y));
+        makeFile(x + u"/x1"_s);
+        makeFile(y + u"/y1"_s);
+        QVERIFY(!desk.program.jobWindow());
+
+        desk.show(x);
+        desk.program.mainWindow().findChild<QPushButton*>(u"Command1"_s)->click();
+        Form2* form = desk.program.jobWindow();
+        QVERIFY(form);
+        QVERIFY(QTest::qWaitForWindowExposed(form));
+        QVERIFY(form->windowState() & Qt::WindowMaximized);
+        QVERIFY(form->listView()->isVisible());
+        QCOMPARE(fullPaths(*form), QStringList({ x + u"/x1"_s }));
+        QCOMPARE(form->list()[0].size, u"0 bytes"_s);
+
+        form->listView()->clearSelection();
+        QVERIFY(!form->list()[0].selected);
+        desk.show(y);
+        desk.program.displayFiles();
+        QCOMPARE(desk.program.jobWindow(), form);
+        QCOMPARE(fullPaths(*form), QStringList({ x + u"/x1"_s, y + u"/y1"_s }));
+        QCOMPARE(form->listView()->selectionModel()->selectedRows().size(), 2);
+        QVERIFY(form->list()[0].selected && form->list()[1].selected);
+        QCOMPARE(desk.messenger.texts(),
+            QStringList({ u"Press OK to begin searching for files in "_s + x + u'/',
+                u"Press OK to begin searching for files in "_s + y + u'/' }));
+
+        makeFile(y + u"/y2"_s);
+        QPointer<Form2> first(form);
+        form->closeButton()->click();
+        QCOMPARE(desk.mainFileList(), QStringList({ u"y1"_s, u"y2"_s }));
+        QVERIFY(!desk.program.jobWindow());
+        QTRY_VERIFY(first.isNull());
+
+        desk.program.displayFiles();
+        QVERIFY(desk.program.jobWindow());
+        QCOMPARE(fullPaths(*desk.program.jobWindow()), QStringList({ y + u"/y1"_s, y + u"/y2"_s }));
+    }
+
+    // An empty folder leaves the window open and empty, after the no-files message.
+    void emptyFolderKeepsTheWindowOpen()
+    {
+        Desk desk;
+        desk.options.chksubdir.set(1);
+        desk.program.displayFiles();
+        QVERIFY(desk.program.jobWindow());
+        QVERIFY(desk.program.jobWindow()->list().isEmpty());
+        QCOMPARE(desk.messenger.texts(),
+            QStringList({ u"Press OK to begin searching files in "_s + desk.dir.path(),
+                u"There are no files in this directory"_s }));
+    }
+
+    // Closing the job window refreshes the main window's lists; when that fails, Retry tries
+    // again and Cancel leaves the job window open.
+    void closeRetriesFailedRefresh_data()
+    {
+        QTest::addColumn<int>("failures");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("fails once, Retry") << 1 << int(Messenger::Answer::Retry) << true;
+        QTest::newRow("fails, Cancel") << -1 << int(Messenger::Answer::Cancel) << false;
+    }
+    void closeRetriesFailedRefresh()
+    {
+        QFETCH(int, failures);
+        QFETCH(int, answer);
+        QFETCH(bool, closed);
+        Desk desk;
+        makeFile(desk.dir.path() + u"/a.txt"_s);
+        desk.program.displayFiles();
+        QPointer<Form2> form(desk.program.jobWindow());
+        QVERIFY(form);
+        desk.messenger.clear();
+
+        desk.fs.folder = desk.dir.path();
+        desk.fs.failures = failures;
+        desk.messenger.answer(Messenger::Answer(answer));
+        form->closeButton()->click();
+        QCOMPARE(desk.messenger.shown().size(), size_t(1));
+        const ScriptedMessenger::Shown& shown = desk.messenger.shown()[0];
+        QCOMPARE(shown.text, u"An error has been trapped !\r\nPress RETRY to retry."_s);
+        QCOMPARE(shown.caption, u"Error Trapped !"_s);
+        QCOMPARE(shown.buttons, Messenger::Buttons::RetryCancel);
+        if (closed) {
+            QVERIFY(!desk.program.jobWindow());
+            QTRY_VERIFY(form.isNull());
+            return;
+        }
+        QCOMPARE(desk.program.jobWindow(), form.data());
+        QVERIFY(form->isVisible());
+
+        // Once the folder can be listed again, the window closes.
+        desk.fs.failures = 0;
+        form->closeButton()->click();
+        QVERIFY(!desk.program.jobWindow());
+        QTRY_VERIFY(form.isNull());
+    }
+
+    // A job reports to the main window: the undo command follows the journal.
+    void jobEnablesUndo()
+    {
+        Desk desk;
+        makeFile(desk.dir.path() + u"/a b.txt"_s);
+        desk.options.loadStartupValues();
+        Form1& main = desk.program.mainWindow();
+        main.setUndoEnabled(false);
+        desk.program.displayFiles();
+        Form2* form = desk.program.jobWindow();
+        QVERIFY(form);
+        form->jobButton()->click();
+        QCOMPARE(form->list()[0].newName, u"A B.txt"_s);
+        QVERIFY(!main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
+        ModalHandler summaryCloser([](QWidget* modal) {
+            auto* done = qobject_cast<frmDone*>(modal);
+            QVERIFY(done);
+            done->okButton()->click();
+        });
+        form->jobButton()->click();
+        QCOMPARE(summaryCloser.handled(), 1);
+        QVERIFY(main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
+        QVERIFY(main.findChild<QAction*>(u"undo"_s)->isEnabled());
+    }
+
+    void folderCommandsStoreShellExt()
+    {
+        Desk desk;
+        desk.program.mainWindow().addshell();
+        QCOMPARE(desk.store.get(u"Tamecase"_s, u"Settings"_s, u"ShellExt"_s), u"1"_s);
+        desk.program.mainWindow().removeshell();
+        QCOMPARE(desk.store.get(u"Tamecase"_s, u"Settings"_s, u"ShellExt"_s), u"0"_s);
+    }
+};
+
+QTEST_MAIN(TestProgram)
+#include "tst_program.moc"
