@@ -383,6 +383,8 @@ bool CliArguments::parse(const QStringList& args, QString& error)
 
     const bool parsed = parser.parse(QStringList { QStringLiteral("tamecase-cli") } + args);
     const Misread misread = firstMisread(args, takesValue);
+    // With every argument read as written the parser has nothing to refuse; should it refuse
+    // anyway, its own text is the error.
     if (!parsed && misread.flagsBefore < 0) {
         error = parser.errorText();
         return false;

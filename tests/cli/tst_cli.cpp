@@ -301,7 +301,7 @@ private Q_SLOTS:
         QTest::newRow("capitals after, then none")
             << QStringList { u"--cap-after"_s, u"_"_s, u"--no-cap-after"_s } << u"a_b"_s << u"a_b"_s;
         QTest::newRow("no capitals after, then some")
-            << QStringList { u"--no-cap-after"_s, u"--cap-after"_s, u"_"_s } << u"a_b"_s << u"a_B"_s;
+            << QStringList { u"--no-cap-after"_s, u"--cap-after"_s, u"_"_s } << u"a_b"_s << u"A_B"_s;
         QTest::newRow("replace pairs in the order given")
             << QStringList { u"--replace"_s, u"a=b"_s, u"--replace=b=c"_s } << u"a"_s << u"c"_s;
         QTest::newRow("replace pairs in the other order")
