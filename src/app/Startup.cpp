@@ -6,6 +6,7 @@
 #include "platform/Folders.h"
 #include "platform/Messenger.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
@@ -19,10 +20,7 @@ const QString kSettings = QStringLiteral("Settings");
 // The folder tree's form of a folder: no trailing "/" except for the root.
 QString treePath(const QString& folder)
 {
-    QString path = folder;
-    while (path.size() > 1 && path.endsWith(u'/'))
-        path.chop(1);
-    return path;
+    return withoutTrailingSlashes(folder);
 }
 
 }

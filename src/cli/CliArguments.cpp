@@ -3,6 +3,8 @@
 #include "platform/Numbers.h"
 #include "settings/Options.h"
 
+#include <QCommandLineParser>
+#include <QHash>
 #include <QLocale>
 
 #include <algorithm>
@@ -20,21 +22,43 @@ struct OptionFlag {
     int value;
 };
 const OptionFlag kOptionFlags[] = {
-    { "--no-undo", &Options::chkBackup, 0 },
-    { "--no-log", &Options::chkLog, 0 },
-    { "-r", &Options::chksubdir, 1 },
-    { "--recursive", &Options::chksubdir, 1 },
-    { "--hidden", &Options::Check2, 1 },
-    { "--dirs", &Options::chkDirs, 1 },
-    { "--no-cap-after", &Options::chkCapAfter, 0 },
-    { "--no-digits", &Options::chkNoDigits, 1 },
-    { "--extra-spaces", &Options::extraspc, 1 },
-    { "--lead-spaces", &Options::chklead, 1 },
-    { "--keep-illegal-names", &Options::chkIllegal, 0 },
-    { "--serial", &Options::chkSerial, 1 },
-    { "--restart", &Options::chkRestart, 1 },
-    { "--no-suggest", &Options::chkSuggest, 0 },
-    { "--mp3", &Options::chkMP3, 1 },
+    { "no-undo", &Options::chkBackup, 0 },
+    { "no-log", &Options::chkLog, 0 },
+    { "r", &Options::chksubdir, 1 },
+    { "recursive", &Options::chksubdir, 1 },
+    { "hidden", &Options::Check2, 1 },
+    { "dirs", &Options::chkDirs, 1 },
+    { "no-cap-after", &Options::chkCapAfter, 0 },
+    { "no-digits", &Options::chkNoDigits, 1 },
+    { "extra-spaces", &Options::extraspc, 1 },
+    { "lead-spaces", &Options::chklead, 1 },
+    { "keep-illegal-names", &Options::chkIllegal, 0 },
+    { "serial", &Options::chkSerial, 1 },
+    { "restart", &Options::chkRestart, 1 },
+    { "no-suggest", &Options::chkSuggest, 0 },
+    { "mp3", &Options::chkMP3, 1 },
+};
+
+// What the flags read so far have given, kept while the command line is read.
+struct Reading {
+    CliArguments& args;
+    std::vector<ReplacePair> replacePairs;
+    bool replaceDefaults = false;
+    bool replaceExplicit = false;
+    QString error;
+};
+
+// The flags without a value that set no option.
+struct Switch {
+    const char* name;
+    void (*set)(Reading&);
+};
+const Switch kSwitches[] = {
+    { "help", [](Reading& r) { r.args.help = true; } },
+    { "version", [](Reading& r) { r.args.version = true; } },
+    { "undo", [](Reading& r) { r.args.undo = true; } },
+    { "apply", [](Reading& r) { r.args.apply = true; } },
+    { "replace-defaults", [](Reading& r) { r.replaceDefaults = true; } },
 };
 
 // A whole number written in plain decimal digits, with an optional minus sign.
@@ -47,244 +71,361 @@ std::optional<int> plainInteger(const QString& text)
     return value;
 }
 
+// The index of value in names; on none, false with the error naming the choices.
+bool choose(Reading& r, const QString& flag, const QString& value, const QStringList& names, int& index)
+{
+    index = static_cast<int>(names.indexOf(value));
+    if (index < 0)
+        r.error = QStringLiteral("option %1 takes one of %2, not '%3'")
+                      .arg(flag, names.join(QLatin1String("|")), value);
+    return index >= 0;
+}
+
+bool readPattern(Reading& r, const QString&, const QString& v)
+{
+    if (v.trimmed().isEmpty()) {
+        r.error = QStringLiteral("option --pattern needs a pattern");
+        return false;
+    }
+    r.args.pattern = v;
+    return true;
+}
+
+bool readFormat(Reading& r, const QString& flag, const QString& v)
+{
+    int index = 0;
+    if (!choose(r, flag, v, { QStringLiteral("text"), QStringLiteral("tsv"), QStringLiteral("json") }, index))
+        return false;
+    r.args.format = static_cast<CliArguments::Format>(index);
+    return true;
+}
+
+bool readCase(Reading& r, const QString& flag, const QString& v)
+{
+    int index = 0;
+    if (!choose(r, flag, v,
+            { QStringLiteral("each"), QStringLiteral("first"), QStringLiteral("upper"),
+                QStringLiteral("lower"), QStringLiteral("keep") },
+            index))
+        return false;
+    r.args.steps.push_back([index](Options& o) { o.optcase.set(index); });
+    return true;
+}
+
+bool readExtensionCase(Reading& r, const QString& flag, const QString& v)
+{
+    int index = 0;
+    if (!choose(
+            r, flag, v, { QStringLiteral("lower"), QStringLiteral("upper"), QStringLiteral("keep") }, index))
+        return false;
+    r.args.steps.push_back([index](Options& o) { o.Option1.set(index); });
+    return true;
+}
+
+bool readCapAfter(Reading& r, const QString&, const QString& v)
+{
+    QStringList caps;
+    for (char32_t c : v.toUcs4())
+        caps << QString::fromUcs4(&c, 1);
+    r.args.steps.push_back([caps](Options& o) {
+        o.chkCapAfter.set(1);
+        o.cmbCaps.set(caps);
+    });
+    return true;
+}
+
+bool readReplace(Reading& r, const QString&, const QString& v)
+{
+    const qsizetype eq = v.indexOf(u'=');
+    if (eq < 0) {
+        r.error = QStringLiteral("option --replace needs FROM=TO, not '%1'").arg(v);
+        return false;
+    }
+    if (eq == 0) {
+        r.error = QStringLiteral("option --replace needs a FROM text before '='");
+        return false;
+    }
+    r.replacePairs.push_back({ v.left(eq), v.mid(eq + 1) });
+    r.replaceExplicit = true;
+    return true;
+}
+
+std::optional<QString> characterCount(Reading& r, const QString& flag, const QString& v)
+{
+    const std::optional<int> n = plainInteger(v);
+    if (!n || *n < 0) {
+        r.error = QStringLiteral("option %1 needs a count of characters, not '%2'").arg(flag, v);
+        return std::nullopt;
+    }
+    return QString::number(*n);
+}
+
+bool readStripLead(Reading& r, const QString& flag, const QString& v)
+{
+    const std::optional<QString> count = characterCount(r, flag, v);
+    if (!count)
+        return false;
+    r.args.steps.push_back([count = *count](Options& o) {
+        o.chkNoPrefix.set(1);
+        o.txtNoPrefix.set(count);
+    });
+    return true;
+}
+
+bool readStripTrail(Reading& r, const QString& flag, const QString& v)
+{
+    const std::optional<QString> count = characterCount(r, flag, v);
+    if (!count)
+        return false;
+    r.args.steps.push_back([count = *count](Options& o) {
+        o.chkNoSuffix.set(1);
+        o.txtNoSuffix.set(count);
+    });
+    return true;
+}
+
+bool readPrefix(Reading& r, const QString&, const QString& v)
+{
+    r.args.steps.push_back([v](Options& o) {
+        o.chkPrefix.set(1);
+        o.txtPrefix.set(v);
+    });
+    return true;
+}
+
+bool readSuffix(Reading& r, const QString&, const QString& v)
+{
+    r.args.steps.push_back([v](Options& o) {
+        o.chkSuffix.set(1);
+        o.txtSuffix.set(v);
+    });
+    return true;
+}
+
+bool readIllegal(Reading& r, const QString&, const QString& v)
+{
+    if (v.toUcs4().size() > 1) {
+        r.error = QStringLiteral("option --illegal takes at most one character, not '%1'").arg(v);
+        return false;
+    }
+    if (!v.isEmpty() && kIllegalCharacters.contains(v)) {
+        r.error = QStringLiteral("option --illegal: '%1' is itself a character that file names may not "
+                                 "hold (\\ / : * | \" < > ?)")
+                      .arg(v);
+        return false;
+    }
+    r.args.steps.push_back([v](Options& o) { o.txtIllegal.set(v); });
+    return true;
+}
+
+bool isNumber(Reading& r, const QString& flag, const QString& v)
+{
+    bool ok = false;
+    Numbers::wholeNumber(v, QLocale::system(), &ok);
+    if (!ok)
+        r.error = QStringLiteral("option %1 needs a number, not '%2'").arg(flag, v);
+    return ok;
+}
+
+bool readStart(Reading& r, const QString& flag, const QString& v)
+{
+    if (!isNumber(r, flag, v))
+        return false;
+    r.args.steps.push_back([v](Options& o) { o.txtStart.set(v); });
+    return true;
+}
+
+bool readStep(Reading& r, const QString& flag, const QString& v)
+{
+    if (!isNumber(r, flag, v))
+        return false;
+    r.args.steps.push_back([v](Options& o) { o.txtStep.set(v); });
+    return true;
+}
+
+bool readWidth(Reading& r, const QString&, const QString& v)
+{
+    QString field;
+    if (v.compare(QLatin1String("exact"), Qt::CaseInsensitive) == 0) {
+        field = QStringLiteral("Exact");
+    } else {
+        const std::optional<int> w = plainInteger(v);
+        if (!w || *w < 1) {
+            r.error = QStringLiteral("option --width takes exact or a width of 1 or more, not '%1'").arg(v);
+            return false;
+        }
+        // The widths the dialog offers are written with the sign place in front.
+        field = (*w >= 2 && *w <= 10 ? QStringLiteral(" ") : QString()) + QString::number(*w);
+    }
+    r.args.steps.push_back([field](Options& o) { o.field.set(field); });
+    return true;
+}
+
+bool readScope(Reading& r, const QString&, const QString& v)
+{
+    const std::optional<int> n = plainInteger(v);
+    if (!n || *n < 0 || *n > 5) {
+        r.error = QStringLiteral("option --scope takes a number from 0 to 5, not '%1'").arg(v);
+        return false;
+    }
+    const int scope = *n;
+    r.args.steps.push_back([scope](Options& o) { o.sldScope.set(scope); });
+    return true;
+}
+
+bool readMp3Format(Reading& r, const QString&, const QString& v)
+{
+    const qsizetype eq = v.indexOf(u'=');
+    const std::optional<int> n = eq > 0 ? plainInteger(v.left(eq)) : std::nullopt;
+    if (!n || *n < 0 || *n > 3) {
+        r.error = QStringLiteral("option --mp3-format needs I=TEMPLATE with I from 0 to 3, not '%1'").arg(v);
+        return false;
+    }
+    const int which = *n;
+    const QString templ = v.mid(eq + 1);
+    r.args.steps.push_back(
+        [which, templ](Options& o) { o.txtMP3fmt[static_cast<size_t>(which)].set(templ); });
+    return true;
+}
+
+// The flags that take a value. read() checks the value and keeps what it gives; on a bad
+// value it returns false with the error set.
+struct ValueFlag {
+    const char* name;
+    const char* valueName;
+    bool (*read)(Reading&, const QString& flag, const QString& value);
+};
+const ValueFlag kValueFlags[] = {
+    { "pattern", "GLOB", readPattern },
+    { "format", "FORM", readFormat },
+    { "case", "CASE", readCase },
+    { "ext", "CASE", readExtensionCase },
+    { "cap-after", "CHARS", readCapAfter },
+    { "replace", "FROM=TO", readReplace },
+    { "strip-lead", "N", readStripLead },
+    { "strip-trail", "N", readStripTrail },
+    { "prefix", "TEXT", readPrefix },
+    { "suffix", "TEXT", readSuffix },
+    { "illegal", "CHAR", readIllegal },
+    { "start", "N", readStart },
+    { "step", "N", readStep },
+    { "width", "W", readWidth },
+    { "scope", "N", readScope },
+    { "mp3-format", "I=TEMPLATE", readMp3Format },
+};
+
+// A flag as it is written: a one-letter name after one dash, a longer one after two.
+QString writtenForm(const QString& name)
+{
+    return QString((name.size() == 1 ? QLatin1String("-") : QLatin1String("--")) + name);
+}
+
+// The first argument QCommandLineParser cannot be trusted to read as we do: it reads "-hidden"
+// and "--r" as flags, and when it refuses an argument (an unknown flag, a missing value, a value
+// given to a flag without one) it names neither the argument as written nor the first of them.
+// Found here is the first argument, before a "--", that is not one of our flags in its written
+// form, that lacks its value or that gives a value to a flag without one, with how many flags
+// come before it. flagsBefore is -1 when every argument reads as written.
+struct Misread {
+    qsizetype flagsBefore = -1;
+    QString error;
+};
+Misread firstMisread(const QStringList& args, const QHash<QString, bool>& takesValue)
+{
+    qsizetype flags = 0;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        const QString& arg = args[i];
+        if (arg == QLatin1String("--"))
+            break;
+        if (!arg.startsWith(u'-') || arg == QLatin1String("-"))
+            continue;
+        const bool twoDashes = arg.startsWith(QLatin1String("--"));
+        const qsizetype eq = twoDashes ? arg.indexOf(u'=') : -1;
+        const QString flag = eq > 0 ? arg.left(eq) : arg;
+        const QString name = flag.mid(twoDashes ? 2 : 1);
+        const auto known = takesValue.constFind(name);
+        if (known == takesValue.cend() || writtenForm(name) != flag)
+            return { flags, QStringLiteral("unknown option %1").arg(flag) };
+        if (*known && eq < 0 && ++i == args.size())
+            return { flags, QStringLiteral("option %1 needs a value").arg(flag) };
+        if (!*known && eq > 0)
+            return { flags, QStringLiteral("option %1 takes no value").arg(flag) };
+        ++flags;
+    }
+    return {};
+}
+
+template <typename Table> auto find(const Table& table, const QString& name)
+{
+    return std::find_if(std::begin(table), std::end(table),
+        [&](const auto& entry) { return name == QLatin1String(entry.name); });
+}
+
 } // namespace
 
 bool CliArguments::parse(const QStringList& args, QString& error)
 {
-    std::vector<ReplacePair> replacePairs;
-    bool replaceDefaults = false;
-    bool replaceExplicit = false;
-    bool endOfOptions = false;
-    QStringList positional;
+    // Only parse() is used: the parser never prints a text of its own nor ends the process.
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    QHash<QString, bool> takesValue;
+    auto add = [&](const char* name, const char* valueName) {
+        const QString n = QString::fromLatin1(name);
+        parser.addOption(QCommandLineOption(n, QString(), QString::fromLatin1(valueName)));
+        takesValue.insert(n, valueName != nullptr);
+    };
+    for (const OptionFlag& f : kOptionFlags)
+        add(f.name, nullptr);
+    for (const Switch& s : kSwitches)
+        add(s.name, nullptr);
+    for (const ValueFlag& v : kValueFlags)
+        add(v.name, v.valueName);
 
-    for (qsizetype i = 0; i < args.size(); ++i) {
-        const QString& arg = args[i];
-        if (endOfOptions || !arg.startsWith(u'-') || arg == QLatin1String("-")) {
-            positional << arg;
-            continue;
-        }
-        if (arg == QLatin1String("--")) {
-            endOfOptions = true;
-            continue;
-        }
-
-        QString flag = arg;
-        std::optional<QString> inlineValue;
-        if (arg.startsWith(QLatin1String("--"))) {
-            const qsizetype eq = arg.indexOf(u'=');
-            if (eq > 0) {
-                flag = arg.left(eq);
-                inlineValue = arg.mid(eq + 1);
-            }
-        }
-        bool valueMissing = false;
-        auto value = [&]() -> QString {
-            if (inlineValue)
-                return *inlineValue;
-            if (i + 1 < args.size())
-                return args[++i];
-            valueMissing = true;
-            return QString();
-        };
-        auto flagWithoutValue = [&]() {
-            if (inlineValue) {
-                error = QStringLiteral("option %1 takes no value").arg(flag);
-                return false;
-            }
-            return true;
-        };
-        const auto setting = std::find_if(std::begin(kOptionFlags), std::end(kOptionFlags),
-            [&](const OptionFlag& f) { return flag == QLatin1String(f.name); });
-        if (setting != std::end(kOptionFlags)) {
-            if (!flagWithoutValue())
-                return false;
-            steps.push_back([field = setting->field, v = setting->value](Options& o) { (o.*field).set(v); });
-        } else if (flag == QLatin1String("--help")) {
-            if (!flagWithoutValue())
-                return false;
-            help = true;
-        } else if (flag == QLatin1String("--undo")) {
-            if (!flagWithoutValue())
-                return false;
-            undo = true;
-        } else if (flag == QLatin1String("--version")) {
-            if (!flagWithoutValue())
-                return false;
-            version = true;
-        } else if (flag == QLatin1String("--apply")) {
-            if (!flagWithoutValue())
-                return false;
-            apply = true;
-        } else if (flag == QLatin1String("--replace-defaults")) {
-            if (!flagWithoutValue())
-                return false;
-            replaceDefaults = true;
-        } else if (flag == QLatin1String("--pattern") || flag == QLatin1String("--format")
-            || flag == QLatin1String("--case") || flag == QLatin1String("--ext")
-            || flag == QLatin1String("--cap-after") || flag == QLatin1String("--replace")
-            || flag == QLatin1String("--strip-lead") || flag == QLatin1String("--strip-trail")
-            || flag == QLatin1String("--prefix") || flag == QLatin1String("--suffix")
-            || flag == QLatin1String("--illegal") || flag == QLatin1String("--start")
-            || flag == QLatin1String("--step") || flag == QLatin1String("--width")
-            || flag == QLatin1String("--scope") || flag == QLatin1String("--mp3-format")) {
-            const QString v = value();
-            if (valueMissing) {
-                error = QStringLiteral("option %1 needs a value").arg(flag);
-                return false;
-            }
-            auto choose = [&](const QStringList& names, int& index) {
-                index = static_cast<int>(names.indexOf(v));
-                if (index < 0)
-                    error = QStringLiteral("option %1 takes one of %2, not '%3'")
-                                .arg(flag, names.join(QLatin1String("|")), v);
-                return index >= 0;
-            };
-            int index = 0;
-            if (flag == QLatin1String("--pattern")) {
-                if (v.trimmed().isEmpty()) {
-                    error = QStringLiteral("option --pattern needs a pattern");
-                    return false;
-                }
-                pattern = v;
-            } else if (flag == QLatin1String("--format")) {
-                if (!choose({ QStringLiteral("text"), QStringLiteral("tsv"), QStringLiteral("json") }, index))
-                    return false;
-                format = static_cast<Format>(index);
-            } else if (flag == QLatin1String("--case")) {
-                if (!choose({ QStringLiteral("each"), QStringLiteral("first"), QStringLiteral("upper"),
-                                QStringLiteral("lower"), QStringLiteral("keep") },
-                        index))
-                    return false;
-                steps.push_back([index](Options& o) { o.optcase.set(index); });
-            } else if (flag == QLatin1String("--ext")) {
-                if (!choose(
-                        { QStringLiteral("lower"), QStringLiteral("upper"), QStringLiteral("keep") }, index))
-                    return false;
-                steps.push_back([index](Options& o) { o.Option1.set(index); });
-            } else if (flag == QLatin1String("--cap-after")) {
-                QStringList caps;
-                for (char32_t c : v.toUcs4())
-                    caps << QString::fromUcs4(&c, 1);
-                steps.push_back([caps](Options& o) {
-                    o.chkCapAfter.set(1);
-                    o.cmbCaps.set(caps);
-                });
-            } else if (flag == QLatin1String("--replace")) {
-                const qsizetype eq = v.indexOf(u'=');
-                if (eq < 0) {
-                    error = QStringLiteral("option --replace needs FROM=TO, not '%1'").arg(v);
-                    return false;
-                }
-                if (eq == 0) {
-                    error = QStringLiteral("option --replace needs a FROM text before '='");
-                    return false;
-                }
-                replacePairs.push_back({ v.left(eq), v.mid(eq + 1) });
-                replaceExplicit = true;
-            } else if (flag == QLatin1String("--strip-lead") || flag == QLatin1String("--strip-trail")) {
-                const std::optional<int> n = plainInteger(v);
-                if (!n || *n < 0) {
-                    error = QStringLiteral("option %1 needs a count of characters, not '%2'").arg(flag, v);
-                    return false;
-                }
-                const QString count = QString::number(*n);
-                if (flag == QLatin1String("--strip-lead"))
-                    steps.push_back([count](Options& o) {
-                        o.chkNoPrefix.set(1);
-                        o.txtNoPrefix.set(count);
-                    });
-                else
-                    steps.push_back([count](Options& o) {
-                        o.chkNoSuffix.set(1);
-                        o.txtNoSuffix.set(count);
-                    });
-            } else if (flag == QLatin1String("--prefix")) {
-                steps.push_back([v](Options& o) {
-                    o.chkPrefix.set(1);
-                    o.txtPrefix.set(v);
-                });
-            } else if (flag == QLatin1String("--suffix")) {
-                steps.push_back([v](Options& o) {
-                    o.chkSuffix.set(1);
-                    o.txtSuffix.set(v);
-                });
-            } else if (flag == QLatin1String("--illegal")) {
-                if (v.toUcs4().size() > 1) {
-                    error = QStringLiteral("option --illegal takes at most one character, not '%1'").arg(v);
-                    return false;
-                }
-                if (!v.isEmpty() && kIllegalCharacters.contains(v)) {
-                    error = QStringLiteral(
-                        "option --illegal: '%1' is itself a character that file names may not "
-                        "hold (\\ / : * | \" < > ?)")
-                                .arg(v);
-                    return false;
-                }
-                steps.push_back([v](Options& o) { o.txtIllegal.set(v); });
-            } else if (flag == QLatin1String("--start") || flag == QLatin1String("--step")) {
-                bool ok = false;
-                Numbers::wholeNumber(v, QLocale::system(), &ok);
-                if (!ok) {
-                    error = QStringLiteral("option %1 needs a number, not '%2'").arg(flag, v);
-                    return false;
-                }
-                if (flag == QLatin1String("--start"))
-                    steps.push_back([v](Options& o) { o.txtStart.set(v); });
-                else
-                    steps.push_back([v](Options& o) { o.txtStep.set(v); });
-            } else if (flag == QLatin1String("--width")) {
-                QString field;
-                if (v.compare(QLatin1String("exact"), Qt::CaseInsensitive) == 0) {
-                    field = QStringLiteral("Exact");
-                } else {
-                    const std::optional<int> w = plainInteger(v);
-                    if (!w || *w < 1) {
-                        error = QStringLiteral("option --width takes exact or a width of 1 or more, not '%1'")
-                                    .arg(v);
-                        return false;
-                    }
-                    // The widths the dialog offers are written with the sign place in front.
-                    field = (*w >= 2 && *w <= 10 ? QStringLiteral(" ") : QString()) + QString::number(*w);
-                }
-                steps.push_back([field](Options& o) { o.field.set(field); });
-            } else if (flag == QLatin1String("--scope")) {
-                const std::optional<int> n = plainInteger(v);
-                if (!n || *n < 0 || *n > 5) {
-                    error = QStringLiteral("option --scope takes a number from 0 to 5, not '%1'").arg(v);
-                    return false;
-                }
-                const int scope = *n;
-                steps.push_back([scope](Options& o) { o.sldScope.set(scope); });
-            } else if (flag == QLatin1String("--mp3-format")) {
-                const qsizetype eq = v.indexOf(u'=');
-                const std::optional<int> n = eq > 0 ? plainInteger(v.left(eq)) : std::nullopt;
-                if (!n || *n < 0 || *n > 3) {
-                    error
-                        = QStringLiteral("option --mp3-format needs I=TEMPLATE with I from 0 to 3, not '%1'")
-                              .arg(v);
-                    return false;
-                }
-                const int which = *n;
-                const QString templ = v.mid(eq + 1);
-                steps.push_back(
-                    [which, templ](Options& o) { o.txtMP3fmt[static_cast<size_t>(which)].set(templ); });
-            }
-        } else {
-            error = QStringLiteral("unknown option %1").arg(flag);
-            return false;
-        }
+    const bool parsed = parser.parse(QStringList { QStringLiteral("tamecase-cli") } + args);
+    const Misread misread = firstMisread(args, takesValue);
+    // With every argument read as written the parser has nothing to refuse; should it refuse
+    // anyway, its own text is the error.
+    if (!parsed && misread.flagsBefore < 0) {
+        error = parser.errorText();
+        return false;
     }
 
-    if (replaceDefaults || replaceExplicit) {
+    // The flags before a misread argument are read first, so that the first fault on the line is
+    // the one reported.
+    Reading reading { *this, {}, false, false, QString() };
+    const QStringList names = parser.optionNames();
+    const qsizetype readable = misread.flagsBefore < 0 ? names.size() : misread.flagsBefore;
+    QHash<QString, qsizetype> valuesRead;
+    for (qsizetype i = 0; i < readable; ++i) {
+        const QString& name = names[i];
+        if (const auto setting = find(kOptionFlags, name); setting != std::end(kOptionFlags)) {
+            steps.push_back([field = setting->field, v = setting->value](Options& o) { (o.*field).set(v); });
+        } else if (const auto sw = find(kSwitches, name); sw != std::end(kSwitches)) {
+            sw->set(reading);
+        } else if (const auto flag = find(kValueFlags, name); flag != std::end(kValueFlags)) {
+            const QString value = parser.values(name).value(valuesRead[name]++);
+            if (!flag->read(reading, writtenForm(name), value)) {
+                error = reading.error;
+                return false;
+            }
+        }
+    }
+    if (misread.flagsBefore >= 0) {
+        error = misread.error;
+        return false;
+    }
+
+    if (reading.replaceDefaults || reading.replaceExplicit) {
         std::vector<ReplacePair> list
-            = replaceDefaults ? Options::defaultReplaceList() : std::vector<ReplacePair>();
-        list.insert(list.end(), replacePairs.begin(), replacePairs.end());
+            = reading.replaceDefaults ? Options::defaultReplaceList() : std::vector<ReplacePair>();
+        list.insert(list.end(), reading.replacePairs.begin(), reading.replacePairs.end());
         steps.push_back([list](Options& o) {
             o.chkreplace.set(1);
             o.ReplaceList.set(list);
         });
     }
 
+    const QStringList positional = parser.positionalArguments();
     if (help || version)
         return true;
     if (undo) {

@@ -8,6 +8,7 @@
 #include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
+#include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
 #include "rules/SerialNumber.h"
 #include "settings/Options.h"
@@ -108,7 +109,7 @@ int main(int argc, char* argv[])
     state.undoEnabled = options.chkBackup == 1;
     Gatherer gatherer(options, fs, messenger, view, list);
     gatherer.setAskToBegin(false);
-    gatherer.displayFiles(folder.size() > 1 ? folder.chopped(1) : folder, args.pattern, QLocale::system());
+    gatherer.displayFiles(withoutTrailingSlashes(folder), args.pattern, QLocale::system());
     if (list.isEmpty()) {
         write(stdout, CliOutput::records({}, args.format));
         return 0;

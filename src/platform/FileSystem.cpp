@@ -1,5 +1,7 @@
 #include "platform/FileSystem.h"
 
+#include "platform/PathText.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -30,9 +32,7 @@ int renameNoReplace(const char* from, const char* to)
 
 QString parentOf(const QString& path)
 {
-    QString p = path;
-    while (p.size() > 1 && p.endsWith(u'/'))
-        p.chop(1);
+    const QString p = withoutTrailingSlashes(path);
     const qsizetype cut = p.lastIndexOf(u'/');
     return cut < 0 ? QString() : p.left(cut + 1);
 }

@@ -17,6 +17,14 @@ Messenger::Answer Messenger::unattendedAnswer(Buttons buttons)
     return Answer::Ok;
 }
 
+QString Messenger::displayText(const QString& text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(u'\r', u'\n');
+    return out;
+}
+
 Messenger::Answer ScriptedMessenger::show(
     const QString& text, const QString& caption, Buttons buttons, Icon icon)
 {

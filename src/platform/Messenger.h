@@ -20,6 +20,9 @@ public:
     // six button sets, so that nothing waits and no retry loops for ever.
     static Answer unattendedAnswer(Buttons buttons);
 
+    // The text as it is shown: its CR LF and CR joints become line feeds.
+    static QString displayText(const QString& text);
+
     // Shows text and returns the button pressed. An empty caption shows the program title.
     virtual Answer show(const QString& text, const QString& caption = QString(),
         Buttons buttons = Buttons::Ok, Icon icon = Icon::None)

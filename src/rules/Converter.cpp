@@ -67,100 +67,127 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
         m_suggestionRow = 0;
         return QString();
     }
-    Options& o = m_options;
+    const QString suggestion = suggest ? folderSuggestion(dchange) : QString();
+    reportProgress(fName);
 
-    // 1. Suggestion of this row's folder.
-    QString suggestion;
-    if (suggest) {
-        if (dchange)
-            ++m_suggestionRow;
-        // A folder without a suggestion row puts nothing in front.
-        if (m_suggestions && m_suggestionRow >= 1
-            && m_suggestionRow <= static_cast<int>(m_suggestions->size()))
-            suggestion = (*m_suggestions)[static_cast<size_t>(m_suggestionRow - 1)].suggestion;
-    }
-
-    // 2. Progress.
-    ++m_state.progressCount;
-    if (m_progress)
-        m_progress(m_state.progressCount, fName);
-
-    // 3. Split.
     QString stem, extension;
     split(fName, stem, extension);
     const QString originalStem = stem;
-    // A "%f" that the old name itself holds is text, not an anchor: from the prefix step on,
-    // its "%" is held as a noncharacter and given back after the anchors are replaced, so that
+    // A "%f" that the old name itself holds is text, not an anchor: from the prefix on, its "%"
+    // is held as a noncharacter and given back after the anchors are replaced, so that
     // "50%fat.txt" does not become "5050%fatat.txt". The rules before see the "%" itself.
     const bool shield
         = stem.contains(QLatin1String("%f"), Qt::CaseInsensitive) && !fName.contains(kShieldedPercent);
 
-    // 4. Digits.
-    if (o.chkNoDigits == 1)
-        stem = CleanupRules::nodigits(stem);
-    // 5. Replace list.
-    if (o.chkreplace == 1)
-        stem = CleanupRules::nobadchar(stem, o);
-    // 6. Serial restart.
-    if (o.chkRestart == 1 && dchange)
-        m_serial.AutoSerial(QStringLiteral("z"), true);
-    // 7. Serial number.
-    if (o.chkSerial == 1) {
-        stem = m_serial.AutoSerial(QStringLiteral("z"), false);
-        if (m_serial.fault() != SerialCounter::Fault::None) {
-            // No number the 16-bit counter can hold: the row keeps its name and says why.
-            m_state.pendingRemark = m_serial.remark();
-            ++m_state.convertedCount;
-            return QString();
-        }
+    stem = removeDigitsAndReplace(stem);
+    if (!numberInSeries(stem, dchange)) {
+        // No number the 16-bit counter can hold: the row keeps its name and says why.
+        m_state.pendingRemark = m_serial.remark();
+        ++m_state.convertedCount;
+        return QString();
     }
-    // 8. Leading characters.
-    if (o.chkNoPrefix == 1)
-        stem = CleanupRules::stripLeading(stem, o.txtNoPrefix);
-    // 9. Trailing characters.
-    if (o.chkNoSuffix == 1)
-        stem = CleanupRules::stripTrailing(stem, o.txtNoSuffix);
+    stem = stripCharacters(stem);
     if (shield)
         stem = shieldPercents(stem);
-    // 10. Prefix: the suggestion takes the prefix's place.
-    if (suggest)
-        stem = suggestion + stem;
-    else if (o.chkPrefix == 1)
-        stem = o.txtPrefix() + stem;
-    // 11. Suffix.
-    if (o.chkSuffix == 1)
-        stem += o.txtSuffix();
-    // 12. MP3 name from the tag of the row's own file.
-    if (o.chkMP3 == 1 && extension.toLower() == QLatin1String(".mp3"))
-        stem = mp3name(stem, fPath + fName, o, m_tags);
-    // 13. Name case (always).
-    stem = CaseRules::filecase(stem, o.optcase);
-    // 14. Capitals after separators.
-    if (o.chkCapAfter == 1) {
-        // To this rule a shielded "%" is still a "%".
-        if (shield && o.cmbCaps().contains(QStringLiteral("%")))
-            stem = CaseRules::MidCAPS(stem, QStringList(o.cmbCaps()) << QString(kShieldedPercent));
-        else
-            stem = CaseRules::MidCAPS(stem, o.cmbCaps);
-    }
-    // 15. Original-name anchor.
+    stem = addPrefixAndSuffix(stem, suggest, suggestion);
+    stem = nameFromMp3Tag(stem, fPath + fName, extension);
+    stem = applyNameCase(stem, shield);
     stem = replaceAnchor(stem, originalStem);
     if (shield)
         stem.replace(kShieldedPercent, u'%');
-    // 16. Extension case.
-    extension = CaseRules::extensionCase(extension, o.Option1);
-    // 17. Join.
-    QString name = stem + extension;
-    // 18. Extra spaces.
-    if (o.extraspc == 1)
-        name = CleanupRules::goodspace(name);
-    // 19. Leading spaces.
-    if (o.chklead == 1)
-        name = CleanupRules::stripLeadingSpaces(name);
-    // 20. Length and illegal characters (always).
-    name = CleanupRules::chkIllegal(name, fName, o, m_messenger);
+    extension = CaseRules::extensionCase(extension, m_options.Option1);
+    QString name = tidySpaces(stem + extension);
+    // Length and illegal characters are checked on every name.
+    name = CleanupRules::chkIllegal(name, fName, m_options, m_messenger);
 
-    // 21.
     ++m_state.convertedCount;
+    return name;
+}
+
+QString Converter::folderSuggestion(bool dchange)
+{
+    if (dchange)
+        ++m_suggestionRow;
+    // A folder without a suggestion row puts nothing in front.
+    if (m_suggestions && m_suggestionRow >= 1 && m_suggestionRow <= static_cast<int>(m_suggestions->size()))
+        return (*m_suggestions)[static_cast<size_t>(m_suggestionRow - 1)].suggestion;
+    return QString();
+}
+
+void Converter::reportProgress(const QString& fName)
+{
+    ++m_state.progressCount;
+    if (m_progress)
+        m_progress(m_state.progressCount, fName);
+}
+
+QString Converter::removeDigitsAndReplace(QString stem) const
+{
+    if (m_options.chkNoDigits == 1)
+        stem = CleanupRules::nodigits(stem);
+    if (m_options.chkreplace == 1)
+        stem = CleanupRules::nobadchar(stem, m_options);
+    return stem;
+}
+
+bool Converter::numberInSeries(QString& stem, bool dchange)
+{
+    if (m_options.chkRestart == 1 && dchange)
+        m_serial.AutoSerial(QStringLiteral("z"), true);
+    if (m_options.chkSerial == 1) {
+        stem = m_serial.AutoSerial(QStringLiteral("z"), false);
+        if (m_serial.fault() != SerialCounter::Fault::None)
+            return false;
+    }
+    return true;
+}
+
+QString Converter::stripCharacters(QString stem) const
+{
+    if (m_options.chkNoPrefix == 1)
+        stem = CleanupRules::stripLeading(stem, m_options.txtNoPrefix);
+    if (m_options.chkNoSuffix == 1)
+        stem = CleanupRules::stripTrailing(stem, m_options.txtNoSuffix);
+    return stem;
+}
+
+QString Converter::addPrefixAndSuffix(QString stem, bool suggest, const QString& suggestion) const
+{
+    // The suggestion takes the prefix's place.
+    if (suggest)
+        stem = suggestion + stem;
+    else if (m_options.chkPrefix == 1)
+        stem = m_options.txtPrefix() + stem;
+    if (m_options.chkSuffix == 1)
+        stem += m_options.txtSuffix();
+    return stem;
+}
+
+QString Converter::nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension)
+{
+    if (m_options.chkMP3 == 1 && extension.toLower() == QLatin1String(".mp3"))
+        return mp3name(stem, path, m_options, m_tags);
+    return stem;
+}
+
+QString Converter::applyNameCase(QString stem, bool shield) const
+{
+    stem = CaseRules::filecase(stem, m_options.optcase);
+    if (m_options.chkCapAfter == 1) {
+        // To this rule a shielded "%" is still a "%".
+        if (shield && m_options.cmbCaps().contains(QStringLiteral("%")))
+            stem = CaseRules::MidCAPS(stem, QStringList(m_options.cmbCaps()) << QString(kShieldedPercent));
+        else
+            stem = CaseRules::MidCAPS(stem, m_options.cmbCaps);
+    }
+    return stem;
+}
+
+QString Converter::tidySpaces(QString name) const
+{
+    if (m_options.extraspc == 1)
+        name = CleanupRules::goodspace(name);
+    if (m_options.chklead == 1)
+        name = CleanupRules::stripLeadingSpaces(name);
     return name;
 }

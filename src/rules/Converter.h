@@ -44,14 +44,27 @@ public:
     // The suggestions of the current job, as the user left them; owned by the caller.
     void setSuggestions(const SuggestionList* suggestions) { m_suggestions = suggestions; }
 
-    // The split of step 3: stem and extension (from the last dot, dot included).
+    // The split of a name into stem and extension (from the last dot, dot included); a
+    // trailing dot alone is no extension.
     static void split(const QString& name, QString& stem, QString& extension);
 
-    // Step 15: every "%f" in stem replaced by originalStem, matched exactly; the text put in
-    // is not searched again.
+    // The original-name anchor: every "%f" in stem replaced by originalStem, matched exactly;
+    // the text put in is not searched again.
     static QString replaceAnchor(const QString& stem, const QString& originalStem);
 
 private:
+    // The rules of convert(), in the order it runs them.
+    QString folderSuggestion(bool dchange); // the suggestion of the row's folder
+    void reportProgress(const QString& fName);
+    QString removeDigitsAndReplace(QString stem) const;
+    // The serial number as the stem; false when the counter has no number for the row.
+    bool numberInSeries(QString& stem, bool dchange);
+    QString stripCharacters(QString stem) const; // leading and trailing characters
+    QString addPrefixAndSuffix(QString stem, bool suggest, const QString& suggestion) const;
+    QString nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension);
+    QString applyNameCase(QString stem, bool shield) const; // name case, capitals after separators
+    QString tidySpaces(QString name) const; // extra and leading spaces
+
     Options& m_options;
     ConversionState& m_state;
     Messenger& m_messenger;

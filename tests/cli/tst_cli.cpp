@@ -19,10 +19,11 @@ struct Run {
 
 // Runs the built tamecase-cli with the test's own XDG folders. The case rules are kept out
 // of the way (names keep their case) unless a test asks for the defaults.
-Run runCli(const QStringList& args, bool defaultCase = false)
+Run runCli(const QStringList& args, bool defaultCase = false, const QString& workingDirectory = QString())
 {
     QProcess p;
     p.setProgram(qEnvironmentVariable("TAMECASE_CLI"));
+    p.setWorkingDirectory(workingDirectory);
     const bool job
         = !args.contains(u"--undo"_s) && !args.contains(u"--help"_s) && !args.contains(u"--version"_s);
     p.setArguments(job && !defaultCase
@@ -232,6 +233,118 @@ private Q_SLOTS:
         QCOMPARE(r.err.count('\n'), 1);
         QVERIFY(r.err.startsWith("tamecase-cli: "));
         QCOMPARE(entries(dir.path()), QStringList { u"a"_s });
+    }
+
+    // The exact message of each fault of the command line; with several, the first on the line.
+    void usageMessages_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("message");
+        QTest::newRow("unknown flag")
+            << QStringList { u"--frobnicate"_s, u"."_s } << QByteArray("unknown option --frobnicate");
+        QTest::newRow("unknown flag with a value")
+            << QStringList { u"--frobnicate=1"_s, u"."_s } << QByteArray("unknown option --frobnicate");
+        QTest::newRow("long name after one dash")
+            << QStringList { u"-hidden"_s, u"."_s } << QByteArray("unknown option -hidden");
+        QTest::newRow("short name after two dashes")
+            << QStringList { u"--r"_s, u"."_s } << QByteArray("unknown option --r");
+        QTest::newRow("short flags run together")
+            << QStringList { u"-rr"_s, u"."_s } << QByteArray("unknown option -rr");
+        QTest::newRow("short flag with a value")
+            << QStringList { u"-r=1"_s, u"."_s } << QByteArray("unknown option -r=1");
+        QTest::newRow("value given to a switch")
+            << QStringList { u"--apply=yes"_s, u"."_s } << QByteArray("option --apply takes no value");
+        QTest::newRow("value given to --help")
+            << QStringList { u"--help=x"_s } << QByteArray("option --help takes no value");
+        QTest::newRow("value missing after the folder")
+            << QStringList { u"."_s, u"--prefix"_s } << QByteArray("option --prefix needs a value");
+        QTest::newRow("bad value before an unknown flag") << QStringList { u"--scope"_s, u"6"_s,
+            u"--frobnicate"_s, u"."_s } << QByteArray("option --scope takes a number from 0 to 5, not '6'");
+        QTest::newRow("unknown flag before a bad value") << QStringList { u"--frobnicate"_s, u"--scope"_s,
+            u"6"_s, u"."_s } << QByteArray("unknown option --frobnicate");
+        QTest::newRow("bad value before a missing value") << QStringList { u"--scope"_s, u"6"_s,
+            u"--prefix"_s } << QByteArray("option --scope takes a number from 0 to 5, not '6'");
+        QTest::newRow("bad value of a repeated flag")
+            << QStringList { u"--mp3-format"_s, u"0=%a"_s, u"--mp3-format=4=%t"_s, u"."_s }
+            << QByteArray("option --mp3-format needs I=TEMPLATE with I from 0 to 3, not '4=%t'");
+        QTest::newRow("empty pattern")
+            << QStringList { u"--pattern="_s, u"."_s } << QByteArray("option --pattern needs a pattern");
+        QTest::newRow("--help does not hide an unknown flag")
+            << QStringList { u"--help"_s, u"--frobnicate"_s } << QByteArray("unknown option --frobnicate");
+        QTest::newRow("undo with a folder after --") << QStringList { u"--undo"_s, u"--"_s, u"x"_s }
+                                                     << QByteArray("--undo takes no folder (see --help)");
+        QTest::newRow("two folders") << QStringList { u"."_s, u"."_s }
+                                     << QByteArray("one folder only, got 2 (see --help)");
+        QTest::newRow("a flag's value is no folder")
+            << QStringList { u"--prefix"_s, u"."_s } << QByteArray("no folder given (see --help)");
+    }
+    void usageMessages()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, message);
+        TestHome home;
+        const Run r = runCli(args);
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY(r.out.isEmpty());
+        QCOMPARE(r.err, "tamecase-cli: " + message + '\n');
+    }
+
+    // Flags apply in the order given, each as often as given; a value is taken as it stands,
+    // even when it looks like a flag.
+    void flagsInOrder_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("newName");
+        QTest::newRow("last case wins")
+            << QStringList { u"--case"_s, u"upper"_s, u"--case=lower"_s } << u"Ab.txt"_s << u"ab.txt"_s;
+        QTest::newRow("capitals after, then none")
+            << QStringList { u"--cap-after"_s, u"_"_s, u"--no-cap-after"_s } << u"a_b"_s << u"a_b"_s;
+        QTest::newRow("no capitals after, then some")
+            << QStringList { u"--no-cap-after"_s, u"--cap-after"_s, u"_"_s } << u"a_b"_s << u"A_B"_s;
+        QTest::newRow("replace pairs in the order given")
+            << QStringList { u"--replace"_s, u"a=b"_s, u"--replace=b=c"_s } << u"a"_s << u"c"_s;
+        QTest::newRow("replace pairs in the other order")
+            << QStringList { u"--replace=b=c"_s, u"--replace"_s, u"a=b"_s } << u"a"_s << u"b"_s;
+        QTest::newRow("replace split at the first =")
+            << QStringList { u"--replace=a=b=c"_s } << u"a"_s << u"b=c"_s;
+        QTest::newRow("last prefix wins")
+            << QStringList { u"--prefix=x_"_s, u"--prefix"_s, u"y_"_s } << u"a"_s << u"y_a"_s;
+        QTest::newRow("empty value after =")
+            << QStringList { u"--prefix=x_"_s, u"--prefix="_s } << u"a"_s << u"a"_s;
+        QTest::newRow("value that looks like a flag")
+            << QStringList { u"--prefix"_s, u"--apply"_s } << u"a"_s << u"--applya"_s;
+        QTest::newRow("lone dash as a value") << QStringList { u"--suffix"_s, u"-"_s } << u"a"_s << u"a-"_s;
+        QTest::newRow("-- as a value") << QStringList { u"--suffix"_s, u"--"_s } << u"a"_s << u"a--"_s;
+    }
+    void flagsInOrder()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(QString, name);
+        QFETCH(QString, newName);
+        TestHome home;
+        QTemporaryDir dir;
+        makeFile(dir.path() + u'/' + name);
+        const Run r = runCli(args + QStringList { u"--format"_s, u"tsv"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(
+            QString::fromUtf8(r.out), QString(dir.path() + u"/\t"_s + name + u'\t' + newName + u"\t\n"_s));
+        QCOMPARE(entries(dir.path()), QStringList { name });
+    }
+
+    // A folder whose name starts with "-" is given after "--"; without it, it is a flag.
+    void folderStartingWithDash()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        makeFile(dir.path() + u"/-dash/a"_s);
+        Run r = runCli(
+            { u"--format"_s, u"tsv"_s, u"--prefix"_s, u"x_"_s, u"--"_s, u"-dash"_s }, false, dir.path());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.out, dir.path().toUtf8() + "/-dash/\ta\tx_a\t\n");
+        r = runCli({ u"-dash"_s }, false, dir.path());
+        QCOMPARE(r.exitCode, 2);
+        QCOMPARE(r.err, QByteArray("tamecase-cli: unknown option -dash\n"));
     }
 
     // A job applied here is undone here: the journal and the log live in the data folder, and

@@ -6,6 +6,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "platform/ProgramInfo.h"
+#include "platform/Twips.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
@@ -45,12 +46,6 @@ template <typename Call, typename... Args> void callIfSet(const Call& call, Args
         call(std::forward<Args>(args)...);
 }
 
-// Twips at 96 dots per inch.
-constexpr int pixels(int twips)
-{
-    return twips / 15;
-}
-
 }
 
 Form1::Form1(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger, QString dataFolder,
@@ -74,8 +69,10 @@ Form1::Form1(Options& options, SettingsStore& store, FileSystem& fs, Messenger& 
     buildControls();
 
     // The window's inner size never falls below 7665 x 5670 twips.
-    setMinimumSize(pixels(7665), pixels(5670) + menuBar()->sizeHint().height());
-    resize(minimumSizeHint().expandedTo(minimumSize()).expandedTo(QSize(pixels(7665), pixels(6030) + 60)));
+    setMinimumSize(twipsToPixels(7665), twipsToPixels(5670) + menuBar()->sizeHint().height());
+    resize(minimumSizeHint()
+               .expandedTo(minimumSize())
+               .expandedTo(QSize(twipsToPixels(7665), twipsToPixels(6030) + 60)));
 }
 
 Form1::~Form1() = default;

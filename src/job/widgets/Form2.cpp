@@ -1,6 +1,7 @@
 #include "job/widgets/Form2.h"
 
 #include "job/JobListModel.h"
+#include "platform/Twips.h"
 #include "settings/Options.h"
 
 #include <QCloseEvent>
@@ -19,7 +20,6 @@
 
 namespace {
 
-constexpr int twipsPerPixel = 15;
 constexpr int repaintIntervalMs = 100;
 
 // The status marks: none, a new name computed (a green tick), a problem (a red cross).
@@ -58,7 +58,7 @@ QString Form2::caption()
 
 QSize Form2::designMinimumSize()
 {
-    return QSize(6800 / twipsPerPixel, 3510 / twipsPerPixel);
+    return QSize(twipsToPixels(6800), twipsToPixels(3510));
 }
 
 Form2::Form2(const Options& options, const QIcon& icon, QWidget* parent)

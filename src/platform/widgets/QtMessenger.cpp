@@ -33,14 +33,6 @@ QtMessenger::QtMessenger(QWidget* parent)
 {
 }
 
-QString QtMessenger::displayText(const QString& text)
-{
-    QString out = text;
-    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    out.replace(u'\r', u'\n');
-    return out;
-}
-
 Messenger::Answer QtMessenger::show(const QString& text, const QString& caption, Buttons buttons, Icon icon)
 {
     using SB = QMessageBox::StandardButton;

@@ -16,9 +16,6 @@ public:
     Answer show(const QString& text, const QString& caption = QString(), Buttons buttons = Buttons::Ok,
         Icon icon = Icon::None) override;
 
-    // The text as a box shows it: CR LF and CR become line feeds.
-    static QString displayText(const QString& text);
-
 private:
     QWidget* m_parent;
 };
