@@ -30,7 +30,7 @@ int main(int argc, char* argv[])
         return 0;
 
     PosixFileSystem fs;
-    SettingsStore store;
+    SettingsStore store(fs);
     QtMessenger messenger;
     Options options(&store);
     const StartupPlaces places = StartupPlaces::ofThisProgram();
@@ -54,7 +54,7 @@ int main(int argc, char* argv[])
     window.calls().displayFiles = [&] { jobs.displayFiles(window.currentFolder(), window.filePattern()); };
 
     window.calls().undoLastJob = [&] {
-        UndoJournal journal(places.dataFolder);
+        UndoJournal journal(fs, places.dataFolder);
         JobUndo undo(journal, fs, messenger);
         undo.hooks().setBusyPointer = [](bool busy) {
             if (busy)

@@ -32,7 +32,7 @@ struct Run {
     TestHome home;
     QTemporaryDir programDir;
     FaultyFileSystem fs;
-    SettingsStore store { home.configFolder() + QStringLiteral("/Tamecase") };
+    SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
     Form1 window { options, store, fs, messenger, dataFolder() };
