@@ -89,13 +89,13 @@ struct JobTimes {
 
 JobTimes wholeJob(const QString& folder, const QString& storeFolder)
 {
-    SettingsStore store(storeFolder);
+    PosixFileSystem fs;
+    SettingsStore store(fs, storeFolder);
     Options options(&store);
     options.loadStartupValues();
     options.optcase.set(4); // names keep their case: "x_" + the old name
     options.chkCapAfter.set(0);
     options.txtPrefix.set(QStringLiteral("x_"));
-    PosixFileSystem fs;
     ScriptedMessenger messenger;
     NullJobView view;
     JobList list;

@@ -2,6 +2,8 @@
 
 #include "app/CommandLine.h"
 #include "app/Volumes.h"
+#include "job/JobLog.h"
+#include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/Messenger.h"
@@ -9,13 +11,12 @@
 #include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
 #include "settings/Options.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
 
 namespace {
-
-const QString kSettings = QStringLiteral("Settings");
 
 // The folder tree's form of a folder: no trailing "/" except for the root.
 QString treePath(const QString& folder)
@@ -59,8 +60,8 @@ QString Startup::firstRunQuestion()
 
 void Startup::run(const CommandLine& commandLine)
 {
-    m_window.showSplash(
-        m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("fcount"), QStringLiteral("0")));
+    m_window.showSplash(m_store.get(
+        ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Fcount, QStringLiteral("0")));
     m_window.setHelpFile(m_places.helpFile);
     m_window.showTip();
 
@@ -76,8 +77,8 @@ void Startup::run(const CommandLine& commandLine)
     m_window.setPatterns(filePatterns());
     m_window.updatemenu();
 
-    m_window.setUndoEnabled(m_fs.exists(m_places.dataFolder + QStringLiteral("backup.dat")));
-    m_window.setLogEnabled(m_fs.exists(m_places.dataFolder + QStringLiteral("Tamecase.log")));
+    m_window.setUndoEnabled(m_fs.exists(m_places.dataFolder + UndoJournal::fileName()));
+    m_window.setLogEnabled(m_fs.exists(m_places.dataFolder + JobLog::fileName()));
 
     chooseStartFolder(commandLine);
     if (m_startedWithFolder)
@@ -92,17 +93,17 @@ void Startup::run(const CommandLine& commandLine)
 void Startup::countLogDay()
 {
     const QString app = ProgramInfo::application();
-    if (m_store.get(app, kSettings, QStringLiteral("Logstyle")) != QLatin1String("4"))
+    if (m_store.get(app, SettingsKeys::Settings, SettingsKeys::Logstyle) != QLatin1String("4"))
         return;
-    const int days
-        = static_cast<int>(Numbers::leadingNumber(m_store.get(app, kSettings, QStringLiteral("Logday"))));
-    m_store.save(app, kSettings, QStringLiteral("logday"), u' ' + QString::number(days + 1));
+    const int days = static_cast<int>(
+        Numbers::leadingNumber(m_store.get(app, SettingsKeys::Settings, SettingsKeys::Logday)));
+    m_store.save(app, SettingsKeys::Settings, SettingsKeys::Logday, u' ' + QString::number(days + 1));
 }
 
 void Startup::chooseStartFolder(const CommandLine& commandLine)
 {
-    QString folder
-        = m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("Path"), m_places.programFolder);
+    QString folder = m_store.get(
+        ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Path, m_places.programFolder);
     if (!commandLine.isEmpty()) {
         folder = commandLine.arguments(1);
         // A relative folder is taken from where the program was started.
@@ -140,7 +141,8 @@ void Startup::chooseStartFolder(const CommandLine& commandLine)
 
 void Startup::askAboutFolderCommands()
 {
-    const QString shellExt = m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("ShellExt"));
+    const QString shellExt
+        = m_store.get(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt);
     if (shellExt == QLatin1String("1")) {
         m_options.chkShell.set(1);
     } else if (shellExt == QLatin1String("0")) {
@@ -164,12 +166,12 @@ bool confirmExit(Messenger& messenger, SettingsStore& store, const QString& curr
             QStringLiteral("Are you sure you want to Exit ?"), QString(), Messenger::Buttons::YesNo)
         != Messenger::Answer::Yes)
         return false;
-    store.save(ProgramInfo::application(), kSettings, QStringLiteral("Path"), currentFolder);
+    store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Path, currentFolder);
     return true;
 }
 
 void saveShellExt(SettingsStore& store, bool enabled)
 {
-    store.save(ProgramInfo::application(), kSettings, QStringLiteral("ShellExt"),
+    store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt,
         enabled ? QStringLiteral("1") : QStringLiteral("0"));
 }

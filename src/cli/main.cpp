@@ -77,7 +77,7 @@ int main(int argc, char* argv[])
     NullJobView view;
 
     if (args.undo) {
-        UndoJournal journal(Folders::dataFolder());
+        UndoJournal journal(fs, Folders::dataFolder());
         JobUndo undo(journal, fs, messenger);
         const UndoResult result = undo.runUnattended();
         for (const QString& line : undo.report(result))
@@ -85,7 +85,7 @@ int main(int argc, char* argv[])
         return result.failures.empty() && result.damagedLine == 0 ? 0 : 1;
     }
 
-    SettingsStore store;
+    SettingsStore store(fs);
     Options options(&store);
     options.loadStartupValues();
     args.applyTo(options);

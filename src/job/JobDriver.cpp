@@ -183,7 +183,7 @@ void JobDriver::previewSetup(bool& proceed)
     busy(true);
 
     if (!m_state.undoEnabled) {
-        UndoJournal journal(m_dataFolder);
+        UndoJournal journal(m_fs, m_dataFolder);
         if (journal.exists()) {
             journal.remove();
             if (m_hooks.undoAvailable)
@@ -245,13 +245,13 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
 
     if (m_state.undoEnabled && !m_state.chksimulate) {
         m_view.doing(QStringLiteral("Backup in progress..."));
-        const bool exists = UndoJournal(m_dataFolder).backup(m_list, m_messenger);
+        const bool exists = UndoJournal(m_fs, m_dataFolder).backup(m_list, m_messenger);
         if (m_hooks.undoAvailable)
             m_hooks.undoAvailable(exists);
     }
     if (m_options.chkLog == 1 && !m_state.chksimulate) {
         m_view.doing(QStringLiteral("Creating log file..."));
-        const bool exists = JobLog(m_dataFolder, m_store).log(m_list, m_options, m_messenger);
+        const bool exists = JobLog(m_fs, m_dataFolder, m_store).log(m_list, m_options, m_messenger);
         if (m_hooks.logAvailable)
             m_hooks.logAvailable(exists);
     }

@@ -1,24 +1,22 @@
 #include "job/JobLog.h"
 
-#include "job/DataFiles.h"
 #include "job/JobList.h"
+#include "platform/FileSystem.h"
+#include "platform/LineEnds.h"
 #include "platform/Messenger.h"
 #include "platform/Numbers.h"
 #include "platform/ProgramInfo.h"
 #include "settings/Options.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
-
-#include <QFileInfo>
 
 namespace {
 
-const QString kCrLf = QStringLiteral("\r\n");
-const QString kSettings = QStringLiteral("Settings");
 constexpr double kDefaultPurgeKb = 105;
 
 QString stored(const SettingsStore& store, const QString& key)
 {
-    return store.get(ProgramInfo::application(), kSettings, key);
+    return store.get(ProgramInfo::application(), SettingsKeys::Settings, key);
 }
 
 // "Purgeafter" as a whole number of kilobytes, a half going to the even neighbour. Text that
@@ -34,8 +32,9 @@ double purgeKilobytes(const QString& text, const QLocale& locale)
 
 } // namespace
 
-JobLog::JobLog(const QString& folder, SettingsStore& store)
-    : m_folder(folder.endsWith(u'/') ? folder : folder + u'/')
+JobLog::JobLog(FileSystem& fs, const QString& folder, SettingsStore& store)
+    : m_fs(fs)
+    , m_folder(folder.endsWith(u'/') ? folder : folder + u'/')
     , m_path(m_folder + fileName())
     , m_store(store)
 {
@@ -43,7 +42,7 @@ JobLog::JobLog(const QString& folder, SettingsStore& store)
 
 bool JobLog::exists() const
 {
-    return QFileInfo::exists(m_path);
+    return m_fs.exists(m_path);
 }
 
 QString JobLog::timeText(const QLocale& locale, const QTime& time)
@@ -139,30 +138,32 @@ bool JobLog::startsAnew(const Options& options, const QLocale& locale) const
     if (options.chkLimit != 1)
         return false;
     if (options.Option2 == 1) {
-        if (!exists())
+        EntryInfo info;
+        if (m_fs.entryInfo(m_path, info).failed())
             return false;
-        const double limit = purgeKilobytes(stored(m_store, QStringLiteral("Purgeafter")), locale) * 1024.0;
-        return static_cast<double>(QFileInfo(m_path).size()) > limit;
+        const double limit = purgeKilobytes(stored(m_store, SettingsKeys::Purgeafter), locale) * 1024.0;
+        return static_cast<double>(info.size) > limit;
     }
     if (options.Option3 == 1)
         return true;
     if (options.Option4 == 1)
-        return Numbers::leadingNumber(stored(m_store, QStringLiteral("purgeafter")))
-            < Numbers::leadingNumber(stored(m_store, QStringLiteral("logday")));
+        return Numbers::leadingNumber(stored(m_store, SettingsKeys::Purgeafter))
+            < Numbers::leadingNumber(stored(m_store, SettingsKeys::Logday));
     // A limit without a style keeps appending.
     return false;
 }
 
 Error JobLog::log(const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now)
 {
-    const Error folder = DataFiles::makeFolder(m_folder);
+    const Error folder = m_fs.makeFolder(m_folder);
     if (folder.failed())
         return folder;
     const QByteArray data = (block(list, options, locale, now).join(kCrLf) + kCrLf).toUtf8();
     const bool anew = startsAnew(options, locale);
-    const Error error = anew ? DataFiles::replace(m_path, data) : DataFiles::append(m_path, data);
+    const Error error = anew ? m_fs.replaceFile(m_path, data) : m_fs.appendFile(m_path, data);
     if (error.ok() && anew && options.Option4 == 1)
-        m_store.save(ProgramInfo::application(), kSettings, QStringLiteral("logday"), QStringLiteral("1"));
+        m_store.save(
+            ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Logday, QStringLiteral("1"));
     return error;
 }
 

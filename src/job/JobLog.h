@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class FileSystem;
 class JobList;
 class Messenger;
 class Options;
@@ -16,12 +17,13 @@ class SettingsStore;
 // in UTF-8 with CR LF line ends. The program never reads it back.
 //
 // The log lives in the folder given to the constructor (the data folder in the program, a
-// temporary folder in tests), which is created when first needed. The log style is read from
+// temporary folder in tests), which is created when first needed; every byte of it is written
+// through fs. The log style is read from
 // the options (chkLimit, Option2, Option3, Option4) and the stored settings "Purgeafter" and
 // "logday" of section "Settings" at the moment of writing.
 class JobLog {
 public:
-    JobLog(const QString& folder, SettingsStore& store);
+    JobLog(FileSystem& fs, const QString& folder, SettingsStore& store);
 
     static QString fileName() { return QStringLiteral("Tamecase.log"); }
     QString path() const { return m_path; }
@@ -57,6 +59,7 @@ private:
     // Whether the log style asks for a new, empty log now.
     bool startsAnew(const Options& options, const QLocale& locale) const;
 
+    FileSystem& m_fs;
     QString m_folder;
     QString m_path;
     SettingsStore& m_store;

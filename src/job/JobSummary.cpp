@@ -2,6 +2,7 @@
 
 #include "platform/Numbers.h"
 #include "platform/ProgramInfo.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <charconv>
@@ -78,8 +79,8 @@ QString JobSummary::secondsText(float seconds, const QLocale& locale)
 qint64 JobSummary::addToFileCount(SettingsStore& store, int renamed)
 {
     const QString app = ProgramInfo::application();
-    const QString section = QStringLiteral("Settings");
-    const QString key = QStringLiteral("fcount");
+    const QString& section = SettingsKeys::Settings;
+    const QString& key = SettingsKeys::Fcount;
     const qint64 total
         = static_cast<qint64>(Numbers::leadingNumber(store.get(app, section, key, QStringLiteral("0"))))
         + renamed;

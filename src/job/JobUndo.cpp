@@ -1,11 +1,10 @@
 #include "job/JobUndo.h"
 
 #include "platform/FileSystem.h"
+#include "platform/LineEnds.h"
 #include "platform/Messenger.h"
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 QString folderOf(const QString& path)
 {

@@ -3,12 +3,11 @@
 #include "job/JobList.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
+#include "platform/LineEnds.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
 
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 }
 

@@ -1,18 +1,13 @@
 #include "job/UndoJournal.h"
 
-#include "job/DataFiles.h"
 #include "job/JobList.h"
+#include "platform/FileSystem.h"
+#include "platform/LineEnds.h"
 #include "platform/Messenger.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
-#include <cerrno>
-
 namespace {
-
-const QString kCrLf = QStringLiteral("\r\n");
 
 // Appends path as one quoted field, its quotes doubled.
 void appendQuoted(QByteArray& out, const QString& path)
@@ -84,15 +79,16 @@ bool readLineEnd(const QByteArray& data, qsizetype& i, int& line)
 
 } // namespace
 
-UndoJournal::UndoJournal(const QString& folder)
-    : m_folder(folder.endsWith(u'/') ? folder : folder + u'/')
+UndoJournal::UndoJournal(FileSystem& fs, const QString& folder)
+    : m_fs(fs)
+    , m_folder(folder.endsWith(u'/') ? folder : folder + u'/')
     , m_path(m_folder + fileName())
 {
 }
 
 bool UndoJournal::exists() const
 {
-    return QFileInfo::exists(m_path);
+    return m_fs.exists(m_path);
 }
 
 Error UndoJournal::backup(const JobList& list)
@@ -104,9 +100,9 @@ Error UndoJournal::backup(const JobList& list)
     if (records.empty())
         return remove();
 
-    Error error = DataFiles::makeFolder(m_folder);
+    Error error = m_fs.makeFolder(m_folder);
     if (error.ok())
-        error = DataFiles::replace(m_path, encode(records));
+        error = m_fs.replaceFile(m_path, encode(records));
     // The previous job's journal must not stand in for this job's.
     if (error.failed())
         remove();
@@ -133,11 +129,7 @@ Error UndoJournal::remove()
 {
     if (!exists())
         return {};
-    QFile file(m_path);
-    errno = 0;
-    if (!file.remove())
-        return DataFiles::fileError(errno, file, QStringLiteral("remove"));
-    return {};
+    return m_fs.remove(m_path);
 }
 
 Error UndoJournal::read(JournalContents& contents) const
@@ -145,13 +137,10 @@ Error UndoJournal::read(JournalContents& contents) const
     contents = {};
     if (!exists())
         return makeError(ErrorNumber::FileNotFound, QStringLiteral("open"), QStringLiteral("File not found"));
-    QFile file(m_path);
-    errno = 0;
-    if (!file.open(QIODevice::ReadOnly))
-        return DataFiles::fileError(errno, file, QStringLiteral("open"));
-    const QByteArray data = file.readAll();
-    if (file.error() != QFileDevice::NoError)
-        return DataFiles::fileError(errno, file, QStringLiteral("read"));
+    QByteArray data;
+    const Error error = m_fs.readFile(m_path, data);
+    if (error.failed())
+        return error;
     contents = decode(data);
     return {};
 }

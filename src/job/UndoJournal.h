@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class FileSystem;
 class JobList;
 class Messenger;
 
@@ -33,10 +34,11 @@ struct JournalContents {
 // write none leaves no file.
 //
 // The journal lives in the folder given to the constructor (the data folder in the program,
-// a temporary folder in tests), which is created when first needed.
+// a temporary folder in tests), which is created when first needed. Every byte of it is
+// written and read through fs.
 class UndoJournal {
 public:
-    explicit UndoJournal(const QString& folder);
+    UndoJournal(FileSystem& fs, const QString& folder);
 
     static QString fileName() { return QStringLiteral("backup.dat"); }
     QString path() const { return m_path; }
@@ -67,6 +69,7 @@ public:
     static JournalContents decode(const QByteArray& data);
 
 private:
+    FileSystem& m_fs;
     QString m_folder;
     QString m_path;
 };

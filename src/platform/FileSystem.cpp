@@ -4,6 +4,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
 
 #include <cerrno>
 #include <ctime>
@@ -62,6 +64,25 @@ QDateTime localDateTime(time_t secs)
         QTime(local.tm_hour, local.tm_min, local.tm_sec), Qt::OffsetFromUTC,
         static_cast<int>(local.tm_gmtoff));
 }
+
+// The numbered error of a failed open, write or commit of file through Qt. err is errno as it
+// stood right after the failure (0 when unknown, which counts as a path or file access error);
+// the description is Qt's account of the failure.
+Error fileError(int err, const QFileDevice& file, const QString& operation)
+{
+    Error e = err != 0 ? errorFromErrno(err, operation) : makeError(ErrorNumber::PathFileAccess, operation);
+    e.description = file.errorString();
+    return e;
+}
+
+class PosixFileLock : public FileLock {
+public:
+    explicit PosixFileLock(const QString& path)
+        : file(path)
+    {
+    }
+    QLockFile file;
+};
 
 Error badName(const QString& operation)
 {
@@ -341,4 +362,94 @@ Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail
     }
     ::close(fd);
     return result;
+}
+
+Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
+{
+    const QString op = QStringLiteral("open");
+    data.clear();
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return classify(errno, op, path);
+    Error result;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            data.append(buffer, static_cast<qsizetype>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            result = classify(errno, QStringLiteral("read"), path);
+            data.clear();
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+Error PosixFileSystem::replaceFile(const QString& path, const QByteArray& data)
+{
+    // QSaveFile writes beside the file and syncs before it renames over it.
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fileError(errno, file, QStringLiteral("open"));
+    if (file.write(data) != data.size())
+        return fileError(errno, file, QStringLiteral("write"));
+    errno = 0;
+    if (!file.commit())
+        return fileError(errno, file, QStringLiteral("commit"));
+    return {};
+}
+
+Error PosixFileSystem::appendFile(const QString& path, const QByteArray& data)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return fileError(errno, file, QStringLiteral("open"));
+    if (file.write(data) != data.size() || !file.flush())
+        return fileError(errno, file, QStringLiteral("write"));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return fileError(errno, file, QStringLiteral("close"));
+    return {};
+}
+
+Error PosixFileSystem::makeFolder(const QString& folder)
+{
+    errno = 0;
+    if (QDir().mkpath(folder))
+        return {};
+    const int err = errno;
+    Error e = err != 0 ? errorFromErrno(err, QStringLiteral("mkdir"), true)
+                       : makeError(ErrorNumber::PathNotFound, QStringLiteral("mkdir"));
+    e.description = QStringLiteral("The folder %1 cannot be created").arg(folder);
+    return e;
+}
+
+Error PosixFileSystem::lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held)
+{
+    const QString op = QStringLiteral("lock");
+    held.reset();
+    auto lock = std::make_unique<PosixFileLock>(path);
+    lock->file.setStaleLockTime(staleMs);
+    errno = 0;
+    if (lock->file.tryLock(waitMs)) {
+        held = std::move(lock);
+        return {};
+    }
+    switch (lock->file.error()) {
+    case QLockFile::LockFailedError:
+        return makeError(ErrorNumber::PathFileAccess, op, QStringLiteral("Locked by another process"));
+    case QLockFile::PermissionError:
+        return makeError(ErrorNumber::PermissionDenied, op, QStringLiteral("Permission denied"));
+    default:
+        return errno != 0 ? classify(errno, op, path) : makeError(ErrorNumber::PathFileAccess, op);
+    }
 }

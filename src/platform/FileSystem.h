@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <unordered_map>
 
 struct stat;
@@ -30,6 +31,12 @@ struct EntryInfo {
 struct ListedEntry {
     QString name;
     int attributes = 0; // Hidden, System, Directory as known from the listing (no ReadOnly test)
+};
+
+// An exclusive lock taken with FileSystem::lock(); released when the handle is destroyed.
+class FileLock {
+public:
+    virtual ~FileLock() = default;
 };
 
 // Every file-system call of the program goes through this interface, so that the rules and
@@ -64,6 +71,25 @@ public:
     // Reads the last count bytes of a file with one open and one positioned read. size
     // receives the file's length; when it is count or less, tail stays empty.
     virtual Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) = 0;
+
+    // Reads the whole file at path into data (left empty on failure).
+    virtual Error readFile(const QString& path, QByteArray& data) = 0;
+
+    // Replaces the file at path by data, atomically and synced to the disk: the data goes to a
+    // new file in the same folder that takes the old one's place only once it is complete. On
+    // failure (a full disk, a failed sync) the old file stays exactly as it was; never half a file.
+    virtual Error replaceFile(const QString& path, const QByteArray& data) = 0;
+
+    // Appends data to the file at path, creating it when absent.
+    virtual Error appendFile(const QString& path, const QByteArray& data) = 0;
+
+    // Creates folder and its parents when missing; succeeds when the folder exists.
+    virtual Error makeFolder(const QString& folder) = 0;
+
+    // Takes the exclusive lock whose lock file is path, waiting up to waitMs for its holder to
+    // let it go. A lock whose holder died, or older than staleMs, is taken over. On success held
+    // keeps the lock until it is destroyed; a lock held elsewhere is error 75.
+    virtual Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) = 0;
 };
 
 // The real file system of the running process.
@@ -77,6 +103,11 @@ public:
     Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry) override;
     Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
+    Error readFile(const QString& path, QByteArray& data) override;
+    Error replaceFile(const QString& path, const QByteArray& data) override;
+    Error appendFile(const QString& path, const QByteArray& data) override;
+    Error makeFolder(const QString& folder) override;
+    Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
 
 private:
     bool writable(const QByteArray& path, const struct stat& st);

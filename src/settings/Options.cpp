@@ -2,13 +2,8 @@
 
 #include "platform/Numbers.h"
 #include "platform/ProgramInfo.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
-
-namespace {
-
-const QString kSettings = QStringLiteral("Settings");
-
-}
 
 Options::Options(SettingsStore* store)
     : m_store(store)
@@ -57,8 +52,8 @@ void Options::wireReactions()
         if (v != 1)
             return;
         if (Text1().isEmpty())
-            Text1.set(m_store ? m_store->get(ProgramInfo::application(), kSettings,
-                          QStringLiteral("Purgeafter"), QStringLiteral("105"))
+            Text1.set(m_store ? m_store->get(ProgramInfo::application(), SettingsKeys::Settings,
+                          SettingsKeys::Purgeafter, QStringLiteral("105"))
                               : QStringLiteral("105"));
         if (Option2 != 1 && Option3 != 1 && Option4 != 1)
             Option2.set(1);
@@ -94,11 +89,11 @@ void Options::loadDialogValues()
     sldScope.set(2);
     const QString app = ProgramInfo::application();
     auto get = [&](const QString& key, const QString& def) {
-        return m_store ? m_store->get(app, kSettings, key, def) : def;
+        return m_store ? m_store->get(app, SettingsKeys::Settings, key, def) : def;
     };
-    Text4.set(get(QStringLiteral("purgeafter"), QStringLiteral("7")));
-    chkLog.set(static_cast<int>(Numbers::leadingNumber(get(QStringLiteral("Log"), QStringLiteral("1")))));
-    switch (static_cast<int>(Numbers::leadingNumber(get(QStringLiteral("Logstyle"), QStringLiteral("2"))))) {
+    Text4.set(get(SettingsKeys::Purgeafter, QStringLiteral("7")));
+    chkLog.set(static_cast<int>(Numbers::leadingNumber(get(SettingsKeys::Log, QStringLiteral("1")))));
+    switch (static_cast<int>(Numbers::leadingNumber(get(SettingsKeys::Logstyle, QStringLiteral("2"))))) {
     case 0:
         chkLimit.set(0);
         break;
@@ -108,7 +103,7 @@ void Options::loadDialogValues()
     case 2:
         Option2.set(1);
         chkLimit.set(1);
-        Text1.set(get(QStringLiteral("Purgeafter"), QStringLiteral("30")));
+        Text1.set(get(SettingsKeys::Purgeafter, QStringLiteral("30")));
         break;
     case 3:
         Option3.set(1);

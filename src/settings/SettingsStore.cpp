@@ -1,9 +1,7 @@
 #include "settings/SettingsStore.h"
 
-#include <QDir>
-#include <QFile>
-#include <QLockFile>
-#include <QSaveFile>
+#include "platform/FileSystem.h"
+
 #include <QStandardPaths>
 
 #include <functional>
@@ -128,54 +126,51 @@ QByteArray serialise(const Document& doc)
     return out;
 }
 
-// An absent file reads as an empty document; ok turns false when a file that exists cannot
-// be read, so that a change never replaces a file it has not seen.
-Document read(const QString& file, bool* ok = nullptr)
+constexpr int kLockWaitMs = 5000;
+constexpr int kStaleLockMs = 10000;
+
+// An absent file (or folder) reads as an empty document; ok turns false when a file that
+// exists cannot be read, so that a change never replaces a file it has not seen.
+Document read(FileSystem& fs, const QString& file, bool* ok = nullptr)
 {
-    QFile f(file);
-    if (!f.open(QIODevice::ReadOnly)) {
-        if (ok)
-            *ok = !f.exists();
-        return {};
-    }
+    QByteArray bytes;
+    const Error error = fs.readFile(file, bytes);
     if (ok)
-        *ok = true;
-    return parse(f.readAll());
+        *ok = error.ok() || error.number == ErrorNumber::FileNotFound
+            || error.number == ErrorNumber::PathNotFound;
+    return error.ok() ? parse(bytes) : Document();
 }
 
 // Re-reads, changes and writes the file under the lock. change returns false when there
 // is nothing to write.
-bool modify(const QString& folder, const QString& file, const std::function<bool(Document&)>& change)
+bool modify(
+    FileSystem& fs, const QString& folder, const QString& file, const std::function<bool(Document&)>& change)
 {
-    if (!QDir().mkpath(folder))
+    if (fs.makeFolder(folder).failed())
         return false;
-    QLockFile lock(file + QStringLiteral(".lock"));
-    lock.setStaleLockTime(10000);
-    if (!lock.tryLock(5000))
+    std::unique_ptr<FileLock> lock;
+    if (fs.lock(file + QStringLiteral(".lock"), kLockWaitMs, kStaleLockMs, lock).failed())
         return false;
     bool readable = false;
-    Document doc = read(file, &readable);
+    Document doc = read(fs, file, &readable);
     if (!readable)
         return false;
     if (!change(doc))
         return true;
-    QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly))
-        return false;
-    out.write(serialise(doc));
-    return out.commit();
+    return fs.replaceFile(file, serialise(doc)).ok();
 }
 
 } // namespace
 
-SettingsStore::SettingsStore()
-    : SettingsStore(
+SettingsStore::SettingsStore(FileSystem& fs)
+    : SettingsStore(fs,
         QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QStringLiteral("/Tamecase"))
 {
 }
 
-SettingsStore::SettingsStore(const QString& folder)
-    : m_folder(folder)
+SettingsStore::SettingsStore(FileSystem& fs, const QString& folder)
+    : m_fs(fs)
+    , m_folder(folder)
 {
 }
 
@@ -187,7 +182,7 @@ QString SettingsStore::fileOf(const QString& application) const
 bool SettingsStore::save(
     const QString& application, const QString& section, const QString& key, const QString& value)
 {
-    return modify(m_folder, fileOf(application), [&](Document& doc) {
+    return modify(m_fs, m_folder, fileOf(application), [&](Document& doc) {
         Section* s = doc.find(section);
         if (!s) {
             doc.sections.push_back({ section, {} });
@@ -209,7 +204,7 @@ bool SettingsStore::save(
 QString SettingsStore::get(
     const QString& application, const QString& section, const QString& key, const QString& def) const
 {
-    Document doc = read(fileOf(application));
+    Document doc = read(m_fs, fileOf(application));
     if (const Section* s = doc.find(section))
         for (const Line& l : s->lines)
             if (!l.isRaw && l.key.compare(key, Qt::CaseInsensitive) == 0)
@@ -220,7 +215,7 @@ QString SettingsStore::get(
 SettingsStore::Pairs SettingsStore::getAll(const QString& application, const QString& section) const
 {
     Pairs out;
-    Document doc = read(fileOf(application));
+    Document doc = read(m_fs, fileOf(application));
     if (const Section* s = doc.find(section))
         for (const Line& l : s->lines)
             if (!l.isRaw)
@@ -230,9 +225,9 @@ SettingsStore::Pairs SettingsStore::getAll(const QString& application, const QSt
 
 bool SettingsStore::remove(const QString& application, const QString& section, const QString& key)
 {
-    if (!QFile::exists(fileOf(application)))
+    if (!m_fs.exists(fileOf(application)))
         return true;
-    return modify(m_folder, fileOf(application), [&](Document& doc) {
+    return modify(m_fs, m_folder, fileOf(application), [&](Document& doc) {
         for (auto it = doc.sections.begin(); it != doc.sections.end(); ++it) {
             if (it->name.compare(section, Qt::CaseInsensitive) != 0)
                 continue;

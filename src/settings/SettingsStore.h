@@ -5,6 +5,8 @@
 #include <utility>
 #include <vector>
 
+class FileSystem;
+
 // Per-user text values addressed by application, section and key.
 //
 // One INI-style file per application name (lower case) in the store's folder,
@@ -12,13 +14,15 @@
 // keys keep their creation order; values keep every character (line breaks and backslashes
 // are escaped in the file). Every change re-reads the file and writes it atomically under a
 // lock, so two processes never lose each other's writes. Lines that cannot be read are kept
-// as they are and never stop the program.
+// as they are and never stop the program. Every byte is read and written through the file
+// system given to the constructor.
 class SettingsStore {
 public:
     using Pairs = std::vector<std::pair<QString, QString>>;
 
-    SettingsStore();
-    explicit SettingsStore(const QString& folder);
+    // A store in the user's folder, $XDG_CONFIG_HOME/Tamecase/.
+    explicit SettingsStore(FileSystem& fs);
+    SettingsStore(FileSystem& fs, const QString& folder);
 
     QString folder() const { return m_folder; }
     QString fileOf(const QString& application) const;
@@ -37,5 +41,6 @@ public:
     bool remove(const QString& application, const QString& section, const QString& key = QString());
 
 private:
+    FileSystem& m_fs;
     QString m_folder;
 };

@@ -33,7 +33,7 @@ struct Window {
     TestHome home;
     QTemporaryDir folder;
     FaultyFileSystem fs;
-    SettingsStore store { home.configFolder() + QStringLiteral("/Tamecase") };
+    SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
     Form1 w { options, store, fs, messenger, home.dataFolder() + QStringLiteral("/Tamecase/") };
@@ -203,7 +203,7 @@ private Q_SLOTS:
     {
         TestHome home;
         PosixFileSystem fs;
-        SettingsStore store(home.configFolder());
+        SettingsStore store(fs, home.configFolder());
         ScriptedMessenger messenger;
         Options options(&store);
         {

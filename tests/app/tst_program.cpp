@@ -48,7 +48,7 @@ struct Desk {
     TestHome home;
     QTemporaryDir dir;
     FlakyListing fs;
-    SettingsStore store;
+    SettingsStore store { fs };
     ScriptedMessenger messenger;
     Options options { &store };
     Program program { { options, store, fs, messenger, StartupPlaces::ofThisProgram() } };

@@ -33,7 +33,7 @@ struct Run {
     TestHome home;
     QTemporaryDir programDir;
     FaultyFileSystem fs;
-    SettingsStore store { home.configFolder() + QStringLiteral("/Tamecase") };
+    SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
     Program program { { options, store, fs, messenger,

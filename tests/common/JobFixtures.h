@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MemoryFileSystem.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
 
@@ -74,57 +75,4 @@ public:
         return PosixFileSystem::entryInfo(path, info);
     }
     int entryInfoCalls = 0;
-};
-
-// Folders held in memory: each folder (ending with "/") lists its entries in the order they
-// were added, filtered as the real listing filters them. Entries have no size and one date.
-class MemoryFileSystem : public FileSystem {
-public:
-    void addFolder(const QString& folder) { m_folders[folder]; }
-    void add(const QString& folder, const QString& name, int attributes = Attribute::Normal)
-    {
-        m_folders[folder].push_back({ name, attributes });
-        m_attributes.insert(folder + name, attributes);
-        if (attributes & Attribute::Directory)
-            addFolder(folder + name + u'/');
-    }
-
-    Error rename(const QString&, const QString&) override
-    {
-        return makeError(ErrorNumber::PathFileAccess, {});
-    }
-    Error entryInfo(const QString& path, EntryInfo& info) override
-    {
-        const auto found = m_attributes.constFind(path);
-        if (found == m_attributes.cend())
-            return makeError(ErrorNumber::FileNotFound, QStringLiteral("stat"));
-        info.size = 0;
-        info.modified = QDateTime(QDate(2024, 1, 2), QTime(3, 4));
-        info.attributes = *found;
-        return {};
-    }
-    bool exists(const QString&) override { return false; }
-    bool isFolder(const QString& path) override { return m_folders.contains(path); }
-    Error remove(const QString&) override { return makeError(ErrorNumber::PathFileAccess, {}); }
-    Error list(const QString& folder, const QString& pattern, int attributeSet,
-        const std::function<bool(const ListedEntry&)>& entry) override
-    {
-        const auto found = m_folders.constFind(folder);
-        if (found == m_folders.cend())
-            return makeError(ErrorNumber::PathNotFound, QStringLiteral("list"));
-        const FilePattern matcher(pattern);
-        for (const ListedEntry& e : *found) {
-            if (inAttributeSet(e.attributes, attributeSet) && matcher.matches(e.name) && !entry(e))
-                break;
-        }
-        return {};
-    }
-    Error readTail(const QString&, int, QByteArray&, qint64&) override
-    {
-        return makeError(ErrorNumber::FileNotFound, {});
-    }
-
-private:
-    QMap<QString, std::vector<ListedEntry>> m_folders;
-    QHash<QString, int> m_attributes; // by full path
 };

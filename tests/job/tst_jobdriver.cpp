@@ -45,9 +45,9 @@ struct ButtonState {
 struct Job {
     TestHome home;
     QTemporaryDir dir;
-    SettingsStore store;
-    Options options { &store };
     FaultyFileSystem fs;
+    SettingsStore store { fs };
+    Options options { &store };
     ScriptedMessenger messenger;
     RecordingView view;
     JobList list;
@@ -734,7 +734,8 @@ private Q_SLOTS:
     void fileCountGrows()
     {
         TestHome home;
-        SettingsStore store;
+        PosixFileSystem fs;
+        SettingsStore store(fs);
         QCOMPARE(JobSummary::addToFileCount(store, 3), qint64(3));
         QCOMPARE(JobSummary::addToFileCount(store, 0), qint64(3));
         store.save(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("FCOUNT"),

@@ -32,9 +32,9 @@ QStringList onDisk(const QString& folder)
 struct Desk {
     TestHome home;
     QTemporaryDir dir;
-    SettingsStore store;
-    Options options { &store };
     PosixFileSystem fs;
+    SettingsStore store { fs };
+    Options options { &store };
     ScriptedMessenger messenger;
     QPointer<Form2> form;
     QStringList history;

@@ -1,3 +1,4 @@
+#include "MemoryFileSystem.h"
 #include "TestSupport.h"
 #include "job/JobList.h"
 #include "job/UndoJournal.h"
@@ -27,7 +28,8 @@ private Q_SLOTS:
     void writesSelectedRowsInOrder()
     {
         QTemporaryDir data;
-        UndoJournal journal(data.path());
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
         const QString music = QStringLiteral("/home/u/Music/");
         JobList list;
         addRow(list, music, QStringLiteral("a b.mp3"), QStringLiteral("A B.mp3"), true);
@@ -46,7 +48,8 @@ private Q_SLOTS:
     void quotesAreDoubled()
     {
         QTemporaryDir data;
-        UndoJournal journal(data.path());
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
         JobList list;
         addRow(list, QStringLiteral("/d/"), QStringLiteral("say \"hi\""), QStringLiteral("Say \"Hi\""), true);
         QVERIFY(journal.backup(list).ok());
@@ -64,7 +67,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, withRows);
         QTemporaryDir data;
-        UndoJournal journal(data.path());
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
         makeFile(journal.path(), "\"/d/a\",\"/d/A\"\r\n");
         QVERIFY(journal.exists());
         JobList list;
@@ -110,7 +114,8 @@ private Q_SLOTS:
         QFETCH(QString, folder);
         QFETCH(QString, name);
         QTemporaryDir data;
-        UndoJournal journal(data.path());
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
         JobList list;
         addRow(list, folder, name, name + QStringLiteral("X"), true);
         addRow(list, QStringLiteral("/m/"), QStringLiteral("plain"), QStringLiteral("Plain"), true);
@@ -164,7 +169,8 @@ private Q_SLOTS:
     {
         QTemporaryDir data;
         const QString blocker = makeFile(data.path() + QStringLiteral("/plain"));
-        UndoJournal journal(blocker + QStringLiteral("/Tamecase/"));
+        PosixFileSystem fs;
+        UndoJournal journal(fs, blocker + QStringLiteral("/Tamecase/"));
         JobList list;
         addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"), true);
         QVERIFY(journal.backup(list).failed());
@@ -179,10 +185,76 @@ private Q_SLOTS:
         QVERIFY(text.endsWith(QStringLiteral("\r\n\r\nThis job cannot be undone.")));
     }
 
+    // A journal that cannot be written is reported with its number and is never half written.
+    // The previous job's journal is then deleted, so that it cannot pass for this job's; when
+    // it cannot be deleted either, it stays exactly as it was.
+    void failedWrite_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("removeFails");
+        QTest::addColumn<int>("number");
+        QTest::newRow("full disk") << "full" << false << 61;
+        QTest::newRow("failed sync") << "sync" << false << 57;
+        QTest::newRow("I/O error") << "eio" << false << 57;
+        QTest::newRow("full disk, old journal stuck") << "full" << true << 61;
+        QTest::newRow("failed sync, old journal stuck") << "sync" << true << 57;
+    }
+    void failedWrite()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, removeFails);
+        QFETCH(int, number);
+        MemoryFileSystem fs;
+        UndoJournal journal(fs, QStringLiteral("/data/Tamecase"));
+        const QByteArray previous("\"/d/old\",\"/d/Old\"\r\n");
+        fs.setFile(journal.path(), previous);
+        fs.diskFull = fault == u"full";
+        fs.syncFails = fault == u"sync";
+        if (fault == u"eio")
+            fs.failOn(MemoryFileSystem::Op::Replace, 1);
+        if (removeFails)
+            fs.failOn(MemoryFileSystem::Op::Remove, 1);
+        JobList list;
+        addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"), true);
+
+        QCOMPARE(journal.backup(list).number, number);
+        QCOMPARE(fs.isFile(journal.path()), removeFails);
+        if (removeFails)
+            QCOMPARE(fs.content(journal.path()), previous);
+
+        // The same through the messenger: the user hears of it, the undo command follows the file.
+        fs.setFile(journal.path(), previous);
+        if (fault == u"eio")
+            fs.failOn(MemoryFileSystem::Op::Replace, 1);
+        if (removeFails)
+            fs.failOn(MemoryFileSystem::Op::Remove, 1);
+        ScriptedMessenger messenger;
+        QCOMPARE(journal.backup(list, messenger), removeFails);
+        QCOMPARE(messenger.shown().size(), size_t(1));
+        QVERIFY(messenger.shown()[0].text.startsWith(
+            QStringLiteral("The undo journal could not be written:\r\n/data/Tamecase/backup.dat\r\n")));
+        QVERIFY(messenger.shown()[0].text.endsWith(QStringLiteral("\r\n\r\nThis job cannot be undone.")));
+    }
+
+    // Reading goes through the file system too: its failure is the journal's, by number.
+    void failedRead()
+    {
+        MemoryFileSystem fs;
+        UndoJournal journal(fs, QStringLiteral("/data/"));
+        fs.setFile(journal.path(), "\"/d/a\",\"/d/A\"\r\n");
+        fs.failOn(MemoryFileSystem::Op::ReadFile, 1);
+        JournalContents contents;
+        QCOMPARE(journal.read(contents).number, 57);
+        QVERIFY(contents.records.empty());
+        QVERIFY(journal.read(contents).ok());
+        QCOMPARE(contents.records.size(), size_t(1));
+    }
+
     void readMissing()
     {
         QTemporaryDir data;
-        UndoJournal journal(data.path());
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
         JournalContents contents;
         QCOMPARE(journal.read(contents).number, 53);
         QVERIFY(contents.records.empty());

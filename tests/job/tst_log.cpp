@@ -1,3 +1,4 @@
+#include "MemoryFileSystem.h"
 #include "TestSupport.h"
 #include "job/JobList.h"
 #include "job/JobLog.h"
@@ -37,8 +38,9 @@ QStringList head()
 // A data folder and a settings store of its own.
 struct LogHome {
     QTemporaryDir dir;
-    SettingsStore store { dir.path() + QStringLiteral("/config") };
-    JobLog log { dir.path() + QStringLiteral("/data"), store };
+    PosixFileSystem fs;
+    SettingsStore store { fs, dir.path() + QStringLiteral("/config") };
+    JobLog log { fs, dir.path() + QStringLiteral("/data"), store };
 
     void setting(const QString& key, const QString& value)
     {
@@ -286,13 +288,77 @@ private Q_SLOTS:
         QCOMPARE(home.content(), old + bytesOf(JobLog::block(JobList(), options, kGerman, kNow)));
     }
 
+    // A log that cannot be written, appended to or started anew, is reported with its number and
+    // leaves the old log as it was; the count of runs is not set back for a log never written.
+    void failedWriteKeepsTheOldLog_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("style"); // 0: append without limit, else Option2..4
+        QTest::addColumn<int>("number");
+        QTest::newRow("append, full disk") << "full" << 0 << 61;
+        QTest::newRow("append, I/O error") << "eio-append" << 0 << 57;
+        QTest::newRow("append under size limit, full disk") << "full" << 2 << 61;
+        QTest::newRow("new log, full disk") << "full" << 3 << 61;
+        QTest::newRow("new log, failed sync") << "sync" << 3 << 57;
+        QTest::newRow("new log, I/O error") << "eio-replace" << 3 << 57;
+        QTest::newRow("new log by run count, full disk") << "full" << 4 << 61;
+        QTest::newRow("new log by run count, failed sync") << "sync" << 4 << 57;
+    }
+    void failedWriteKeepsTheOldLog()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, style);
+        QFETCH(int, number);
+        MemoryFileSystem fs;
+        SettingsStore store(fs, QStringLiteral("/config/Tamecase"));
+        JobLog log(fs, QStringLiteral("/data/Tamecase"), store);
+        const QString app = ProgramInfo::application();
+        QVERIFY(
+            store.save(app, QStringLiteral("Settings"), QStringLiteral("purgeafter"), QStringLiteral("2")));
+        QVERIFY(store.save(app, QStringLiteral("Settings"), QStringLiteral("logday"), QStringLiteral(" 5")));
+        const QByteArray old("old log\r\n");
+        fs.setFile(log.path(), old);
+
+        Options options;
+        if (style != 0) {
+            options.chkLimit.set(1);
+            options.Option2.set(style == 2 ? 1 : 0);
+            options.Option3.set(style == 3 ? 1 : 0);
+            options.Option4.set(style == 4 ? 1 : 0);
+        }
+        fs.diskFull = fault == u"full";
+        fs.syncFails = fault == u"sync";
+        if (fault == u"eio-append")
+            fs.failOn(MemoryFileSystem::Op::Append, 1);
+        if (fault == u"eio-replace")
+            fs.failOn(MemoryFileSystem::Op::Replace, 1);
+        JobList list;
+        addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
+
+        QCOMPARE(log.log(list, options, kGerman, kNow).number, number);
+        QCOMPARE(fs.content(log.path()), old);
+        QCOMPARE(store.get(app, QStringLiteral("Settings"), QStringLiteral("logday")), QStringLiteral(" 5"));
+
+        if (fault.startsWith(u"eio"))
+            fs.failOn(
+                fault == u"eio-append" ? MemoryFileSystem::Op::Append : MemoryFileSystem::Op::Replace, 1);
+        ScriptedMessenger messenger;
+        QVERIFY(log.log(list, options, messenger));
+        QCOMPARE(messenger.shown().size(), size_t(1));
+        QVERIFY(messenger.shown()[0].text.startsWith(
+            QStringLiteral("The job is done, but it could not be recorded in the log file:\r\n") + log.path()
+            + QStringLiteral("\r\n")));
+        QCOMPARE(fs.content(log.path()), old);
+    }
+
     // A log that cannot be written is told to the user; the caller learns the log's state.
     void unwritableFolder()
     {
         QTemporaryDir dir;
         const QString blocker = makeFile(dir.path() + QStringLiteral("/plain"));
-        SettingsStore store(dir.path() + QStringLiteral("/config"));
-        JobLog log(blocker + QStringLiteral("/Tamecase"), store);
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path() + QStringLiteral("/config"));
+        JobLog log(fs, blocker + QStringLiteral("/Tamecase"), store);
         Options options;
         QVERIFY(log.log(JobList(), options, kGerman, kNow).failed());
 

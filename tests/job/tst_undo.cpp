@@ -28,7 +28,8 @@ struct RenamedTree {
     QTemporaryDir root;
     QTemporaryDir data;
     JobList list;
-    UndoJournal journal { data.path() };
+    PosixFileSystem disk;
+    UndoJournal journal { disk, data.path() };
 
     QString folder(const QString& sub = QStringLiteral("A/")) const { return root.path() + u'/' + sub; }
 
@@ -334,11 +335,11 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         QTemporaryDir data;
-        UndoJournal journal(data.path());
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
         if (content != "-")
             makeFile(journal.path(), content);
 
-        PosixFileSystem fs;
         ScriptedMessenger messenger;
         JobUndo undo(journal, fs, messenger);
         const UndoResult result = undo.run();
@@ -354,10 +355,10 @@ private Q_SLOTS:
     void unreadableJournalKept()
     {
         QTemporaryDir data;
-        UndoJournal journal(data.path());
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
         QVERIFY(QDir().mkpath(journal.path()));
 
-        PosixFileSystem fs;
         ScriptedMessenger messenger;
         const UndoResult result = JobUndo(journal, fs, messenger).run();
         QCOMPARE(result.outcome, UndoResult::Outcome::Unreadable);

@@ -1,4 +1,5 @@
 #include "JobFixtures.h"
+#include "MemoryFileSystem.h"
 #include "TestSupport.h"
 
 #include "platform/Error.h"
@@ -332,6 +333,63 @@ private Q_SLOTS:
         QVERIFY(fs.remove(path).ok());
         QVERIFY(!fs.exists(path));
         QCOMPARE(fs.remove(path).number, ErrorNumber::FileNotFound);
+    }
+
+    // Whole files, folders and locks answer alike on the disk and in memory, error numbers too.
+    void wholeFiles_data()
+    {
+        QTest::addColumn<bool>("inMemory");
+        QTest::newRow("disk") << false;
+        QTest::newRow("memory") << true;
+    }
+    void wholeFiles()
+    {
+        QFETCH(bool, inMemory);
+        QTemporaryDir dir;
+        PosixFileSystem disk;
+        MemoryFileSystem memory;
+        FileSystem& fs = inMemory ? static_cast<FileSystem&>(memory) : disk;
+        const QString root = inMemory ? QStringLiteral("/t") : dir.path();
+        const QString folder = root + QStringLiteral("/a/b");
+        const QString file = folder + QStringLiteral("/f.txt");
+
+        QVERIFY(fs.makeFolder(folder + u'/').ok());
+        QVERIFY(fs.isFolder(folder));
+        QVERIFY(fs.makeFolder(folder).ok());
+
+        QByteArray data("stale");
+        QCOMPARE(fs.readFile(file, data).number, 53);
+        QVERIFY(data.isEmpty());
+        QCOMPARE(fs.readFile(root + QStringLiteral("/gone/f.txt"), data).number, 76);
+        QVERIFY(fs.readFile(root + QStringLiteral("/a"), data).failed());
+
+        QVERIFY(fs.appendFile(file, "one\r\n").ok());
+        QVERIFY(fs.appendFile(file, "two\r\n").ok());
+        QVERIFY(fs.readFile(file, data).ok());
+        QCOMPARE(data, QByteArray("one\r\ntwo\r\n"));
+        QVERIFY(fs.replaceFile(file, "new").ok());
+        QVERIFY(fs.readFile(file, data).ok());
+        QCOMPARE(data, QByteArray("new"));
+        EntryInfo info;
+        QVERIFY(fs.entryInfo(file, info).ok());
+        QCOMPARE(info.size, qint64(3));
+        QCOMPARE(fs.replaceFile(root + QStringLiteral("/b/new.txt"), "x").number, 53);
+        QCOMPARE(fs.appendFile(root + QStringLiteral("/b/new.txt"), "x").number, 53);
+        QVERIFY(!fs.exists(root + QStringLiteral("/b")));
+
+        QCOMPARE(fs.makeFolder(file).number, 58);
+        QCOMPARE(fs.makeFolder(file + QStringLiteral("/sub")).number, 76);
+        QVERIFY(fs.readFile(file, data).ok());
+        QCOMPARE(data, QByteArray("new"));
+
+        const QString lockFile = folder + QStringLiteral("/x.lock");
+        std::unique_ptr<FileLock> first, second;
+        QVERIFY(fs.lock(lockFile, 0, 10000, first).ok());
+        QVERIFY(first);
+        QCOMPARE(fs.lock(lockFile, 0, 10000, second).number, 75);
+        QVERIFY(!second);
+        first.reset();
+        QVERIFY(fs.lock(lockFile, 0, 10000, second).ok());
     }
 
     void readTail_data()

@@ -36,7 +36,8 @@ private Q_SLOTS:
     void startupValuesOfAFirstRun()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         Options o(&store);
         o.loadStartupValues();
 
@@ -149,7 +150,8 @@ private Q_SLOTS:
         QFETCH(QString, logstyle);
         QFETCH(QString, purgeafter);
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         store.save(App, Settings, QStringLiteral("Log"), log);
         store.save(App, Settings, QStringLiteral("Logstyle"), logstyle);
         if (!purgeafter.isEmpty())
@@ -217,7 +219,8 @@ private Q_SLOTS:
     void limitSelectsStyleAndFillsText1()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("77"));
         Options o(&store);
         o.chkLimit.set(1);
@@ -262,7 +265,8 @@ private Q_SLOTS:
     void renameOptionsDoNotSurviveARun()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         {
             Options o(&store);
             o.loadStartupValues();

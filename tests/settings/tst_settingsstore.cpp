@@ -1,3 +1,4 @@
+#include "MemoryFileSystem.h"
 #include "TestSupport.h"
 
 #include "settings/SettingsStore.h"
@@ -33,7 +34,8 @@ private Q_SLOTS:
     void defaultFolderIsTheUsersConfigFolder()
     {
         TestHome home;
-        SettingsStore store;
+        PosixFileSystem fs;
+        SettingsStore store(fs);
         QCOMPARE(store.fileOf(App), home.configFolder() + QStringLiteral("/Tamecase/tamecase.ini"));
         QVERIFY(store.save(App, Settings, QStringLiteral("Path"), QStringLiteral("/x")));
         QVERIFY(QFile::exists(home.configFolder() + QStringLiteral("/Tamecase/tamecase.ini")));
@@ -42,7 +44,8 @@ private Q_SLOTS:
     void namesIgnoreCase()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         QVERIFY(store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("30")));
         QCOMPARE(
             store.get(QStringLiteral("TAMECASE"), QStringLiteral("settings"), QStringLiteral("purgeafter")),
@@ -63,7 +66,8 @@ private Q_SLOTS:
     void getReturnsDefaultWhenAbsent()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         QCOMPARE(
             store.get(App, Settings, QStringLiteral("fcount"), QStringLiteral("0")), QStringLiteral("0"));
         QCOMPARE(store.get(App, Settings, QStringLiteral("fcount")), QString());
@@ -75,7 +79,8 @@ private Q_SLOTS:
     void creationOrderKept()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         for (const char* k : { "file2", "file0", "File1", "file3" })
             store.save(
                 App, QStringLiteral("History"), QString::fromLatin1(k), QString::fromLatin1(k).toUpper());
@@ -110,7 +115,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         QVERIFY(store.save(App, Settings, QStringLiteral("v"), value));
         QVERIFY(store.save(App, Settings, QStringLiteral("after"), QStringLiteral("x")));
         QCOMPARE(store.get(App, Settings, QStringLiteral("v")), value);
@@ -121,7 +127,8 @@ private Q_SLOTS:
     void removeKeyAndSection()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         store.save(App, Settings, QStringLiteral("a"), QStringLiteral("1"));
         store.save(App, Settings, QStringLiteral("b"), QStringLiteral("2"));
         store.save(App, QStringLiteral("HideTips"), QStringLiteral("4"), QStringLiteral("1"));
@@ -137,7 +144,8 @@ private Q_SLOTS:
     void removeAbsentDoesNothing()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         QVERIFY(store.remove(App, QStringLiteral("HideTips")));
         QVERIFY(store.remove(App, Settings, QStringLiteral("none")));
         QVERIFY(!QFile::exists(store.fileOf(App)));
@@ -155,7 +163,8 @@ private Q_SLOTS:
     void damagedFile()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         const QByteArray damaged = QByteArray("garbage before any section\n"
                                               "[Settings]\n"
                                               "Path=/music\n"
@@ -190,7 +199,8 @@ private Q_SLOTS:
     void fileThatCannotBeReadIsNeverReplaced()
     {
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         QVERIFY(QDir().mkpath(store.fileOf(App))); // a folder where the file should be
         QCOMPARE(
             store.get(App, Settings, QStringLiteral("Path"), QStringLiteral("def")), QStringLiteral("def"));
@@ -201,8 +211,9 @@ private Q_SLOTS:
     void twoStoresKeepEachOthersWrites()
     {
         QTemporaryDir dir;
-        SettingsStore first(dir.path());
-        SettingsStore second(dir.path());
+        PosixFileSystem fs;
+        SettingsStore first(fs, dir.path());
+        SettingsStore second(fs, dir.path());
         first.save(App, Settings, QStringLiteral("a"), QStringLiteral("1"));
         second.save(App, Settings, QStringLiteral("b"), QStringLiteral("2"));
         first.save(App, QStringLiteral("History"), QStringLiteral("file0"), QStringLiteral("/x"));
@@ -213,12 +224,62 @@ private Q_SLOTS:
             first.get(App, Settings, QStringLiteral("a"), QStringLiteral("none")), QStringLiteral("none"));
     }
 
+    // A change that cannot be written leaves the file exactly as it was and says so; so does
+    // one whose file cannot be read first, or whose lock is held. A dead holder's lock is
+    // taken over.
+    void failedChangeKeepsTheFile_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<bool>("removing");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("I/O error at the write") << "eio-replace" << false << false;
+        QTest::newRow("I/O error at the write, removing") << "eio-replace" << true << false;
+        QTest::newRow("full disk") << "full" << false << false;
+        QTest::newRow("failed sync") << "sync" << false << false;
+        QTest::newRow("I/O error at the read") << "eio-read" << false << false;
+        QTest::newRow("I/O error at the read, removing") << "eio-read" << true << false;
+        QTest::newRow("I/O error creating the folder") << "eio-folder" << false << false;
+        QTest::newRow("lock held") << "locked" << false << false;
+        QTest::newRow("lock of a dead holder") << "stale" << false << true;
+    }
+    void failedChangeKeepsTheFile()
+    {
+        QFETCH(QString, fault);
+        QFETCH(bool, removing);
+        QFETCH(bool, written);
+        MemoryFileSystem fs;
+        SettingsStore store(fs, QStringLiteral("/config/Tamecase"));
+        const QByteArray before("; kept\r\n[Settings]\r\nPath=/music\r\nLog=1\r\n");
+        fs.setFile(store.fileOf(App), before);
+
+        fs.diskFull = fault == u"full";
+        fs.syncFails = fault == u"sync";
+        if (fault == u"eio-replace")
+            fs.failOn(MemoryFileSystem::Op::Replace, 1);
+        if (fault == u"eio-read")
+            fs.failOn(MemoryFileSystem::Op::ReadFile, 1);
+        if (fault == u"eio-folder")
+            fs.failOn(MemoryFileSystem::Op::MakeFolder, 1);
+        if (fault == u"locked" || fault == u"stale")
+            fs.holdLock(store.fileOf(App) + QStringLiteral(".lock"), fault == u"locked");
+
+        const bool ok = removing
+            ? store.remove(App, Settings, QStringLiteral("Log"))
+            : store.save(App, Settings, QStringLiteral("Path"), QStringLiteral("/films"));
+        QCOMPARE(ok, written);
+        QCOMPARE(fs.content(store.fileOf(App)) == before, !written);
+        QVERIFY(!fs.locked(store.fileOf(App) + QStringLiteral(".lock")) || fault == u"locked");
+        QCOMPARE(store.get(App, Settings, QStringLiteral("Path")),
+            written ? QStringLiteral("/films") : QStringLiteral("/music"));
+    }
+
     void concurrentWritersLoseNothing()
     {
         QTemporaryDir dir;
         const int perWriter = 40;
         auto writer = [&](const QString& prefix) {
-            SettingsStore store(dir.path());
+            PosixFileSystem fs;
+            SettingsStore store(fs, dir.path());
             for (int i = 0; i < perWriter; ++i)
                 store.save(App, Settings, prefix + QString::number(i), QString::number(i));
         };
@@ -226,7 +287,8 @@ private Q_SLOTS:
         std::thread two(writer, QStringLiteral("two"));
         one.join();
         two.join();
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         QCOMPARE(store.getAll(App, Settings).size(), size_t(2 * perWriter));
     }
 };

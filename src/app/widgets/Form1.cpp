@@ -3,6 +3,7 @@
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/Form3.h"
 #include "extras/widgets/frmAbout.h"
+#include "job/JobLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "platform/ProgramInfo.h"
@@ -245,7 +246,7 @@ void Form1::setLogEnabled(bool enabled)
 
 void Form1::viewLog()
 {
-    callIfSet(m_calls.openUrl, QUrl::fromLocalFile(m_dataFolder + QStringLiteral("Tamecase.log")));
+    callIfSet(m_calls.openUrl, QUrl::fromLocalFile(m_dataFolder + JobLog::fileName()));
 }
 
 void Form1::showHelp()

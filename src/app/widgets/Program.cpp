@@ -35,7 +35,7 @@ Program::~Program()
 int Program::run(SingleInstance& instance, const QStringList& arguments)
 {
     PosixFileSystem fs;
-    SettingsStore store;
+    SettingsStore store(fs);
     QtMessenger messenger;
     Options options(&store);
     Program program({ options, store, fs, messenger, StartupPlaces::ofThisProgram() });
@@ -124,7 +124,7 @@ void Program::displayFiles()
 
 void Program::undoLastJob()
 {
-    UndoJournal journal(m_services.places.dataFolder);
+    UndoJournal journal(m_services.fs, m_services.places.dataFolder);
     JobUndo undo(journal, m_services.fs, m_services.messenger);
     undo.hooks().setBusyPointer = [](bool busy) {
         if (busy)

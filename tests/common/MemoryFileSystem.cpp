@@ -1,0 +1,352 @@
+#include "MemoryFileSystem.h"
+
+#include <QDate>
+#include <QTime>
+
+#include <algorithm>
+
+namespace {
+
+QString normalised(const QString& path)
+{
+    QString p = path;
+    while (p.size() > 1 && p.endsWith(u'/'))
+        p.chop(1);
+    return p;
+}
+
+QString parentOf(const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(u'/');
+    return cut <= 0 ? QStringLiteral("/") : path.left(cut);
+}
+
+QString nameOf(const QString& path)
+{
+    return path.mid(path.lastIndexOf(u'/') + 1);
+}
+
+const QString kOpen = QStringLiteral("open");
+
+} // namespace
+
+class MemoryFileSystem::Lock : public FileLock {
+public:
+    Lock(MemoryFileSystem& fs, QString path)
+        : m_fs(fs)
+        , m_path(std::move(path))
+    {
+        m_fs.m_locks.insert(m_path);
+    }
+    ~Lock() override { m_fs.m_locks.remove(m_path); }
+
+private:
+    MemoryFileSystem& m_fs;
+    QString m_path;
+};
+
+MemoryFileSystem::MemoryFileSystem()
+{
+    Node& root = m_nodes[QStringLiteral("/")];
+    root.folder = true;
+    root.attributes = Attribute::Directory;
+}
+
+void MemoryFileSystem::addFolder(const QString& folder)
+{
+    createFolders(normalised(folder), QString());
+}
+
+void MemoryFileSystem::add(const QString& folder, const QString& name, int attributes)
+{
+    const QString parent = normalised(folder);
+    addFolder(parent);
+    const QString path = parent == QLatin1String("/") ? QString(u'/' + name) : QString(parent + u'/' + name);
+    if (!find(path))
+        create(path, attributes & Attribute::Directory, attributes);
+}
+
+void MemoryFileSystem::setFile(const QString& path, const QByteArray& data)
+{
+    const QString p = normalised(path);
+    addFolder(parentOf(p));
+    Node* node = find(p);
+    if (!node)
+        node = &create(p, false, Attribute::Normal);
+    node->data = data;
+}
+
+bool MemoryFileSystem::isFile(const QString& path) const
+{
+    const Node* node = find(path);
+    return node && !node->folder;
+}
+
+QByteArray MemoryFileSystem::content(const QString& path) const
+{
+    const Node* node = find(path);
+    return node && !node->folder ? node->data : QByteArray();
+}
+
+bool MemoryFileSystem::locked(const QString& path) const
+{
+    return m_locks.contains(path) || m_foreignLocks.contains(path);
+}
+
+void MemoryFileSystem::failOn(Op op, int n, int err)
+{
+    m_faults[static_cast<size_t>(op)].emplace_back(calls(op) + n, err);
+}
+
+void MemoryFileSystem::holdLock(const QString& path, bool holderAlive)
+{
+    m_foreignLocks.insert(path, holderAlive);
+}
+
+Error MemoryFileSystem::fault(Op op, const QString& operation)
+{
+    const auto index = static_cast<size_t>(op);
+    const int call = ++m_calls[index];
+    auto& planned = m_faults[index];
+    const auto it
+        = std::find_if(planned.begin(), planned.end(), [call](const auto& f) { return f.first == call; });
+    if (it == planned.end())
+        return {};
+    const int err = it->second;
+    planned.erase(it);
+    return errorFromErrno(err, operation);
+}
+
+Error MemoryFileSystem::failure(int err, const QString& operation, const QString& path) const
+{
+    const Node* parent = find(parentOf(normalised(path)));
+    return errorFromErrno(err, operation, err == ENOENT && (!parent || !parent->folder));
+}
+
+const MemoryFileSystem::Node* MemoryFileSystem::find(const QString& path) const
+{
+    const auto it = m_nodes.constFind(normalised(path));
+    return it == m_nodes.cend() ? nullptr : &*it;
+}
+
+MemoryFileSystem::Node* MemoryFileSystem::find(const QString& path)
+{
+    const auto it = m_nodes.find(normalised(path));
+    return it == m_nodes.end() ? nullptr : &*it;
+}
+
+MemoryFileSystem::Node& MemoryFileSystem::create(const QString& path, bool folder, int attributes)
+{
+    m_nodes[parentOf(path)].children.push_back(nameOf(path));
+    Node& node = m_nodes[path];
+    node.folder = folder;
+    node.attributes = attributes | (folder ? Attribute::Directory : 0);
+    return node;
+}
+
+Error MemoryFileSystem::createFolders(const QString& folder, const QString& operation)
+{
+    if (const Node* node = find(folder))
+        return node->folder ? Error() : errorFromErrno(EEXIST, operation);
+    const Error parent = createFolders(parentOf(folder), operation);
+    if (parent.failed())
+        return parent.number == ErrorNumber::FileExists ? errorFromErrno(ENOTDIR, operation) : parent;
+    if (diskFull && !operation.isEmpty())
+        return errorFromErrno(ENOSPC, operation);
+    create(folder, true, Attribute::Directory);
+    return {};
+}
+
+Error MemoryFileSystem::rename(const QString& from, const QString& to)
+{
+    const QString op = QStringLiteral("rename");
+    if (Error e = fault(Op::Rename, op); e.failed())
+        return e;
+    const QString src = normalised(from), dst = normalised(to);
+    if (!isAcceptableName(to.mid(to.lastIndexOf(u'/') + 1)) || parentOf(src) != parentOf(dst))
+        return makeError(ErrorNumber::BadFileName, op, QStringLiteral("Bad file name"));
+    if (!find(src))
+        return failure(ENOENT, op, src);
+    if (src == dst)
+        return {};
+    if (find(dst))
+        return errorFromErrno(EEXIST, op);
+
+    // The entry and everything below it move to the new name, in place in the folder's order.
+    const QString prefix = src + u'/';
+    std::vector<std::pair<QString, Node>> moved;
+    for (auto it = m_nodes.begin(); it != m_nodes.end();) {
+        if (it.key() == src || it.key().startsWith(prefix)) {
+            moved.emplace_back(dst + it.key().mid(src.size()), std::move(*it));
+            it = m_nodes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto& [path, node] : moved)
+        m_nodes.insert(path, std::move(node));
+    auto& siblings = m_nodes[parentOf(src)].children;
+    std::replace(siblings.begin(), siblings.end(), nameOf(src), nameOf(dst));
+    return {};
+}
+
+Error MemoryFileSystem::entryInfo(const QString& path, EntryInfo& info)
+{
+    const QString op = QStringLiteral("stat");
+    if (Error e = fault(Op::EntryInfo, op); e.failed())
+        return e;
+    const Node* node = find(path);
+    if (!node)
+        return failure(ENOENT, op, path);
+    info.size = node->data.size();
+    info.modified = QDateTime(QDate(2024, 1, 2), QTime(3, 4));
+    info.attributes = node->attributes;
+    return {};
+}
+
+bool MemoryFileSystem::exists(const QString& path)
+{
+    return find(path) != nullptr;
+}
+
+bool MemoryFileSystem::isFolder(const QString& path)
+{
+    const Node* node = find(path);
+    return node && node->folder;
+}
+
+Error MemoryFileSystem::remove(const QString& path)
+{
+    const QString op = QStringLiteral("remove");
+    if (Error e = fault(Op::Remove, op); e.failed())
+        return e;
+    const QString p = normalised(path);
+    const Node* node = find(p);
+    if (!node)
+        return failure(ENOENT, op, p);
+    if (node->folder)
+        return errorFromErrno(EISDIR, op);
+    m_nodes.remove(p);
+    auto& siblings = m_nodes[parentOf(p)].children;
+    siblings.erase(std::find(siblings.begin(), siblings.end(), nameOf(p)));
+    return {};
+}
+
+Error MemoryFileSystem::list(const QString& folder, const QString& pattern, int attributeSet,
+    const std::function<bool(const ListedEntry&)>& entry)
+{
+    const QString op = QStringLiteral("list");
+    if (Error e = fault(Op::List, op); e.failed())
+        return e;
+    const QString p = normalised(folder);
+    const Node* node = find(p);
+    if (!node)
+        return failure(ENOENT, op, p);
+    if (!node->folder)
+        return errorFromErrno(ENOTDIR, op);
+    const FilePattern matcher(pattern);
+    const QString prefix = p == QLatin1String("/") ? p : p + u'/';
+    // A copy: the callback may change the folder.
+    const std::vector<QString> names = node->children;
+    for (const QString& name : names) {
+        const Node* child = find(prefix + name);
+        if (!child)
+            continue;
+        const int attributes
+            = child->attributes & (Attribute::Hidden | Attribute::System | Attribute::Directory);
+        if (inAttributeSet(attributes, attributeSet) && matcher.matches(name) && !entry({ name, attributes }))
+            break;
+    }
+    return {};
+}
+
+Error MemoryFileSystem::readTail(const QString& path, int count, QByteArray& tail, qint64& size)
+{
+    tail.clear();
+    size = 0;
+    if (Error e = fault(Op::ReadTail, QStringLiteral("read")); e.failed())
+        return e;
+    const Node* node = find(path);
+    if (!node)
+        return failure(ENOENT, QStringLiteral("read"), path);
+    size = node->data.size();
+    if (size > count)
+        tail = node->data.right(count);
+    return {};
+}
+
+Error MemoryFileSystem::readFile(const QString& path, QByteArray& data)
+{
+    data.clear();
+    if (Error e = fault(Op::ReadFile, kOpen); e.failed())
+        return e;
+    const Node* node = find(path);
+    if (!node)
+        return failure(ENOENT, kOpen, path);
+    if (node->folder)
+        return errorFromErrno(EISDIR, QStringLiteral("read"));
+    data = node->data;
+    return {};
+}
+
+Error MemoryFileSystem::replaceFile(const QString& path, const QByteArray& data)
+{
+    if (Error e = fault(Op::Replace, kOpen); e.failed())
+        return e;
+    const QString p = normalised(path);
+    const Node* parent = find(parentOf(p));
+    if (!parent || !parent->folder)
+        return errorFromErrno(ENOENT, kOpen); // as Qt's files tell it
+    Node* node = find(p);
+    if (node && node->folder)
+        return errorFromErrno(EISDIR, kOpen);
+    if (diskFull)
+        return errorFromErrno(ENOSPC, QStringLiteral("write"));
+    if (syncFails)
+        return errorFromErrno(EIO, QStringLiteral("commit"));
+    if (!node)
+        node = &create(p, false, Attribute::Normal);
+    node->data = data;
+    return {};
+}
+
+Error MemoryFileSystem::appendFile(const QString& path, const QByteArray& data)
+{
+    if (Error e = fault(Op::Append, kOpen); e.failed())
+        return e;
+    const QString p = normalised(path);
+    const Node* parent = find(parentOf(p));
+    if (!parent || !parent->folder)
+        return errorFromErrno(ENOENT, kOpen); // as Qt's files tell it
+    Node* node = find(p);
+    if (node && node->folder)
+        return errorFromErrno(EISDIR, kOpen);
+    if (diskFull)
+        return errorFromErrno(ENOSPC, QStringLiteral("write"));
+    if (!node)
+        node = &create(p, false, Attribute::Normal);
+    node->data += data;
+    return {};
+}
+
+Error MemoryFileSystem::makeFolder(const QString& folder)
+{
+    const QString op = QStringLiteral("mkdir");
+    if (Error e = fault(Op::MakeFolder, op); e.failed())
+        return e;
+    return createFolders(normalised(folder), op);
+}
+
+Error MemoryFileSystem::lock(const QString& path, int, int, std::unique_ptr<FileLock>& held)
+{
+    const QString op = QStringLiteral("lock");
+    held.reset();
+    if (Error e = fault(Op::Lock, op); e.failed())
+        return e;
+    const auto foreign = m_foreignLocks.constFind(path);
+    if (m_locks.contains(path) || (foreign != m_foreignLocks.cend() && *foreign))
+        return makeError(ErrorNumber::PathFileAccess, op, QStringLiteral("Locked by another process"));
+    m_foreignLocks.remove(path); // a dead holder's lock is taken over
+    held = std::make_unique<Lock>(*this, path);
+    return {};
+}
