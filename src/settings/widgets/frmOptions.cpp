@@ -96,13 +96,14 @@ QLineEdit* edit(const QString& name, Options::Text& field, const QString& tip = 
 
 // Option buttons that show which one a field selects. The record keeps the group exclusive,
 // so a button only ever asks for its own selection; a click on the selected one changes
-// nothing.
-class RadioGroup {
+// nothing. It lives as long as owner.
+class RadioGroup : public QObject {
 public:
     // isSelected(i): whether button i shows as selected; select(i): a click on button i.
-    RadioGroup(std::vector<QRadioButton*> buttons, std::function<bool(int)> isSelected,
+    RadioGroup(QObject* owner, std::vector<QRadioButton*> buttons, std::function<bool(int)> isSelected,
         std::function<void(int)> select)
-        : m_buttons(buttons.begin(), buttons.end())
+        : QObject(owner)
+        , m_buttons(buttons.begin(), buttons.end())
         , m_isSelected(std::move(isSelected))
     {
         for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
@@ -141,8 +142,8 @@ QRadioButton* radio(const QString& name, const QString& caption, const QString& 
 void bindChoice(QObject* owner, std::vector<QRadioButton*> buttons, Options::Choice& field)
 {
     auto* group = new RadioGroup(
-        std::move(buttons), [&field](int i) { return field() == i; }, [&field](int i) { field.set(i); });
-    QObject::connect(owner, &QObject::destroyed, owner, [group] { delete group; });
+        owner, std::move(buttons), [&field](int i) { return field() == i; },
+        [&field](int i) { field.set(i); });
     QPointer<QObject> guard(owner);
     field.onChange([guard, group](int) {
         if (guard)
@@ -557,9 +558,9 @@ QWidget* frmOptions::buildLogging()
     std::array<Options::Flag*, 3> styles { &o.Option2, &o.Option3, &o.Option4 };
     {
         auto* group = new RadioGroup(
-            { option2, option3, option4 }, [styles](int i) { return *styles[static_cast<size_t>(i)] == 1; },
+            size, { option2, option3, option4 },
+            [styles](int i) { return *styles[static_cast<size_t>(i)] == 1; },
             [styles](int i) { styles[static_cast<size_t>(i)]->set(1); });
-        connect(size, &QObject::destroyed, size, [group] { delete group; });
         QPointer<QObject> guard(size);
         for (Options::Flag* f : styles)
             f->onChange([guard, group](int) {
