@@ -1,0 +1,664 @@
+#include "TestSupport.h"
+
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "settings/Options.h"
+#include "settings/OptionsDialogLogic.h"
+#include "settings/SettingsStore.h"
+
+#include <QtTest>
+
+#include <optional>
+#include <vector>
+
+namespace {
+
+const QString App = QStringLiteral("Tamecase");
+const QString Settings = QStringLiteral("Settings");
+
+// A record with the dialog's logic on a store of its own; every hook call is written down.
+struct Rig {
+    QTemporaryDir dir;
+    SettingsStore store { dir.path() };
+    ScriptedMessenger messenger;
+    PosixFileSystem fs;
+    Options options { &store };
+    OptionsDialogLogic logic { options, store, messenger, fs, logFile() };
+    std::vector<int> notes;
+    QStringList calls; // every other hook, in order
+
+    Rig()
+    {
+        OptionsDialogLogic::Hooks& h = logic.hooks();
+        h.showGuiderNote = [this](int n) { notes.push_back(n); };
+        h.addshell = [this] { calls << QStringLiteral("addshell"); };
+        h.removeshell = [this] { calls << QStringLiteral("removeshell"); };
+        auto state = [this](const char* name) {
+            return [this, name](bool on) { calls << QString(QLatin1String(name) + (on ? u" 1" : u" 0")); };
+        };
+        h.mp3Button = state("mp3");
+        h.seriesButton = state("series");
+        h.hiddenButton = state("hidden");
+        h.patternBoxEnabled = state("Combo1 enabled");
+        h.fileListShowsHidden = state("File1 hidden");
+        h.selectAllFilesPattern = [this] { calls << QStringLiteral("Combo1 *.*"); };
+    }
+
+    QString logFile() const { return dir.path() + QStringLiteral("/Tamecase.log"); }
+    QString get(const QString& key) const
+    {
+        return store.get(App, Settings, key, QStringLiteral("<absent>"));
+    }
+    void reset()
+    {
+        notes.clear();
+        calls.clear();
+        messenger.clear();
+    }
+};
+
+QStringList rows(const std::vector<ReplacePair>& list)
+{
+    QStringList out;
+    for (const ReplacePair& p : list)
+        out << QString(p.from + u'|' + p.to);
+    return out;
+}
+
+}
+
+class TestOptionsDialog : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Every start locks the advanced page; only a confirmed Command3 unlocks it, and each use
+    // repeats the note and the question.
+    void advancedLock()
+    {
+        Rig r;
+        r.logic.load();
+        QVERIFY(!r.logic.advancedUnlocked());
+
+        r.messenger.answer(Messenger::Answer::No);
+        r.logic.Command3();
+        QCOMPARE(r.notes, std::vector<int> { 1 });
+        QCOMPARE(r.messenger.shown().size(), size_t(1));
+        QCOMPARE(r.messenger.shown()[0].text, QStringLiteral("Confirm Advanced Mode Activation"));
+        QCOMPARE(r.messenger.shown()[0].caption, QString());
+        QCOMPARE(r.messenger.shown()[0].buttons, Messenger::Buttons::YesNo);
+        QVERIFY(!r.logic.advancedUnlocked());
+
+        r.messenger.answer(Messenger::Answer::Yes);
+        r.logic.Command3();
+        QVERIFY(r.logic.advancedUnlocked());
+        r.logic.Command3();
+        QCOMPARE(r.notes, (std::vector<int> { 1, 1, 1 }));
+        QCOMPARE(r.messenger.shown().size(), size_t(3));
+        QVERIFY(r.logic.advancedUnlocked());
+
+        // A new run starts locked again.
+        Rig next;
+        next.logic.load();
+        QVERIFY(!next.logic.advancedUnlocked());
+    }
+
+    // The load runs the reactions of chkMP3 and chkSerial once (buttons released), and the
+    // stored logging settings decide whether guider note 5 comes up during start-up.
+    void loadAtStartup_data()
+    {
+        QTest::addColumn<QString>("log");
+        QTest::addColumn<QString>("logstyle");
+        QTest::addColumn<std::vector<int>>("notes");
+        QTest::addColumn<bool>("styleEnabled");
+        QTest::newRow("first run") << QString() << QString() << std::vector<int> {} << true;
+        QTest::newRow("log 1, style 0: limit on, then off") << "1"
+                                                            << "0" << std::vector<int> { 5 } << false;
+        QTest::newRow("log 0, style 0: nothing changes") << "0"
+                                                         << "0" << std::vector<int> {} << false;
+        QTest::newRow("log 1, style 4") << "1"
+                                        << "4" << std::vector<int> {} << true;
+        QTest::newRow("log 0, style 2") << "0"
+                                        << "2" << std::vector<int> {} << true;
+    }
+    void loadAtStartup()
+    {
+        QFETCH(QString, log);
+        QFETCH(QString, logstyle);
+        Rig r;
+        if (!log.isNull())
+            r.store.save(App, Settings, QStringLiteral("Log"), log);
+        if (!logstyle.isNull())
+            r.store.save(App, Settings, QStringLiteral("Logstyle"), logstyle);
+        r.logic.load();
+        QTEST(r.notes, "notes");
+        QTEST(r.logic.logStyleEnabled(), "styleEnabled");
+        QCOMPARE(r.calls, strings({ "mp3 0", "series 0" }));
+        QVERIFY(!r.logic.mp3FormatEnabled());
+        QVERIFY(!r.logic.serialExtrasEnabled());
+        QVERIFY(r.messenger.shown().empty());
+    }
+
+    // The toolbar sets chkMP3 while the advanced page is locked: the same reaction runs.
+    void toolbarMp3WhileLocked()
+    {
+        Rig r;
+        r.logic.load();
+        r.reset();
+        r.options.chkMP3.set(1);
+        QVERIFY(!r.logic.advancedUnlocked());
+        QCOMPARE(r.notes, std::vector<int> { 3 });
+        QCOMPARE(r.calls, strings({ "mp3 1" }));
+        QVERIFY(r.logic.mp3FormatEnabled());
+        QVERIFY(r.messenger.shown().empty());
+
+        r.reset();
+        r.options.chkMP3.set(0);
+        QVERIFY(r.notes.empty());
+        QCOMPARE(r.calls, strings({ "mp3 0" }));
+        QVERIFY(!r.logic.mp3FormatEnabled());
+    }
+
+    void serialHiddenRecursionReplace()
+    {
+        Rig r;
+        r.logic.load();
+        r.reset();
+
+        r.options.chkSerial.set(1);
+        QCOMPARE(r.notes, std::vector<int> { 2 });
+        QVERIFY(r.logic.serialExtrasEnabled());
+        r.options.chkSerial.set(0);
+        QCOMPARE(r.notes, std::vector<int> { 2 });
+        QVERIFY(!r.logic.serialExtrasEnabled());
+        QCOMPARE(r.calls, strings({ "series 1", "series 0" }));
+
+        r.reset();
+        r.options.Check2.set(1);
+        r.options.Check2.set(0);
+        QCOMPARE(r.calls, strings({ "hidden 1", "hidden 0" }));
+
+        // Recursion on: "*.*" in the pattern box, both it and "Rename Dir Names" cleared/disabled.
+        r.reset();
+        r.options.chkDirs.set(1);
+        r.options.chksubdir.set(1);
+        QCOMPARE(r.options.chkDirs(), 0);
+        QVERIFY(!r.logic.chkDirsEnabled());
+        QCOMPARE(r.calls, strings({ "Combo1 *.*", "Combo1 enabled 0" }));
+        r.options.chksubdir.set(0);
+        QVERIFY(r.logic.chkDirsEnabled());
+        QCOMPARE(r.calls, strings({ "Combo1 *.*", "Combo1 enabled 0", "Combo1 enabled 1" }));
+        QCOMPARE(r.options.chkDirs(), 0);
+
+        QVERIFY(!r.logic.replaceEditorEnabled());
+        r.options.chkreplace.set(1);
+        QVERIFY(r.logic.replaceEditorEnabled());
+        QVERIFY(r.notes.empty());
+    }
+
+    // Unchecking "Enable Logging" while "Limit File Size" is on: the limit goes off, the style
+    // controls are disabled, and note 5 comes once.
+    void loggingOffWithTheLimitOn()
+    {
+        Rig r;
+        r.logic.load();
+        QCOMPARE(r.options.chkLimit(), 1);
+        r.options.chkLog.set(0);
+        QCOMPARE(r.options.chkLimit(), 0);
+        QVERIFY(!r.logic.logStyleEnabled());
+        QCOMPARE(r.notes, std::vector<int> { 5 });
+
+        // Logging on again switches the limit on without a note.
+        r.options.chkLog.set(1);
+        QCOMPARE(r.options.chkLimit(), 1);
+        QVERIFY(r.logic.logStyleEnabled());
+        QCOMPARE(r.notes, std::vector<int> { 5 });
+    }
+
+    void limitSwitchedOn_data()
+    {
+        QTest::addColumn<int>("style"); // 0: none, 2, 3 or 4 selected before
+        QTest::addColumn<QString>("text1");
+        QTest::addColumn<QString>("purgeafter"); // stored; null: absent
+        QTest::addColumn<QString>("styles"); // Option2, Option3, Option4 afterwards
+        QTest::addColumn<QString>("text1After");
+        QTest::newRow("Option4 kept") << 4 << "50" << QString() << "001"
+                                      << "50";
+        QTest::newRow("Option3 kept") << 3 << "50" << QString() << "010"
+                                      << "50";
+        QTest::newRow("none: Option2") << 0 << "50" << QString() << "100"
+                                       << "50";
+        QTest::newRow("Text1 empty, nothing stored: 105") << 0 << "" << QString() << "100"
+                                                          << "105";
+        QTest::newRow("Text1 empty: from Purgeafter") << 4 << ""
+                                                      << "77"
+                                                      << "001"
+                                                      << "77";
+    }
+    void limitSwitchedOn()
+    {
+        QFETCH(int, style);
+        QFETCH(QString, text1);
+        QFETCH(QString, purgeafter);
+        Rig r;
+        if (!purgeafter.isNull())
+            r.store.save(App, Settings, QStringLiteral("purgeafter"), purgeafter);
+        r.options.Text1.set(text1);
+        if (style == 2)
+            r.options.Option2.set(1);
+        if (style == 3)
+            r.options.Option3.set(1);
+        if (style == 4)
+            r.options.Option4.set(1);
+        QVERIFY(!r.logic.logStyleEnabled());
+
+        r.options.chkLimit.set(1);
+        QVERIFY(r.logic.logStyleEnabled());
+        QTEST(QString(QString::number(r.options.Option2()) + QString::number(r.options.Option3())
+                  + QString::number(r.options.Option4())),
+            "styles");
+        QTEST(r.options.Text1(), "text1After");
+        QVERIFY(r.notes.empty());
+
+        r.options.chkLimit.set(0);
+        QCOMPARE(r.notes, std::vector<int> { 5 });
+        QVERIFY(!r.logic.logStyleEnabled());
+    }
+
+    void illegalCharacter_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("warned");
+        const char* illegal[] = { "/", "\\", "*", "|", "\"", "<", ">", ":", "?" };
+        for (const char* c : illegal)
+            QTest::newRow(c) << QString::fromLatin1(c) << true;
+        QTest::newRow("dash") << "-" << false;
+        QTest::newRow("letter") << "a" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void illegalCharacter()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, warned);
+        Rig r;
+        r.options.txtIllegal.set(text);
+        r.logic.txtIllegalLeft(text);
+        QCOMPARE(r.options.txtIllegal(), text);
+        if (!warned) {
+            QVERIFY(r.messenger.shown().empty());
+            return;
+        }
+        QCOMPARE(r.messenger.texts(),
+            QStringList { QStringLiteral("This is an illegal charecter, not allowable by the Windows "
+                                         "OS\r\nPlease modify the charecter") });
+        QCOMPARE(r.messenger.shown()[0].buttons, Messenger::Buttons::Ok);
+    }
+
+    // Operations on the replace list: "E:x" Enter with x in cnv, "A:x" the "Add" button,
+    // "D:n" Delete with row n selected.
+    void replaceListEditor_data()
+    {
+        QTest::addColumn<QStringList>("ops");
+        QTest::addColumn<QStringList>("rows");
+        QTest::addColumn<QStringList>("cnvShows");
+        QTest::newRow("x Enter y Enter")
+            << strings({ "E:x", "E:y" }) << strings({ "x|y" }) << strings({ "x", "y" });
+        QTest::newRow("Add, Add") << strings({ "A:x", "A:y" }) << strings({ "x|y" }) << strings({ "x", "y" });
+        QTest::newRow("Enter then Add: two rows")
+            << strings({ "E:x", "A:y" }) << strings({ "x|", "y|" }) << strings({ "x", "y" });
+        QTest::newRow("Enter, Add, Enter, Add")
+            << strings({ "E:a", "A:b", "E:c", "A:d" }) << strings({ "a|", "b|d" })
+            << strings({ "a", "b", "c", "d" });
+        QTest::newRow("empty and space")
+            << strings({ "E:", "E: " }) << strings({ "(Null)|(Space)" }) << strings({ "(Null)", "(Space)" });
+        QTest::newRow("three entries")
+            << strings({ "E:a", "E:b", "E:c" }) << strings({ "a|b", "c|" }) << strings({ "a", "b", "c" });
+        QTest::newRow("delete a row") << strings({ "E:a", "E:b", "E:c", "E:d", "D:0" }) << strings({ "c|d" })
+                                      << strings({ "a", "b", "c", "d" });
+        QTest::newRow("delete without selection")
+            << strings({ "E:a", "D:-1", "D:5" }) << strings({ "a|" }) << strings({ "a" });
+        QTest::newRow("list emptied before the To")
+            << strings({ "E:a", "D:0", "E:b" }) << strings({ "b|" }) << strings({ "a", "b" });
+    }
+    void replaceListEditor()
+    {
+        QFETCH(QStringList, ops);
+        Rig r;
+        QCOMPARE(r.options.chkreplace(), 0);
+        QStringList shown;
+        for (const QString& op : ops) {
+            const QString arg = op.mid(2);
+            if (op.startsWith(u'D'))
+                r.logic.deleteReplaceRow(arg.toInt());
+            else
+                shown << r.logic.replaceEntry(op.startsWith(u'E') ? OptionsDialogLogic::EntryPath::EnterKey
+                                                                  : OptionsDialogLogic::EntryPath::AddButton,
+                    arg);
+        }
+        QTEST(rows(r.options.ReplaceList()), "rows");
+        QTEST(shown, "cnvShows");
+        QCOMPARE(r.options.chkreplace(), 1);
+        QVERIFY(r.logic.replaceEditorEnabled());
+        QVERIFY(r.messenger.shown().empty());
+    }
+
+    void capsList()
+    {
+        Rig r;
+        r.logic.load();
+        const QStringList loaded = r.options.cmbCaps();
+
+        r.logic.capsEntered(QStringLiteral("_"));
+        QCOMPARE(r.messenger.texts(), QStringList { QStringLiteral("Exists !") });
+        QCOMPARE(r.options.cmbCaps(), loaded);
+
+        r.reset();
+        r.logic.capsEntered(QStringLiteral("#"));
+        r.logic.capsEntered(QString());
+        QCOMPARE(r.options.cmbCaps(), QStringList(loaded) << QStringLiteral("#"));
+        QVERIFY(r.messenger.shown().empty());
+
+        r.logic.deleteCapsEntry(std::nullopt);
+        QCOMPARE(r.messenger.shown().size(), size_t(1));
+        QCOMPARE(r.messenger.shown()[0].text, QStringLiteral("Select any element to delete"));
+        QCOMPARE(r.messenger.shown()[0].caption, QStringLiteral("No element selected"));
+        QCOMPARE(r.messenger.shown()[0].buttons, Messenger::Buttons::Ok);
+
+        r.reset();
+        r.messenger.answer(Messenger::Answer::Cancel);
+        r.logic.deleteCapsEntry(QStringLiteral("_"));
+        QCOMPARE(r.messenger.texts(), QStringList { QStringLiteral("This will delete_") });
+        QCOMPARE(r.messenger.shown()[0].buttons, Messenger::Buttons::OkCancel);
+        QVERIFY(r.options.cmbCaps().contains(QStringLiteral("_")));
+        r.logic.deleteCapsEntry(QStringLiteral("_"));
+        QVERIFY(!r.options.cmbCaps().contains(QStringLiteral("_")));
+
+        // An empty list takes what is typed.
+        Rig empty;
+        empty.logic.capsEntered(QStringLiteral("x"));
+        QCOMPARE(empty.options.cmbCaps(), QStringList { QStringLiteral("x") });
+
+        QCOMPARE(OptionsDialogLogic::capsDisplayOrder(strings({ "b", "_", "1", "A", "(" })),
+            strings({ "(", "1", "_", "A", "b" }));
+    }
+
+    void resetGuiderStatus()
+    {
+        Rig r;
+        const QString hide = QStringLiteral("HideTips");
+        r.store.save(App, hide, QStringLiteral("1"), QStringLiteral("1"));
+        r.store.save(App, hide, QStringLiteral("5"), QStringLiteral("1"));
+        const QString question
+            = QStringLiteral("Any disabled Tips will be enabled\r\n\r\nReset Tip Status ?");
+
+        r.messenger.answer(Messenger::Answer::No);
+        r.logic.cmdResetTip();
+        QCOMPARE(r.messenger.texts(), QStringList { question });
+        QCOMPARE(r.messenger.shown()[0].buttons, Messenger::Buttons::YesNo);
+        QCOMPARE(r.store.getAll(App, hide).size(), size_t(2));
+
+        r.reset();
+        r.logic.cmdResetTip();
+        QCOMPARE(r.messenger.texts(), (QStringList { question, QStringLiteral("Status Reset Complete!") }));
+        QVERIFY(r.store.getAll(App, hide).empty());
+        QCOMPARE(r.store.get(App, Settings, QStringLiteral("Log"), QStringLiteral("kept")),
+            QStringLiteral("kept"));
+
+        // Nothing hidden: the same end.
+        r.reset();
+        r.logic.cmdResetTip();
+        QCOMPARE(r.messenger.texts().last(), QStringLiteral("Status Reset Complete!"));
+    }
+
+    void restoreDefaults()
+    {
+        Rig r;
+        r.logic.load();
+        Options& o = r.options;
+        o.applyStartupValues();
+        o.chkShell.set(0);
+        o.chkMP3.set(1);
+        o.chkSerial.set(1);
+        o.Option3.set(1);
+        o.Text1.set(QStringLiteral("50"));
+        o.Text4.set(QStringLiteral("9"));
+        o.chkShowTip.set(0);
+        o.chkSuggest.set(0);
+        o.chkRestart.set(1);
+        o.sldScope.set(4);
+        o.txtPrefix.set(QStringLiteral("Song"));
+        o.txtIllegal.set(QStringLiteral("+"));
+        o.optcase.set(3);
+        o.chksubdir.set(1);
+        o.field.set(QStringLiteral(" 4"));
+        o.txtMP3fmt[0].set(QStringLiteral("%t"));
+        o.cmbCaps.set(strings({ "#" }));
+        const QByteArray stored = readFile(r.store.fileOf(App));
+        r.reset();
+
+        r.logic.Command2();
+        QCOMPARE(r.notes, std::vector<int> { 5 });
+        QCOMPARE(r.calls, strings({ "Combo1 enabled 1", "mp3 0", "series 0" }));
+        QVERIFY(r.messenger.shown().empty());
+        QCOMPARE(readFile(r.store.fileOf(App)), stored);
+
+        QCOMPARE(o.chkShell(), 1);
+        QCOMPARE(o.optcase(), 0);
+        QCOMPARE(o.Option1(), 0);
+        QCOMPARE(o.chksubdir(), 0);
+        QCOMPARE(o.chkLog(), 1);
+        QCOMPARE(o.chkLimit(), 0);
+        QCOMPARE(o.chkMP3(), 0);
+        QCOMPARE(o.chkSerial(), 0);
+        QCOMPARE(o.chkPrefix(), 0);
+        QCOMPARE(o.field(), QStringLiteral("Exact"));
+        QCOMPARE(o.txtIllegal(), QStringLiteral("-"));
+        QCOMPARE(o.Text4(), QStringLiteral("7"));
+        QCOMPARE(o.txtMP3fmt[0](), QStringLiteral("%a - %t(%m)"));
+        QCOMPARE(o.txtMP3fmt[2](), QStringLiteral("%t (%m)"));
+        // Kept as they were.
+        QCOMPARE(o.Option3(), 1);
+        QCOMPARE(o.Text1(), QStringLiteral("50"));
+        QCOMPARE(o.chkShowTip(), 0);
+        QCOMPARE(o.chkSuggest(), 0);
+        QCOMPARE(o.chkRestart(), 1);
+        QCOMPARE(o.sldScope(), 4);
+        QCOMPARE(o.txtPrefix(), QStringLiteral("Song"));
+        QCOMPARE(o.cmbCaps(), strings({ "#" }));
+        QCOMPARE(rows(o.ReplaceList()), strings({ "_|(Space)", "%20|(Space)" }));
+
+        // With the limit already off there is no note.
+        r.reset();
+        r.logic.Command2();
+        QVERIFY(r.notes.empty());
+    }
+
+    // What "&Done" leaves in the store, read back with the store.
+    void done_data()
+    {
+        QTest::addColumn<int>("log");
+        QTest::addColumn<int>("limit");
+        QTest::addColumn<int>("style"); // 0 none, 2, 3, 4
+        QTest::addColumn<QString>("Log");
+        QTest::addColumn<QString>("Logstyle");
+        QTest::addColumn<QString>("Purgeafter");
+        // Stored before: Log 1, Logstyle 3, Purgeafter 9. Text1 "50", Text4 "12".
+        QTest::newRow("logging off writes only Log") << 0 << 1 << 2 << "0"
+                                                     << "3"
+                                                     << "9";
+        QTest::newRow("limit off but Option2") << 1 << 0 << 2 << "1"
+                                               << "0"
+                                               << "50";
+        QTest::newRow("Option2") << 1 << 1 << 2 << "1"
+                                 << "2"
+                                 << "50";
+        QTest::newRow("Option3") << 1 << 1 << 3 << "1"
+                                 << "3"
+                                 << "9";
+        QTest::newRow("Option4") << 1 << 1 << 4 << "1"
+                                 << "4"
+                                 << "12";
+        QTest::newRow("limit on, no style") << 1 << 1 << 0 << "1"
+                                            << "1"
+                                            << "9";
+        QTest::newRow("limit off, Option4") << 1 << 0 << 4 << "1"
+                                            << "0"
+                                            << "12";
+    }
+    void done()
+    {
+        QFETCH(int, log);
+        QFETCH(int, limit);
+        QFETCH(int, style);
+        Rig r;
+        r.store.save(App, Settings, QStringLiteral("Log"), QStringLiteral("1"));
+        r.store.save(App, Settings, QStringLiteral("Logstyle"), QStringLiteral("3"));
+        r.store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("9"));
+        Options& o = r.options;
+        o.Text1.set(QStringLiteral("50"));
+        o.Text4.set(QStringLiteral("12"));
+        o.chkLimit.set(limit);
+        o.chkLog.set(log);
+        o.chkLimit.set(limit);
+        o.Option2.set(style == 2 ? 1 : 0);
+        o.Option3.set(style == 3 ? 1 : 0);
+        o.Option4.set(style == 4 ? 1 : 0);
+
+        r.logic.Command1();
+        QTEST(r.get(QStringLiteral("Log")), "Log");
+        QTEST(r.get(QStringLiteral("Logstyle")), "Logstyle");
+        QTEST(r.get(QStringLiteral("purgeafter")), "Purgeafter");
+    }
+
+    void doneCallsAndTipsFlag()
+    {
+        Rig r;
+        r.options.chkShell.set(1);
+        r.options.chkShowTip.set(0);
+        r.options.Check2.set(1);
+        r.reset();
+        r.logic.Command1();
+        QCOMPARE(r.calls, strings({ "addshell", "File1 hidden 1" }));
+        QCOMPARE(r.store.get(QStringLiteral("tamecase"), QStringLiteral("Options"),
+                     QStringLiteral("Show Tips at Startup")),
+            QStringLiteral("0"));
+
+        r.options.chkShell.set(0);
+        r.options.chkShowTip.set(1);
+        r.options.Check2.set(0);
+        r.reset();
+        r.logic.Command1();
+        QCOMPARE(r.calls, strings({ "removeshell", "File1 hidden 0" }));
+        QCOMPARE(r.store.get(QStringLiteral("tamecase"), QStringLiteral("Options"),
+                     QStringLiteral("Show Tips at Startup")),
+            QStringLiteral("1"));
+    }
+
+    // A value saved by "&Done" with Option4 comes back in both Text1 and Text4 at the next start.
+    void doneThenRestart()
+    {
+        QTemporaryDir dir;
+        {
+            Rig r;
+            r.logic.load();
+            r.options.Option4.set(1);
+            r.options.Text4.set(QStringLiteral("12"));
+            r.logic.Command1();
+            QVERIFY(QFile::copy(r.store.fileOf(App), dir.filePath(QStringLiteral("tamecase.ini"))));
+        }
+        SettingsStore store(dir.path());
+        ScriptedMessenger messenger;
+        PosixFileSystem fs;
+        Options options(&store);
+        OptionsDialogLogic logic(options, store, messenger, fs, QString());
+        logic.load();
+        QCOMPARE(options.Option4(), 1);
+        QCOMPARE(options.Text1(), QStringLiteral("12"));
+        QCOMPARE(options.Text4(), QStringLiteral("12"));
+    }
+
+    // A store write that fails does not stop the steps after it.
+    void doneWithAnUnwritableStore()
+    {
+        QTemporaryDir dir;
+        const QString blocked = dir.filePath(QStringLiteral("blocked"));
+        makeFile(blocked); // a file where the store's folder should be
+        SettingsStore store(blocked);
+        ScriptedMessenger messenger;
+        PosixFileSystem fs;
+        Options options(&store);
+        OptionsDialogLogic logic(options, store, messenger, fs, QString());
+        QStringList calls;
+        logic.hooks().removeshell = [&] { calls << QStringLiteral("removeshell"); };
+        logic.hooks().fileListShowsHidden = [&](bool) { calls << QStringLiteral("File1"); };
+        options.chkLog.set(1);
+        logic.Command1();
+        QCOMPARE(calls, strings({ "removeshell", "File1" }));
+        QVERIFY(messenger.shown().empty());
+    }
+
+    void showStep_data()
+    {
+        QTest::addColumn<QString>("fcount"); // null: absent
+        QTest::addColumn<QString>("showTips");
+        QTest::addColumn<int>("logBytes"); // -1: no log
+        QTest::addColumn<QString>("fcountText");
+        QTest::addColumn<int>("chkShowTip");
+        QTest::addColumn<QString>("sizeText");
+        QTest::newRow("nothing stored, no log") << QString() << QString() << -1 << "0" << 1 << "0 kb";
+        QTest::newRow("counted, tips off, a log") << "42"
+                                                  << "0" << 1536 << "42" << 0 << "01.5 kb";
+        QTest::newRow("tips any other number") << "7"
+                                               << "2" << 0 << "7" << 1 << "0.0 kb";
+    }
+    void showStep()
+    {
+        QFETCH(QString, fcount);
+        QFETCH(QString, showTips);
+        QFETCH(int, logBytes);
+        Rig r;
+        if (!fcount.isNull())
+            r.store.save(App, Settings, QStringLiteral("fcount"), fcount);
+        if (!showTips.isNull())
+            r.store.save(QStringLiteral("tamecase"), QStringLiteral("Options"),
+                QStringLiteral("Show Tips at Startup"), showTips);
+        if (logBytes >= 0)
+            makeFile(r.logFile(), QByteArray(logBytes, 'x'));
+        r.logic.showStep();
+        QTEST(r.logic.fcountText(), "fcountText");
+        QTEST(r.options.chkShowTip(), "chkShowTip");
+        QTEST(r.logic.logSizeText(), "sizeText");
+    }
+
+    void logSizeText_data()
+    {
+        QTest::addColumn<qint64>("bytes"); // -1: no log
+        QTest::addColumn<QString>("text");
+        QTest::newRow("absent") << qint64(-1) << "0 kb";
+        QTest::newRow("empty") << qint64(0) << "0.0 kb";
+        QTest::newRow("51 bytes round down") << qint64(51) << "0.0 kb";
+        QTest::newRow("52 bytes round up") << qint64(52) << "0.1 kb";
+        QTest::newRow("400") << qint64(400) << "0.4 kb";
+        QTest::newRow("1023 rounds to one") << qint64(1023) << "01.0 kb";
+        QTest::newRow("1536") << qint64(1536) << "01.5 kb";
+        QTest::newRow("99.9 kb") << qint64(102297) << "099.9 kb";
+        QTest::newRow("131072") << qint64(131072) << "0128.0 kb";
+        QTest::newRow("999.9 kb to 1000") << qint64(1023949) << "1000.0 kb";
+        QTest::newRow("2097152") << qint64(2097152) << "2048.0 kb";
+        QTest::newRow("five digits") << qint64(10485760) << "10240.0 kb";
+        QTest::newRow("over 2 GiB") << qint64(3221225472) << "3145728.0 kb";
+    }
+    void logSizeText()
+    {
+        QFETCH(qint64, bytes);
+        const std::optional<qint64> size = bytes < 0 ? std::nullopt : std::optional<qint64>(bytes);
+        QTEST(OptionsDialogLogic::logSizeText(size, QLocale::c()), "text");
+    }
+
+    void logSizeTextUsesTheLocalesSeparator()
+    {
+        QCOMPARE(OptionsDialogLogic::logSizeText(1536, QLocale(QLocale::German)), QStringLiteral("01,5 kb"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestOptionsDialog)
+#include "tst_optionsdialog.moc"
