@@ -17,6 +17,11 @@ QString version()
         .arg(TAMECASE_VERSION_PATCH);
 }
 
+QString programFileApplication()
+{
+    return QStringLiteral("tamecase");
+}
+
 QString application()
 {
     return QStringLiteral("Tamecase");

@@ -10,6 +10,9 @@ QString title();
 // "4.0.6"
 QString version();
 
+// The name of the program file, which names the application of the "Options" section.
+QString programFileApplication();
+
 // The application of every other section of the settings store.
 QString application();
 

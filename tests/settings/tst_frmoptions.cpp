@@ -24,9 +24,9 @@ namespace {
 
 struct Rig {
     QTemporaryDir dir;
-    SettingsStore store { dir.path() };
-    ScriptedMessenger messenger;
     PosixFileSystem fs;
+    SettingsStore store { fs, dir.path() };
+    ScriptedMessenger messenger;
     Options options { &store };
     OptionsDialogLogic logic { options, store, messenger, fs, dir.filePath(QStringLiteral("Tamecase.log")) };
     std::vector<int> notes;

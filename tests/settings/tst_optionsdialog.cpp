@@ -19,9 +19,9 @@ const QString Settings = QStringLiteral("Settings");
 // A record with the dialog's logic on a store of its own; every hook call is written down.
 struct Rig {
     QTemporaryDir dir;
-    SettingsStore store { dir.path() };
-    ScriptedMessenger messenger;
     PosixFileSystem fs;
+    SettingsStore store { fs, dir.path() };
+    ScriptedMessenger messenger;
     Options options { &store };
     OptionsDialogLogic logic { options, store, messenger, fs, logFile() };
     std::vector<int> notes;
@@ -565,9 +565,9 @@ private Q_SLOTS:
             r.logic.Command1();
             QVERIFY(QFile::copy(r.store.fileOf(App), dir.filePath(QStringLiteral("tamecase.ini"))));
         }
-        SettingsStore store(dir.path());
-        ScriptedMessenger messenger;
         PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
+        ScriptedMessenger messenger;
         Options options(&store);
         OptionsDialogLogic logic(options, store, messenger, fs, QString());
         logic.load();
@@ -582,9 +582,9 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString blocked = dir.filePath(QStringLiteral("blocked"));
         makeFile(blocked); // a file where the store's folder should be
-        SettingsStore store(blocked);
-        ScriptedMessenger messenger;
         PosixFileSystem fs;
+        SettingsStore store(fs, blocked);
+        ScriptedMessenger messenger;
         Options options(&store);
         OptionsDialogLogic logic(options, store, messenger, fs, QString());
         QStringList calls;
