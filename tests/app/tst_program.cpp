@@ -11,12 +11,18 @@
 #include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/frmOptions.h"
 
 #include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QItemSelectionModel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -218,6 +224,69 @@ private Q_SLOTS:
         QCOMPARE(summaryCloser.handled(), 1);
         QVERIFY(main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
         QVERIFY(main.findChild<QAction*>(u"undo"_s)->isEnabled());
+    }
+
+    // Options set in the dialog opened from the main window reach the next job's preview:
+    // first the case rule and a replace pair, then serial numbering with a prefix.
+    void optionsDialogReachesTheJob()
+    {
+        Desk desk;
+        makeFile(desk.dir.path() + u"/alpha beta.txt"_s);
+        Form1& main = desk.program.mainWindow();
+        main.loadOptionsDialog();
+        desk.options.loadStartupValues();
+        QAction* options = main.findChild<QAction*>(u"mnuOptions"_s);
+        QVERIFY(options);
+
+        // Drives the options dialog with edit; closes any other modal window (guider notes).
+        auto openOptions = [&](const std::function<void(frmOptions&)>& edit) {
+            ModalHandler handler([&](QWidget* modal) {
+                auto* dialog = qobject_cast<frmOptions*>(modal);
+                if (!dialog) {
+                    modal->close();
+                    return;
+                }
+                edit(*dialog);
+                dialog->findChild<QPushButton*>(u"Command1"_s)->click();
+            });
+            options->trigger();
+            QTRY_VERIFY(handler.handled() >= 1);
+        };
+        auto preview = [&] {
+            desk.program.displayFiles();
+            Form2* form = desk.program.jobWindow();
+            form->jobButton()->click();
+            const QString name = form->list()[0].newName;
+            form->close();
+            return name;
+        };
+
+        openOptions([&](frmOptions& d) {
+            d.findChild<QRadioButton*>(u"optcase2"_s)->click(); // ALL CAPS
+            desk.messenger.answer(Messenger::Answer::Yes); // "Confirm Advanced Mode Activation"
+            d.findChild<QPushButton*>(u"Command3"_s)->click();
+            d.findChild<QCheckBox*>(u"chkreplace"_s)->click();
+            // Keys go to the combo box, as typing does; it hands them to its edit line.
+            auto* cnv = d.findChild<QComboBox*>(u"cnv"_s);
+            for (const QString& text : { u"beta"_s, u"gamma"_s }) {
+                cnv->setEditText(text);
+                QTest::keyClick(cnv, Qt::Key_Return);
+            }
+        });
+        QCOMPARE(desk.options.optcase(), 2);
+        QCOMPARE(desk.options.chkreplace(), 1);
+        QCOMPARE(desk.options.ReplaceList().back(), (ReplacePair { u"beta"_s, u"gamma"_s }));
+        QCOMPARE(preview(), u"ALPHA GAMMA.txt"_s);
+
+        openOptions([&](frmOptions& d) {
+            d.findChild<QCheckBox*>(u"chkSerial"_s)->click();
+            d.findChild<QCheckBox*>(u"chkSuggest"_s)->click();
+            QLineEdit* prefix = d.findChild<QLineEdit*>(u"txtPrefix"_s);
+            prefix->selectAll();
+            QTest::keyClicks(prefix, u"Trip"_s); // the number brings its sign place
+        });
+        QCOMPARE(desk.options.chkSerial(), 1);
+        QCOMPARE(preview(), u"TRIP 1.txt"_s);
     }
 
     void folderCommandsStoreShellExt()

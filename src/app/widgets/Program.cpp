@@ -5,6 +5,7 @@
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/Form1.h"
 #include "job/Gatherer.h"
+#include "job/JobLog.h"
 #include "job/JobUndo.h"
 #include "job/UndoJournal.h"
 #include "job/widgets/Form2.h"
@@ -12,7 +13,9 @@
 #include "platform/FileSystem.h"
 #include "platform/widgets/QtMessenger.h"
 #include "settings/Options.h"
+#include "settings/OptionsDialogLogic.h"
 #include "settings/SettingsStore.h"
+#include "settings/widgets/frmOptions.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -20,6 +23,8 @@
 
 Program::Program(const ProgramServices& services)
     : m_services(services)
+    , m_optionsLogic(std::make_unique<OptionsDialogLogic>(services.options, services.store,
+          services.messenger, services.fs, services.places.dataFolder + JobLog::fileName()))
     , m_main(std::make_unique<Form1>(
           services.options, services.store, services.fs, services.messenger, services.places.dataFolder))
 {
@@ -67,14 +72,30 @@ void Program::connectMainWindow()
     c.addshell = [this] { saveShellExt(m_services.store, true); };
     c.removeshell = [this] { saveShellExt(m_services.store, false); };
 
+    // Options dialog: loaded hidden at start-up, shown modally by "&Options" and the toolbar.
+    OptionsDialogLogic::Hooks& o = m_optionsLogic->hooks();
+    o.addshell = [this] { m_main->addshell(); };
+    o.removeshell = [this] { m_main->removeshell(); };
+    o.fileListShowsHidden = [this](bool show) { m_main->folders().setFileListShowsHidden(show); };
+    c.loadOptionsDialog = [this] { loadOptionsDialog(); };
+    c.showOptions = [this] {
+        loadOptionsDialog();
+        m_optionsWindow->present();
+    };
+
     // The log file and the help file open in the user's application for them.
     c.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
     // Not built yet, and so left unset (they do nothing):
-    // - options dialog frmOptions: showOptions, loadOptionsDialog;
     // - history and favourites: UpdateHistory, updatemenu, manageFavourites, addCurrentPath;
     // - tip window frmTip: showTip; guider notes frmInfo: fileListClicked;
     // - update window frmUpdate: checkForNewVersion.
+}
+
+void Program::loadOptionsDialog()
+{
+    if (!m_optionsWindow)
+        m_optionsWindow = new frmOptions(*m_optionsLogic, m_main.get());
 }
 
 Form2* Program::jobWindow() const

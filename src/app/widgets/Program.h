@@ -12,6 +12,8 @@ class FileSystem;
 class Form1;
 class Form2;
 class JobSession;
+class OptionsDialogLogic;
+class frmOptions;
 class Messenger;
 class Options;
 class SettingsStore;
@@ -64,6 +66,7 @@ public:
 
 private:
     void connectMainWindow();
+    void loadOptionsDialog();
     Form2* openJobWindow();
     void connectJob(JobSession& session);
 
@@ -71,8 +74,13 @@ private:
     QLocale m_locale = QLocale::system();
     int m_weedPauseMs = 500;
 
-    // Windows. The options dialog (frmOptions), the tip and guider-note windows (frmTip,
-    // frmInfo), the update window (frmUpdate) and the favourites dialog join them here.
+    // The options dialog's reactions: they join the Options before start-up loads them, so
+    // that the toolbar, the start-up and the dialog share them.
+    std::unique_ptr<OptionsDialogLogic> m_optionsLogic;
+
+    // Windows. The tip and guider-note windows (frmTip, frmInfo), the update window
+    // (frmUpdate) and the favourites dialog join them here.
     std::unique_ptr<Form1> m_main;
+    QPointer<frmOptions> m_optionsWindow; // a child of the main window, loaded at start-up
     QPointer<Form2> m_job; // deleted on close
 };
