@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -336,6 +337,40 @@ Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail
             if (got != count) {
                 result = got < 0 ? classify(errno, op, path) : errorFromErrno(EIO, op);
                 tail.clear();
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+Error PosixFileSystem::readHead(const QString& path, int count, QByteArray& head, qint64& size)
+{
+    const QString op = QStringLiteral("read");
+    head.clear();
+    size = 0;
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return classify(errno, op, path);
+    struct stat st;
+    Error result;
+    if (::fstat(fd, &st) != 0) {
+        result = classify(errno, op, path);
+    } else {
+        size = static_cast<qint64>(st.st_size);
+        const qint64 wanted = std::min<qint64>(std::max(count, 0), size);
+        if (wanted > 0) {
+            head.resize(static_cast<qsizetype>(wanted));
+            const ssize_t got = ::pread(fd, head.data(), static_cast<size_t>(wanted), 0);
+            if (got < 0) {
+                result = classify(errno, op, path);
+                head.clear();
+            } else {
+                // A file that shrank since fstat gives what it still holds.
+                head.resize(static_cast<qsizetype>(got));
             }
         }
     }

@@ -64,6 +64,10 @@ public:
     // Reads the last count bytes of a file with one open and one positioned read. size
     // receives the file's length; when it is count or less, tail stays empty.
     virtual Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) = 0;
+
+    // Reads the first count bytes of a file (all of it when it is shorter) with one open and
+    // one positioned read from its start. size receives the file's length.
+    virtual Error readHead(const QString& path, int count, QByteArray& head, qint64& size) = 0;
 };
 
 // The real file system of the running process.
@@ -77,6 +81,7 @@ public:
     Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry) override;
     Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
+    Error readHead(const QString& path, int count, QByteArray& head, qint64& size) override;
 
 private:
     bool writable(const QByteArray& path, const struct stat& st);

@@ -13,6 +13,7 @@ Converter::Converter(
     , m_progress(std::move(progress))
     , m_serial(options)
     , m_tags(fs)
+    , m_tags2(fs)
 {
 }
 
@@ -132,7 +133,7 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
         stem += o.txtSuffix();
     // 12. MP3 name from the tag of the row's own file.
     if (o.chkMP3 == 1 && extension.toLower() == QLatin1String(".mp3"))
-        stem = mp3name(stem, fPath + fName, o, m_tags);
+        stem = mp3name(stem, fPath + fName, o, m_tags, m_tags2);
     // 13. Name case (always).
     stem = CaseRules::filecase(stem, o.optcase);
     // 14. Capitals after separators.

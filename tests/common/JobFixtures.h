@@ -123,6 +123,10 @@ public:
     {
         return makeError(ErrorNumber::FileNotFound, {});
     }
+    Error readHead(const QString&, int, QByteArray&, qint64&) override
+    {
+        return makeError(ErrorNumber::FileNotFound, {});
+    }
 
 private:
     QMap<QString, std::vector<ListedEntry>> m_folders;

@@ -360,6 +360,38 @@ private Q_SLOTS:
         QCOMPARE(tail, hasTail ? content.right(128) : QByteArray());
     }
 
+    void readHead_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("count");
+        QTest::newRow("empty file") << 0 << 10;
+        QTest::newRow("shorter than the head") << 7 << 10;
+        QTest::newRow("exactly the head") << 10 << 10;
+        QTest::newRow("long file") << 5000 << 10;
+        QTest::newRow("nothing asked") << 5000 << 0;
+    }
+    void readHead()
+    {
+        QFETCH(int, length);
+        QFETCH(int, count);
+        QTemporaryDir dir;
+        QByteArray content;
+        for (int i = 0; i < length; ++i)
+            content += char('a' + i % 26);
+        const QString path = makeFile(dir.filePath(QStringLiteral("f.mp3")), content);
+        PosixFileSystem fs;
+        QByteArray head;
+        qint64 size = -1;
+        QVERIFY(fs.readHead(path, count, head, size).ok());
+        QCOMPARE(size, qint64(length));
+        QCOMPARE(head, content.left(count));
+
+        QCOMPARE(fs.readHead(dir.filePath(QStringLiteral("missing")), count, head, size).number,
+            ErrorNumber::FileNotFound);
+        QCOMPARE(head, QByteArray());
+        QCOMPARE(size, qint64(0));
+    }
+
     void matchesPattern_data()
     {
         QTest::addColumn<QString>("pattern");
