@@ -196,8 +196,12 @@ private Q_SLOTS:
             << kEvery << "Yesterday, (Unknown Artist), (Unknown Album), 1965, (Unknown Genre), Mono.mp3"
             << "old name.mp3";
         QTest::newRow("2.2, built by hand")
-            << rawTag(2, rawFrame(2, "TT2", "Yesterday") + rawFrame(2, "TP1", "The Beatles")) + kFrames << ""
-            << "The Beatles - Yesterday.mp3"
+            << rawTag(2,
+                   rawFrame(2, "TT2", "Yesterday") + rawFrame(2, "TP1", "The Beatles")
+                       + rawFrame(2, "TCO", "(17)"))
+                + kFrames
+            << kEvery
+            << "Yesterday, The Beatles, (Unknown Album), (Unknown Year), Rock, (Unknown Comment).mp3"
             << "old name.mp3";
 
         // Both tags: each field of the ID3v2 tag that is not blank wins; ID3v1 fills the rest.
