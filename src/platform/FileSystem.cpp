@@ -344,7 +344,8 @@ Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail
     return result;
 }
 
-Error PosixFileSystem::readHead(const QString& path, int count, QByteArray& head, qint64& size)
+Error PosixFileSystem::readHead(
+    const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
 {
     const QString op = QStringLiteral("read");
     head.clear();
@@ -355,23 +356,32 @@ Error PosixFileSystem::readHead(const QString& path, int count, QByteArray& head
     const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return classify(errno, op, path);
+    // Reads up to the wanted length from where head ends; false on a failed read. A file that
+    // shrank since fstat gives what it still holds.
+    const auto readTo = [&](qint64 wanted) {
+        const qsizetype from = head.size();
+        head.resize(static_cast<qsizetype>(wanted));
+        const ssize_t got = ::pread(fd, head.data() + from, static_cast<size_t>(wanted - from), from);
+        if (got < 0)
+            return false;
+        head.resize(from + static_cast<qsizetype>(got));
+        return true;
+    };
     struct stat st;
     Error result;
     if (::fstat(fd, &st) != 0) {
         result = classify(errno, op, path);
     } else {
         size = static_cast<qint64>(st.st_size);
-        const qint64 wanted = std::min<qint64>(std::max(count, 0), size);
-        if (wanted > 0) {
-            head.resize(static_cast<qsizetype>(wanted));
-            const ssize_t got = ::pread(fd, head.data(), static_cast<size_t>(wanted), 0);
-            if (got < 0) {
-                result = classify(errno, op, path);
-                head.clear();
-            } else {
-                // A file that shrank since fstat gives what it still holds.
-                head.resize(static_cast<qsizetype>(got));
-            }
+        bool ok = readTo(std::clamp<qint64>(count, 0, size));
+        if (ok && extent && head.size() == count) {
+            const qint64 wanted = std::min(extent(head, size), size);
+            if (wanted > head.size())
+                ok = readTo(wanted);
+        }
+        if (!ok) {
+            result = classify(errno, op, path);
+            head.clear();
         }
     }
     ::close(fd);

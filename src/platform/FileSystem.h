@@ -65,9 +65,16 @@ public:
     // receives the file's length; when it is count or less, tail stays empty.
     virtual Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) = 0;
 
-    // Reads the first count bytes of a file (all of it when it is shorter) with one open and
-    // one positioned read from its start. size receives the file's length.
-    virtual Error readHead(const QString& path, int count, QByteArray& head, qint64& size) = 0;
+    // How far the head of a file should reach, judged from its first bytes and its length.
+    using HeadExtent = std::function<qint64(const QByteArray& first, qint64 size)>;
+
+    // Reads the start of a file with one open: its first count bytes (all of it when it is
+    // shorter); then, when extent is given and asks for more than those bytes, the bytes that
+    // follow up to that length (never past the end of the file) with one more positioned read.
+    // size receives the file's length.
+    virtual Error readHead(
+        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
+        = 0;
 };
 
 // The real file system of the running process.
@@ -81,7 +88,8 @@ public:
     Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry) override;
     Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
-    Error readHead(const QString& path, int count, QByteArray& head, qint64& size) override;
+    Error readHead(
+        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override;
 
 private:
     bool writable(const QByteArray& path, const struct stat& st);

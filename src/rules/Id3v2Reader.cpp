@@ -42,11 +42,24 @@ bool isFrameIdChar(char c)
     return (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
 }
 
-// The frames of tag (a whole tag, header first) as the tag's frame sizes count them: after
-// any extended header, and resynchronised when the whole tag is unsynchronised. False when they
-// do not all lie within the tag: every frame needs a real ID and a size that fits, an extended
-// header must fit, compressed frames must stay small.
-bool soundFrames(const QByteArray& tag, QByteArray& frames)
+// The frames that give names: title, artist, album, year, comment and genre, in both forms of
+// frame ID (three letters in 2.2).
+bool naming(const char* id, int idLength)
+{
+    static const char* const ids[] = { "TIT2", "TPE1", "TALB", "TYER", "TDRC", "COMM", "TCON", "TT2", "TP1",
+        "TAL", "TYE", "COM", "TCO" };
+    for (const char* known : ids) {
+        if (qstrlen(known) == static_cast<size_t>(idLength) && std::equal(id, id + idLength, known))
+            return true;
+    }
+    return false;
+}
+
+// Of tag (a whole tag, header first), the frames that give names, as they stand: without an
+// extended header, other frames or padding, and resynchronised when the whole tag is
+// unsynchronised. False unless every frame of the tag lies within it with a real ID, any
+// extended header fits, and the naming frames stored compressed stay small.
+bool namingFrames(const QByteArray& tag, QByteArray& frames)
 {
     const unsigned major = byteAt(tag, 3);
     const unsigned flags = byteAt(tag, 5);
@@ -75,7 +88,6 @@ bool soundFrames(const QByteArray& tag, QByteArray& frames)
             return false;
         pos = static_cast<qsizetype>(extended);
     }
-    const qsizetype extendedEnd = pos;
 
     const int headerLength = major == 2 ? 6 : 10;
     const int idLength = major == 2 ? 3 : 4;
@@ -96,17 +108,20 @@ bool soundFrames(const QByteArray& tag, QByteArray& frames)
             size = number(body, pos + 4, 4, 7);
         if (qint64(size) > body.size() - pos - headerLength)
             return false;
-        if (major >= 3) {
-            const unsigned format = byteAt(body, pos + 9);
-            if (major == 3 ? (format & 0x80) : (format & 0x08)) {
-                compressed += size;
-                if (compressed > Id3v2Reader::kMaxCompressedBytes)
-                    return false;
+        const qsizetype length = headerLength + static_cast<qsizetype>(size);
+        if (naming(body.constData() + pos, idLength)) {
+            if (major >= 3) {
+                const unsigned format = byteAt(body, pos + 9);
+                if (major == 3 ? (format & 0x80) : (format & 0x08)) {
+                    compressed += size;
+                    if (compressed > Id3v2Reader::kMaxCompressedBytes)
+                        return false;
+                }
             }
+            frames += QByteArrayView(body.constData() + pos, length);
         }
-        pos += headerLength + static_cast<qsizetype>(size);
+        pos += length;
     }
-    frames = body.mid(extendedEnd);
     return true;
 }
 
@@ -157,15 +172,14 @@ Id3v2Reader::Id3v2Reader(FileSystem& fs)
 bool Id3v2Reader::load(const QString& fileName)
 {
     m_fields = {};
-    QByteArray header;
-    qint64 fileSize = 0;
-    if (m_fs.readHead(fileName, kHeaderSize, header, fileSize).failed())
-        return false;
-    const qint64 length = declaredLength(header);
-    if (length < 0 || length > fileSize || length > kMaxTagSize)
-        return false;
+    // The header decides how much follows, unless the tag would reach past the file or the cap.
+    const auto extent = [](const QByteArray& header, qint64 size) {
+        const qint64 length = declaredLength(header);
+        return length <= size && length <= kMaxTagSize ? length : 0;
+    };
     QByteArray tag;
-    if (m_fs.readHead(fileName, static_cast<int>(length), tag, fileSize).failed() || tag.size() != length)
+    qint64 fileSize = 0;
+    if (m_fs.readHead(fileName, kHeaderSize, extent, tag, fileSize).failed())
         return false;
     return decode(tag, m_fields);
 }
@@ -184,11 +198,12 @@ bool Id3v2Reader::decode(const QByteArray& tag, Fields& fields)
 {
     fields = {};
     QByteArray frames;
-    if (declaredLength(tag) != tag.size() || !soundFrames(tag, frames))
+    if (declaredLength(tag) != tag.size() || !namingFrames(tag, frames))
         return false;
 
-    // TagLib is given the frames alone: without an extended header (which holds nothing for
-    // names, and which TagLib measures wrongly in 2.3) and, up to 2.3, resynchronised.
+    // TagLib is given the naming frames alone, so that it spends nothing on pictures and
+    // padding; without the extended header (which TagLib measures wrongly in 2.3) and, up to
+    // 2.3, resynchronised.
     const unsigned major = byteAt(tag, 3);
     char flags = tag[5];
     flags = static_cast<char>(flags & (major <= 3 ? ~0xc0 : ~0x40));

@@ -8,13 +8,14 @@ class FileSystem;
 
 // The song information of an ID3v2 tag (versions 2.2, 2.3 and 2.4) at the start of an MP3 file.
 //
-// The tag is read through the FileSystem in two bounded reads: its 10-byte header, then exactly
-// the bytes the header declares. TagLib decodes those bytes in memory, so it never opens a file
-// and never sees the audio. A tag that is not sound reads as no tag: a malformed header, a
-// declared size beyond the file or beyond kMaxTagSize, a frame that runs past the tag's end, a
-// frame ID that is not one, an extended header that does not fit, a whole-tag compression flag
-// (version 2.2), or more than kMaxCompressedBytes of compressed frames (decompression is not
-// bounded by the frame's size). Never shows a message.
+// The tag is read through the FileSystem with one open: its 10-byte header, then exactly the
+// bytes the header declares. TagLib decodes the frames that give names (title, artist, album,
+// year, comment, genre) in memory, so it never opens a file and never sees the audio or the
+// other frames. A tag that is not sound reads as no tag: a malformed header, a declared size
+// beyond the file or beyond kMaxTagSize, a frame that runs past the tag's end, a frame ID that
+// is not one, an extended header that does not fit, a whole-tag compression flag (version
+// 2.2), or naming frames stored compressed in more than kMaxCompressedBytes (decompression is
+// not bounded by the frame's size). Never shows a message.
 class Id3v2Reader {
 public:
     static constexpr int kHeaderSize = 10;

@@ -123,7 +123,7 @@ public:
     {
         return makeError(ErrorNumber::FileNotFound, {});
     }
-    Error readHead(const QString&, int, QByteArray&, qint64&) override
+    Error readHead(const QString&, int, const HeadExtent&, QByteArray&, qint64&) override
     {
         return makeError(ErrorNumber::FileNotFound, {});
     }

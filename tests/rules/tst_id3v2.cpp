@@ -113,15 +113,17 @@ public:
         ++tails;
         return PosixFileSystem::readTail(path, count, tail, size);
     }
-    Error readHead(const QString& path, int count, QByteArray& head, qint64& size) override
+    Error readHead(
+        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override
     {
         ++heads;
-        largestHead = std::max(largestHead, count);
-        return PosixFileSystem::readHead(path, count, head, size);
+        const Error result = PosixFileSystem::readHead(path, count, extent, head, size);
+        largestHead = std::max(largestHead, head.size());
+        return result;
     }
     int tails = 0;
     int heads = 0;
-    int largestHead = 0;
+    qsizetype largestHead = 0;
 };
 
 // The pipeline as a preview pass runs it, MP3 naming on and the case rules out of the way.
@@ -313,7 +315,7 @@ private Q_SLOTS:
             QCOMPARE(rig.convert(folder, name), id3v2 ? on : off);
             QCOMPARE(rig.fs.tails, 1);
             if (id3v2) {
-                QVERIFY(rig.fs.heads >= 1 && rig.fs.heads <= 2);
+                QCOMPARE(rig.fs.heads, 1);
                 // Never more than the header, or than the tag the header declares.
                 QVERIFY(rig.fs.largestHead <= std::max<qint64>(Id3v2Reader::kHeaderSize, tagLength));
             } else {
@@ -387,11 +389,15 @@ private Q_SLOTS:
             << rawTag(4, syncSafe(2) + title4, 0x40) << false << "";
         QTest::newRow("2.2 compressed tag")
             << rawTag(2, rawFrame(2, "TT2", "Yesterday"), 0x40) << false << "";
-        QTest::newRow("compressed frames over the limit")
-            << rawTag(3, rawFrame(3, "PRIV", QByteArray(Id3v2Reader::kMaxCompressedBytes, 'z'), -1, 0x80))
-            << false << "";
-        QTest::newRow("small compressed frame")
-            << rawTag(3, rawFrame(3, "PRIV", QByteArray(20, 'z'), -1, 0x80) + title3) << true << "Yesterday";
+        QTest::newRow("compressed naming frames over the limit") << rawTag(3,
+            rawFrame(3, "COMM", QByteArray(Id3v2Reader::kMaxCompressedBytes / 2, 'z'), -1, 0x80)
+                + rawFrame(3, "TCON", QByteArray(Id3v2Reader::kMaxCompressedBytes / 2, 'z'), -1, 0x80)
+                + title3) << false << "";
+        QTest::newRow("small compressed naming frame")
+            << rawTag(3, rawFrame(3, "COMM", QByteArray(20, 'z'), -1, 0x80) + title3) << true << "Yesterday";
+        QTest::newRow("large compressed frame that gives no name") << rawTag(
+            3, rawFrame(3, "APIC", QByteArray(Id3v2Reader::kMaxCompressedBytes * 4, 'z'), -1, 0x80) + title3)
+                                                                   << true << "Yesterday";
     }
     void decode()
     {
