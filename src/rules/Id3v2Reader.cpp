@@ -66,7 +66,8 @@ bool namingFrames(const QByteArray& tag, QByteArray& frames)
     // Version 2.2 gives compression of the whole tag no defined form: such a tag is unreadable.
     if (major == 2 && (flags & 0x40))
         return false;
-    QByteArray body = tag.mid(Id3v2Reader::kHeaderSize);
+    QByteArray body = QByteArray::fromRawData(
+        tag.constData() + Id3v2Reader::kHeaderSize, tag.size() - Id3v2Reader::kHeaderSize);
     // Up to 2.3 unsynchronisation covers the whole tag, frame sizes included; in 2.4 it is
     // a matter of each frame's content.
     if (major <= 3 && (flags & 0x80))
@@ -93,10 +94,10 @@ bool namingFrames(const QByteArray& tag, QByteArray& frames)
     const int idLength = major == 2 ? 3 : 4;
     qint64 compressed = 0;
     while (body.size() - pos >= headerLength) {
-        if (body[pos] == '\0')
+        if (body.at(pos) == '\0')
             break; // padding
         for (int i = 0; i < idLength; ++i) {
-            if (!isFrameIdChar(body[pos + i]))
+            if (!isFrameIdChar(body.at(pos + i)))
                 return false;
         }
         quint32 size = 0;
