@@ -1,5 +1,8 @@
 // Preview of a folder of tagged MP3 files against the same preview of untagged ones: the
 // pipeline over every row, as the preview pass runs it. Prints both times and their ratio.
+// Then the same with ID3v2 tags read too: files with an ID3v2 tag (and none of ID3v1) against
+// the untagged files, both with the ID3v2 option on, in interleaved rounds; the ratio is the
+// median of the rounds' ratios.
 
 #include "job/JobList.h"
 #include "job/JobView.h"
@@ -16,11 +19,13 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int kFiles = 10000;
 constexpr int kRounds = 5;
+constexpr int kInterleavedRounds = 9;
 
 QByteArray field(const QByteArray& text, int width)
 {
@@ -36,7 +41,43 @@ QByteArray tagBlock(int n)
         + field("1999", 4) + field("", 30) + static_cast<char>(n % 148);
 }
 
-bool fillFolder(const QString& folder, bool tagged, JobList& list)
+QByteArray syncSafe(quint32 n)
+{
+    QByteArray out(4, '\0');
+    for (int i = 3; i >= 0; --i, n >>= 7)
+        out[i] = static_cast<char>(n & 0x7f);
+    return out;
+}
+
+// A 2.3 text frame in UTF-16 with a byte-order mark, as common taggers write them.
+QByteArray textFrame(const QByteArray& id, const QString& text)
+{
+    QByteArray payload("\x01\xff\xfe", 3);
+    for (const QChar c : text) {
+        payload += static_cast<char>(c.unicode() & 0xff);
+        payload += static_cast<char>(c.unicode() >> 8);
+    }
+    const auto size = static_cast<quint32>(payload.size());
+    QByteArray header = id;
+    for (int shift = 24; shift >= 0; shift -= 8)
+        header += static_cast<char>((size >> shift) & 0xff);
+    return header + QByteArray(2, '\0') + payload;
+}
+
+// An ID3v2.3 tag of title, artist, album, year and genre, with 1 KiB of padding.
+QByteArray id3v2Tag(int n)
+{
+    const QString number = QString::number(n);
+    QByteArray frames = textFrame("TIT2", QStringLiteral("Song ") + number)
+        + textFrame("TPE1", QStringLiteral("Artist ") + number) + textFrame("TALB", QStringLiteral("Album"))
+        + textFrame("TYER", QStringLiteral("1999")) + textFrame("TCON", QStringLiteral("(17)"));
+    frames.append(1024, '\0');
+    return QByteArray("ID3\x03\x00\x00", 6) + syncSafe(static_cast<quint32>(frames.size())) + frames;
+}
+
+enum class Tags { None, Id3v1, Id3v2 };
+
+bool fillFolder(const QString& folder, Tags tags, JobList& list)
 {
     if (!QDir().mkpath(folder))
         return false;
@@ -46,25 +87,27 @@ bool fillFolder(const QString& folder, bool tagged, JobList& list)
         QFile f(folder + name);
         if (!f.open(QIODevice::WriteOnly))
             return false;
+        if (tags == Tags::Id3v2)
+            f.write(id3v2Tag(i));
         f.write(audio);
-        f.write(tagged ? tagBlock(i) : QByteArray(128, '\x55'));
+        f.write(tags == Tags::Id3v1 ? tagBlock(i) : QByteArray(128, '\x55'));
         list.append(name, folder);
     }
     return true;
 }
 
-// Best of kRounds preview passes over list, in milliseconds.
-double preview(const JobList& list, int mp3)
-{
-    Options options;
-    options.loadStartupValues();
-    options.chkMP3.set(mp3);
-    JobState state;
-    PosixFileSystem fs;
-    ScriptedMessenger messenger;
-    Converter converter(options, state, fs, messenger);
-    double best = 1e300;
-    for (int round = 0; round < kRounds; ++round) {
+// A converter with the start-up options, MP3 naming as mp3 and ID3v2 reading as id3v2 say.
+struct Previewer {
+    Previewer(int mp3, int id3v2)
+    {
+        options.loadStartupValues();
+        options.chkMP3.set(mp3);
+        options.chkID3v2.set(id3v2);
+    }
+
+    // One preview pass over list, in milliseconds.
+    double pass(const JobList& list)
+    {
         state.progressCount = 0;
         state.convertedCount = 0;
         QElapsedTimer timer;
@@ -77,11 +120,31 @@ double preview(const JobList& list, int mp3)
             const QString name = converter.convert(row.path, row.originalName, false, dchange, false);
             Q_UNUSED(name);
         }
-        best = std::min(best, timer.nsecsElapsed() / 1e6);
+        return timer.nsecsElapsed() / 1e6;
     }
+
+    Options options;
+    JobState state;
+    PosixFileSystem fs;
+    ScriptedMessenger messenger;
+    Converter converter { options, state, fs, messenger };
+};
+
+// Best of kRounds preview passes over list, in milliseconds.
+double preview(const JobList& list, int mp3)
+{
+    Previewer p(mp3, 0);
+    double best = 1e300;
+    for (int round = 0; round < kRounds; ++round)
+        best = std::min(best, p.pass(list));
     return best;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
 }
 
 int main(int argc, char** argv)
@@ -89,9 +152,10 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
     QTemporaryDir dir;
-    JobList tagged, untagged;
-    if (!dir.isValid() || !fillFolder(dir.path() + QStringLiteral("/tagged/"), true, tagged)
-        || !fillFolder(dir.path() + QStringLiteral("/untagged/"), false, untagged)) {
+    JobList tagged, untagged, tagged2;
+    if (!dir.isValid() || !fillFolder(dir.path() + QStringLiteral("/tagged/"), Tags::Id3v1, tagged)
+        || !fillFolder(dir.path() + QStringLiteral("/untagged/"), Tags::None, untagged)
+        || !fillFolder(dir.path() + QStringLiteral("/id3v2/"), Tags::Id3v2, tagged2)) {
         out << "cannot create the fixture files\n";
         return 1;
     }
@@ -103,5 +167,30 @@ int main(int argc, char** argv)
     out << "tagged files:        " << withTags << " ms\n";
     out << "untagged files:      " << withoutTags << " ms\n";
     out << "tagged / untagged:   " << withTags / withoutTags << "\n";
+
+    // ID3v2 read too: every file of the ID3v2 set must get its tag's name.
+    Previewer check(1, 1);
+    check.converter.convert(QString(), QString(), false, false, true);
+    const JobItem& first = tagged2.rows().front();
+    const QString named = check.converter.convert(first.path, first.originalName, false, true, false);
+    if (named != QStringLiteral("Artist 0 - Song 0 (Album).mp3")) {
+        out << "the ID3v2 set was not named from its tags: " << named << "\n";
+        return 1;
+    }
+    Previewer v2(1, 1);
+    Previewer plain(1, 1);
+    Previewer v2off(1, 0);
+    std::vector<double> v2Times, plainTimes, offTimes, ratios;
+    for (int round = 0; round < kInterleavedRounds; ++round) {
+        v2Times.push_back(v2.pass(tagged2));
+        plainTimes.push_back(plain.pass(untagged));
+        offTimes.push_back(v2off.pass(untagged));
+        ratios.push_back(v2Times.back() / plainTimes.back());
+    }
+    out << "\nID3v2 read too, median of " << kInterleavedRounds << " interleaved rounds\n";
+    out << "ID3v2-tagged files:  " << median(v2Times) << " ms\n";
+    out << "untagged files:      " << median(plainTimes) << " ms\n";
+    out << "untagged, ID3v2 off: " << median(offTimes) << " ms\n";
+    out << "ID3v2 / untagged:    " << median(ratios) << " (goal: at most 1.5)\n";
     return 0;
 }

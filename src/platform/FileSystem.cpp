@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -368,6 +369,13 @@ Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
 {
     const QString op = QStringLiteral("open");
     data.clear();
+
+Error PosixFileSystem::readHead(
+    const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
+{
+    const QString op = QStringLiteral("read");
+    head.clear();
+    size = 0;
     QByteArray bytes;
     if (!encodePath(path, bytes))
         return badName(op);
@@ -386,6 +394,33 @@ Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
             result = classify(errno, QStringLiteral("read"), path);
             data.clear();
             break;
+
+    // Reads up to the wanted length from where head ends; false on a failed read. A file that
+    // shrank since fstat gives what it still holds.
+    const auto readTo = [&](qint64 wanted) {
+        const qsizetype from = head.size();
+        head.resize(static_cast<qsizetype>(wanted));
+        const ssize_t got = ::pread(fd, head.data() + from, static_cast<size_t>(wanted - from), from);
+        if (got < 0)
+            return false;
+        head.resize(from + static_cast<qsizetype>(got));
+        return true;
+    };
+    struct stat st;
+    Error result;
+    if (::fstat(fd, &st) != 0) {
+        result = classify(errno, op, path);
+    } else {
+        size = static_cast<qint64>(st.st_size);
+        bool ok = readTo(std::clamp<qint64>(count, 0, size));
+        if (ok && extent && head.size() == count) {
+            const qint64 wanted = std::min(extent(head, size), size);
+            if (wanted > head.size())
+                ok = readTo(wanted);
+        }
+        if (!ok) {
+            result = classify(errno, op, path);
+            head.clear();
         }
     }
     ::close(fd);
@@ -453,3 +488,4 @@ Error PosixFileSystem::lock(const QString& path, int waitMs, int staleMs, std::u
         return errno != 0 ? classify(errno, op, path) : makeError(ErrorNumber::PathFileAccess, op);
     }
 }
+

@@ -90,6 +90,17 @@ public:
     // let it go. A lock whose holder died, or older than staleMs, is taken over. On success held
     // keeps the lock until it is destroyed; a lock held elsewhere is error 75.
     virtual Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) = 0;
+
+    // How far the head of a file should reach, judged from its first bytes and its length.
+    using HeadExtent = std::function<qint64(const QByteArray& first, qint64 size)>;
+
+    // Reads the start of a file with one open: its first count bytes (all of it when it is
+    // shorter); then, when extent is given and asks for more than those bytes, the bytes that
+    // follow up to that length (never past the end of the file) with one more positioned read.
+    // size receives the file's length.
+    virtual Error readHead(
+        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
+        = 0;
 };
 
 // The real file system of the running process.
@@ -108,6 +119,9 @@ public:
     Error appendFile(const QString& path, const QByteArray& data) override;
     Error makeFolder(const QString& folder) override;
     Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
+
+    Error readHead(
+        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override;
 
 private:
     bool writable(const QByteArray& path, const struct stat& st);

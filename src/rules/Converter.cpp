@@ -13,6 +13,7 @@ Converter::Converter(
     , m_progress(std::move(progress))
     , m_serial(options)
     , m_tags(fs)
+    , m_tags2(fs)
 {
 }
 
@@ -166,7 +167,7 @@ QString Converter::addPrefixAndSuffix(QString stem, bool suggest, const QString&
 QString Converter::nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension)
 {
     if (m_options.chkMP3 == 1 && extension.toLower() == QLatin1String(".mp3"))
-        return mp3name(stem, path, m_options, m_tags);
+        return mp3name(stem, path, m_options, m_tags, m_tags2);
     return stem;
 }
 

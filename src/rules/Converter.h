@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/Id3v2Reader.h"
 #include "rules/MP3TagEditor.h"
 #include "rules/SerialNumber.h"
 #include "rules/SuggestionList.h"
@@ -71,6 +72,7 @@ private:
     Progress m_progress;
     SerialCounter m_serial;
     MP3TagEditor m_tags;
+    Id3v2Reader m_tags2;
     const SuggestionList* m_suggestions = nullptr;
     int m_suggestionRow = 0; // 1-based row of the SuggestionList of the current folder
 };

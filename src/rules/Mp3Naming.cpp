@@ -1,23 +1,40 @@
 #include "rules/Mp3Naming.h"
 
+#include "rules/Id3v2Reader.h"
 #include "rules/MP3TagEditor.h"
 #include "settings/Options.h"
 
-QString mp3name(const QString& stem, const QString& fileName, const Options& options, MP3TagEditor& reader)
+QString mp3name(const QString& stem, const QString& fileName, const Options& options, MP3TagEditor& reader,
+    Id3v2Reader& v2reader)
 {
     // A file that cannot be read counts as a file without a tag.
     reader.LoadMP3(fileName);
-    if (!reader.TagExists())
-        return stem;
-    // The reader gives its texts trimmed of spaces, so blank means empty here.
-    const QString title = reader.Title();
+    // The readers give their texts trimmed of spaces, so blank means empty here; without a tag
+    // the title is blank.
+    QString title, artist, album, year, comment, genre;
+    if (reader.TagExists()) {
+        title = reader.Title();
+        artist = reader.Artist();
+        album = reader.Album();
+        year = reader.Year();
+        comment = reader.Comment();
+        genre = MP3TagEditor::GenraLookupByID(reader.Genra());
+    }
+    if (options.chkID3v2 == 1 && v2reader.load(fileName)) {
+        const Id3v2Reader::Fields& v2 = v2reader.fields();
+        const auto prefer = [](QString& field, const QString& value) {
+            if (!value.isEmpty())
+                field = value;
+        };
+        prefer(title, v2.title);
+        prefer(artist, v2.artist);
+        prefer(album, v2.album);
+        prefer(year, v2.year);
+        prefer(comment, v2.comment);
+        prefer(genre, v2.genre);
+    }
     if (title.isEmpty())
         return stem;
-    QString artist = reader.Artist();
-    QString album = reader.Album();
-    QString year = reader.Year();
-    QString comment = reader.Comment();
-    QString genre = MP3TagEditor::GenraLookupByID(reader.Genra());
 
     // 0: artist and album, 1: artist only, 2: album only, 3: neither.
     const int which = (artist.isEmpty() ? 2 : 0) + (album.isEmpty() ? 1 : 0);

@@ -117,6 +117,7 @@ void Options::loadDialogValues()
         break;
     }
     chkMP3.react();
+    chkID3v2.set(static_cast<int>(Numbers::leadingNumber(get(QStringLiteral("ID3v2"), QStringLiteral("0")))));
     ReplaceList.set(defaultReplaceList());
     chkSerial.react();
     field.set(QStringLiteral("Exact"));

@@ -81,6 +81,7 @@ public:
     // Advanced: MP3
     Flag chkMP3 { 0 };
     std::array<Text, 4> txtMP3fmt;
+    Flag chkID3v2 { 0 }; // also read ID3v2 tags; stored as "ID3v2" in "Settings"
 
     // Advanced: serial
     Flag chkSerial { 0 };

@@ -275,6 +275,26 @@ Error MemoryFileSystem::readTail(const QString& path, int count, QByteArray& tai
     return {};
 }
 
+Error MemoryFileSystem::readHead(
+    const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
+{
+    head.clear();
+    size = 0;
+    if (Error e = fault(Op::ReadTail, QStringLiteral("read")); e.failed())
+        return e;
+    const Node* node = find(path);
+    if (!node)
+        return failure(ENOENT, QStringLiteral("read"), path);
+    size = node->data.size();
+    head = node->data.left(count);
+    if (extent) {
+        const qint64 reach = std::min(extent(head, size), size);
+        if (reach > head.size())
+            head = node->data.left(reach);
+    }
+    return {};
+}
+
 Error MemoryFileSystem::readFile(const QString& path, QByteArray& data)
 {
     data.clear();

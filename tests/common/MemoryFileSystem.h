@@ -67,6 +67,8 @@ public:
     Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry) override;
     Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
+    Error readHead(
+        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override;
     Error readFile(const QString& path, QByteArray& data) override;
     Error replaceFile(const QString& path, const QByteArray& data) override;
     Error appendFile(const QString& path, const QByteArray& data) override;

@@ -418,6 +418,62 @@ private Q_SLOTS:
         QCOMPARE(tail, hasTail ? content.right(128) : QByteArray());
     }
 
+    // The first bytes, then as far as the extent asks (never past the end of the file).
+    void readHead_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<qint64>("extent"); // -1: none given
+        QTest::addColumn<int>("expected");
+        QTest::newRow("empty file") << 0 << 10 << qint64(-1) << 0;
+        QTest::newRow("shorter than the head") << 7 << 10 << qint64(-1) << 7;
+        QTest::newRow("exactly the head") << 10 << 10 << qint64(-1) << 10;
+        QTest::newRow("long file") << 5000 << 10 << qint64(-1) << 10;
+        QTest::newRow("nothing asked") << 5000 << 0 << qint64(-1) << 0;
+        QTest::newRow("extent further") << 5000 << 10 << qint64(300) << 300;
+        QTest::newRow("extent within the head") << 5000 << 10 << qint64(4) << 10;
+        QTest::newRow("extent to the end") << 500 << 10 << qint64(500) << 500;
+        QTest::newRow("extent past the end") << 500 << 10 << qint64(5000) << 500;
+        QTest::newRow("file shorter than the head: no extent") << 7 << 10 << qint64(300) << 7;
+    }
+    void readHead()
+    {
+        QFETCH(int, length);
+        QFETCH(int, count);
+        QFETCH(qint64, extent);
+        QFETCH(int, expected);
+        QTemporaryDir dir;
+        QByteArray content;
+        for (int i = 0; i < length; ++i)
+            content += char('a' + i % 26);
+        const QString path = makeFile(dir.filePath(QStringLiteral("f.mp3")), content);
+        PosixFileSystem fs;
+        QByteArray head;
+        qint64 size = -1;
+        QByteArray seen;
+        qint64 seenSize = -1;
+        FileSystem::HeadExtent ask;
+        if (extent >= 0) {
+            ask = [&](const QByteArray& first, qint64 fileSize) {
+                seen = first;
+                seenSize = fileSize;
+                return extent;
+            };
+        }
+        QVERIFY(fs.readHead(path, count, ask, head, size).ok());
+        QCOMPARE(size, qint64(length));
+        QCOMPARE(head, content.left(expected));
+        if (extent >= 0 && length >= count) { // asked only when the first bytes are all there
+            QCOMPARE(seen, content.left(count));
+            QCOMPARE(seenSize, qint64(length));
+        }
+
+        QCOMPARE(fs.readHead(dir.filePath(QStringLiteral("missing")), count, ask, head, size).number,
+            ErrorNumber::FileNotFound);
+        QCOMPARE(head, QByteArray());
+        QCOMPARE(size, qint64(0));
+    }
+
     void matchesPattern_data()
     {
         QTest::addColumn<QString>("pattern");

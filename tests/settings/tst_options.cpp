@@ -71,6 +71,7 @@ private Q_SLOTS:
         QCOMPARE(o.txtMP3fmt[1](), QStringLiteral("%a - %t"));
         QCOMPARE(o.txtMP3fmt[2](), QStringLiteral("%t (%m)"));
         QCOMPARE(o.txtMP3fmt[3](), QStringLiteral("%t"));
+        QCOMPARE(o.chkID3v2(), 0);
         QCOMPARE(o.chkSerial(), 0);
         QCOMPARE(o.chkSuggest(), 1);
         QCOMPARE(o.sldScope(), 2);
@@ -165,6 +166,28 @@ private Q_SLOTS:
             "styles");
         QTEST(o.Text1(), "text1");
         QTEST(o.Text4(), "text4");
+    }
+
+    void id3v2FromTheStore_data()
+    {
+        QTest::addColumn<QString>("stored"); // "-": absent
+        QTest::addColumn<int>("chkID3v2");
+        QTest::newRow("absent") << "-" << 0;
+        QTest::newRow("on") << "1" << 1;
+        QTest::newRow("off") << "0" << 0;
+        QTest::newRow("leading space") << " 1" << 1;
+        QTest::newRow("not a number") << "yes" << 0;
+    }
+    void id3v2FromTheStore()
+    {
+        QFETCH(QString, stored);
+        QTemporaryDir dir;
+        SettingsStore store(dir.path());
+        if (stored != QLatin1String("-"))
+            store.save(App, Settings, QStringLiteral("ID3v2"), stored);
+        Options o(&store);
+        o.loadStartupValues();
+        QTEST(o.chkID3v2(), "chkID3v2");
     }
 
     void reactionsRunOnlyOnRealChange()

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+class FileSystem;
+
+// The song information of an ID3v2 tag (versions 2.2, 2.3 and 2.4) at the start of an MP3 file.
+//
+// The tag is read through the FileSystem with one open: its 10-byte header, then exactly the
+// bytes the header declares. TagLib decodes the frames that give names (title, artist, album,
+// year, comment, genre) in memory, so it never opens a file and never sees the audio or the
+// other frames. A tag that is not sound reads as no tag: a malformed header, a declared size
+// beyond the file or beyond kMaxTagSize, a frame that runs past the tag's end, a frame ID that
+// is not one, an extended header that does not fit, a whole-tag compression flag (version
+// 2.2), or naming frames stored compressed in more than kMaxCompressedBytes (decompression is
+// not bounded by the frame's size). Never shows a message.
+class Id3v2Reader {
+public:
+    static constexpr int kHeaderSize = 10;
+    static constexpr int kMaxTagSize = 16 * 1024 * 1024; // header included
+    static constexpr int kMaxCompressedBytes = 4096;
+
+    // The texts of a tag, trimmed of spaces at both ends; empty when the tag lacks the field.
+    struct Fields {
+        QString title, artist, album, year, comment, genre;
+    };
+
+    explicit Id3v2Reader(FileSystem& fs);
+
+    // True when fileName starts with a sound ID3v2 tag; fields() then holds its texts. False
+    // (and empty fields) for a file without one, with an unsound one, or that cannot be read.
+    bool load(const QString& fileName);
+
+    const Fields& fields() const { return m_fields; }
+
+    // The tag's whole length (header and declared size, footer left out) when header is the
+    // header of an ID3v2 tag of version 2.2 to 2.4; -1 otherwise.
+    static qint64 declaredLength(const QByteArray& header);
+
+    // Decodes a whole tag (header first, exactly declaredLength() bytes): false when it is not
+    // sound, as above.
+    static bool decode(const QByteArray& tag, Fields& fields);
+
+    // The genre text of a content-type frame's values: numbers name the genre as the ID3v1
+    // genre table does (MP3TagEditor::GenraLookupByID), other values stand as they are;
+    // repeats are left out, the rest joined by spaces.
+    static QString genreOf(const QStringList& values);
+
+private:
+    FileSystem& m_fs;
+    Fields m_fields;
+};

@@ -1,0 +1,454 @@
+#include "platform/FileSystem.h"
+#include "platform/Messenger.h"
+#include "rules/Converter.h"
+#include "rules/Id3v2Reader.h"
+#include "settings/Options.h"
+
+#include "TagBlock.h"
+#include "TestSupport.h"
+
+#include <QtTest>
+
+#include <commentsframe.h>
+#include <id3v2tag.h>
+#include <textidentificationframe.h>
+
+#include <algorithm>
+#include <initializer_list>
+
+namespace {
+
+using Encoding = TagLib::String::Type;
+
+struct TextFrame {
+    const char* id;
+    QString text;
+};
+
+TagLib::String tagString(const QString& text)
+{
+    return TagLib::String(text.toUtf8().toStdString(), TagLib::String::UTF8);
+}
+
+// An ID3v2 tag written by TagLib, with every frame in encoding. "COMM" is a comment without a
+// description; every other ID is a text frame.
+QByteArray renderTag(
+    TagLib::ID3v2::Version version, Encoding encoding, std::initializer_list<TextFrame> frames)
+{
+    TagLib::ID3v2::Tag tag;
+    for (const TextFrame& f : frames) {
+        if (qstrcmp(f.id, "COMM") == 0) {
+            auto* comment = new TagLib::ID3v2::CommentsFrame(encoding);
+            comment->setLanguage("eng");
+            comment->setText(tagString(f.text));
+            tag.addFrame(comment);
+        } else {
+            auto* text = new TagLib::ID3v2::TextIdentificationFrame(TagLib::ByteVector(f.id), encoding);
+            text->setText(tagString(f.text));
+            tag.addFrame(text);
+        }
+    }
+    const TagLib::ByteVector bytes = tag.render(version);
+    return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+QByteArray v23(std::initializer_list<TextFrame> frames, Encoding encoding = TagLib::String::UTF16)
+{
+    return renderTag(TagLib::ID3v2::v3, encoding, frames);
+}
+
+QByteArray v24(std::initializer_list<TextFrame> frames, Encoding encoding = TagLib::String::UTF8)
+{
+    return renderTag(TagLib::ID3v2::v4, encoding, frames);
+}
+
+QByteArray syncSafe(quint32 n)
+{
+    QByteArray out(4, '\0');
+    for (int i = 3; i >= 0; --i, n >>= 7)
+        out[i] = static_cast<char>(n & 0x7f);
+    return out;
+}
+
+QByteArray bigEndian(quint32 n, int count)
+{
+    QByteArray out(count, '\0');
+    for (int i = count - 1; i >= 0; --i, n >>= 8)
+        out[i] = static_cast<char>(n & 0xff);
+    return out;
+}
+
+// A tag put together by hand (for what TagLib will not write): header of version major with
+// flags, declaring exactly body's size unless declared says otherwise.
+QByteArray rawTag(int major, const QByteArray& body, int flags = 0, qint64 declared = -1)
+{
+    QByteArray out("ID3");
+    out += static_cast<char>(major);
+    out += '\0';
+    out += static_cast<char>(flags);
+    out += syncSafe(static_cast<quint32>(declared < 0 ? body.size() : declared));
+    return out + body;
+}
+
+// A Latin-1 text frame of version major; size overrides the declared size when not -1.
+QByteArray rawFrame(
+    int major, const QByteArray& id, const QByteArray& text, qint64 size = -1, int formatFlags = 0)
+{
+    const QByteArray payload = '\0' + text;
+    const auto n = static_cast<quint32>(size < 0 ? payload.size() : size);
+    if (major == 2)
+        return id + bigEndian(n, 3) + payload;
+    return id + (major == 4 ? syncSafe(n) : bigEndian(n, 4)) + '\0' + static_cast<char>(formatFlags)
+        + payload;
+}
+
+// Audio bytes long enough to hold any of the small tags above many times.
+const QByteArray kFrames = kAudio + QByteArray(4096, '\x55');
+
+// Passes every call to the real file system and counts the reads.
+class ReadCounter : public PosixFileSystem {
+public:
+    Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override
+    {
+        ++tails;
+        return PosixFileSystem::readTail(path, count, tail, size);
+    }
+    Error readHead(
+        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override
+    {
+        ++heads;
+        const Error result = PosixFileSystem::readHead(path, count, extent, head, size);
+        largestHead = std::max(largestHead, head.size());
+        return result;
+    }
+    int tails = 0;
+    int heads = 0;
+    qsizetype largestHead = 0;
+};
+
+// The pipeline as a preview pass runs it, MP3 naming on and the case rules out of the way.
+struct Rig {
+    explicit Rig(bool id3v2, const QString& templ = QString())
+    {
+        options.chkMP3.set(1);
+        options.chkID3v2.set(id3v2 ? 1 : 0);
+        options.optcase.set(4);
+        options.chkCapAfter.set(0);
+        options.Option1.set(2);
+        if (!templ.isEmpty()) {
+            for (Options::Text& t : options.txtMP3fmt)
+                t.set(templ);
+        }
+        converter.convert(QString(), QString(), false, false, true);
+    }
+    QString convert(const QString& folder, const QString& name)
+    {
+        return converter.convert(folder, name, false, true, false);
+    }
+
+    Options options;
+    ConversionState state;
+    ReadCounter fs;
+    ScriptedMessenger messenger;
+    Converter converter { options, state, fs, messenger };
+};
+
+const QString kEvery = QStringLiteral("%t, %a, %m, %y, %g, %c");
+
+}
+
+class TestId3v2 : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    // Each file named with the option on, then off; off, the ID3v2 tag is never read.
+    void naming_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("templ"); // all four templates; "": the start-up ones
+        QTest::addColumn<QString>("on");
+        QTest::addColumn<QString>("off");
+
+        const QString greek = QString::fromUtf8("Καλημέρα");
+        const QString japanese = QString::fromUtf8("さくら");
+        const QString cafe = QString::fromUtf8("Café");
+
+        QTest::newRow("2.3, UTF-16 with BOM")
+            << v23({ { "TIT2", greek }, { "TPE1", japanese }, { "TALB", cafe } }) + kFrames << ""
+            << QString(japanese + u" - " + greek + u" (" + cafe + u").mp3") << "old name.mp3";
+        QTest::newRow("2.3, Latin-1")
+            << v23({ { "TIT2", cafe }, { "TPE1", QStringLiteral("Zoë") } }, TagLib::String::Latin1) + kFrames
+            << "" << QString::fromUtf8("Zoë - Café.mp3") << "old name.mp3";
+        QTest::newRow("2.4, UTF-8") << v24({ { "TIT2", japanese }, { "TALB", greek } }) + kFrames << ""
+                                    << QString(japanese + u" (" + greek + u").mp3") << "old name.mp3";
+        QTest::newRow("2.4, UTF-16 without BOM")
+            << v24({ { "TIT2", greek } }, TagLib::String::UTF16BE) + kFrames << "" << QString(greek + u".mp3")
+            << "old name.mp3";
+        QTest::newRow("2.4, every field")
+            << v24({ { "TIT2", QStringLiteral("Yesterday") }, { "TPE1", QStringLiteral("The Beatles") },
+                   { "TALB", QStringLiteral("Help!") }, { "TDRC", QStringLiteral("1965-08-06") },
+                   { "TCON", QStringLiteral("Pop") }, { "COMM", QStringLiteral("Mono") } })
+                + kFrames
+            << kEvery << "Yesterday, The Beatles, Help!, 1965, Pop, Mono.mp3"
+            << "old name.mp3";
+        QTest::newRow("2.3, year and comment")
+            << v23({ { "TIT2", QStringLiteral("Yesterday") }, { "TDRC", QStringLiteral("1965") },
+                   { "COMM", QStringLiteral("Mono") } })
+                + kFrames
+            << kEvery << "Yesterday, (Unknown Artist), (Unknown Album), 1965, (Unknown Genre), Mono.mp3"
+            << "old name.mp3";
+        QTest::newRow("2.2, built by hand")
+            << rawTag(2,
+                   rawFrame(2, "TT2", "Yesterday") + rawFrame(2, "TP1", "The Beatles")
+                       + rawFrame(2, "TCO", "(17)"))
+                + kFrames
+            << kEvery
+            << "Yesterday, The Beatles, (Unknown Album), (Unknown Year), Rock, (Unknown Comment).mp3"
+            << "old name.mp3";
+
+        // Both tags: each field of the ID3v2 tag that is not blank wins; ID3v1 fills the rest.
+        const QByteArray v1 = tagBlock("Yesterday v1", "Beatles v1", "Help! v1", "1964", "v1 note", 13);
+        QTest::newRow("both tags, field by field")
+            << v24({ { "TIT2", QStringLiteral("Yesterday") }, { "TPE1", QStringLiteral("The Beatles") },
+                   { "TALB", QStringLiteral("  ") } })
+                + kFrames + v1
+            << kEvery << "Yesterday, The Beatles, Help! v1, 1964, Pop, v1 note.mp3"
+            << "Yesterday v1, Beatles v1, Help! v1, 1964, Pop, v1 note.mp3";
+        QTest::newRow("both tags, ID3v2 title blank")
+            << v24({ { "TPE1", QStringLiteral("The Beatles") }, { "TDRC", QStringLiteral("1965") },
+                   { "TCON", QStringLiteral("Rock") } })
+                + kFrames + v1
+            << kEvery << "Yesterday v1, The Beatles, Help! v1, 1965, Rock, v1 note.mp3"
+            << "Yesterday v1, Beatles v1, Help! v1, 1964, Pop, v1 note.mp3";
+        QTest::newRow("both tags, ID3v1 genre None kept") << v24({ { "TIT2", QStringLiteral("Yesterday") } })
+                + kFrames + tagBlock("Old", "The Beatles", "Help!")
+                                                          << ""
+                                                          << "The Beatles - Yesterday (Help!).mp3"
+                                                          << "The Beatles - Old (Help!).mp3";
+        QTest::newRow("ID3v2 without a title, no ID3v1")
+            << v24({ { "TPE1", QStringLiteral("The Beatles") } }) + kFrames << ""
+            << "old name.mp3"
+            << "old name.mp3";
+
+        const QString sixty = QStringLiteral("A Title Of Exactly Sixty Characters, Longer Than ID3v1 Holds");
+        Q_ASSERT(sixty.size() == 60);
+        QTest::newRow("60-character title")
+            << v23({ { "TIT2", sixty } }) + kFrames + tagBlock(sixty.toLatin1()) << ""
+            << QString(sixty + u".mp3") << QString(sixty.left(30).trimmed() + u".mp3");
+
+        QTest::newRow("genre (17)") << v23({ { "TIT2", QStringLiteral("Song") },
+                                           { "TCON", QStringLiteral("(17)") } })
+                + kFrames << "%t %g"
+                                    << "Song Rock.mp3"
+                                    << "old name.mp3";
+        QTest::newRow("genre (7) named as the ID3v1 table names it")
+            << v23({ { "TIT2", QStringLiteral("Song") }, { "TCON", QStringLiteral("(7)") } }) + kFrames
+            << "%t %g"
+            << "Song Hip Hop.mp3"
+            << "old name.mp3";
+        QTest::newRow("genre 17 in 2.4")
+            << v24({ { "TIT2", QStringLiteral("Song") }, { "TCON", QStringLiteral("17") } }) + kFrames
+            << "%t %g"
+            << "Song Rock.mp3"
+            << "old name.mp3";
+        QTest::newRow("genre as text")
+            << v23({ { "TIT2", QStringLiteral("Song") }, { "TCON", QStringLiteral("Trip-Hop") } }) + kFrames
+            << "%t %g"
+            << "Song Trip-Hop.mp3"
+            << "old name.mp3";
+        QTest::newRow("genre (17)Rock once")
+            << v23({ { "TIT2", QStringLiteral("Song") }, { "TCON", QStringLiteral("(17)Rock") } }) + kFrames
+            << "%t %g"
+            << "Song Rock.mp3"
+            << "old name.mp3";
+        QTest::newRow("genre number without a name, ID3v1 fills it")
+            << v23({ { "TIT2", QStringLiteral("Song") }, { "TCON", QStringLiteral("(200)") } }) + kFrames
+                + tagBlock("Old", "", "", "", "", 0)
+            << "%t %g"
+            << "Song Blues.mp3"
+            << "Old Blues.mp3";
+
+        // Unsound tags read as no ID3v2 tag: the ID3v1 tag alone names the file.
+        const QByteArray tagged = v24({ { "TIT2", QStringLiteral("Yesterday") } });
+        const QByteArray fallback = tagBlock("Fallback", "", "");
+        QTest::newRow("file cut inside the tag") << tagged.left(tagged.size() / 2) << ""
+                                                 << "old name.mp3"
+                                                 << "old name.mp3";
+        QTest::newRow("file cut inside the tag, ID3v1 after") << tagged.left(20) + fallback << ""
+                                                              << "Fallback.mp3"
+                                                              << "Fallback.mp3";
+        QTest::newRow("size field past the end of the file")
+            << rawTag(4, rawFrame(4, "TIT2", "Yesterday"), 0, 0x0fffffff) + kFrames + fallback << ""
+            << "Fallback.mp3"
+            << "Fallback.mp3";
+        QTest::newRow("frame past the end of the tag")
+            << rawTag(4, rawFrame(4, "TIT2", "Yesterday") + rawFrame(4, "TPE1", "The Beatles", 400)) + kFrames
+                + fallback
+            << ""
+            << "Fallback.mp3"
+            << "Fallback.mp3";
+        QTest::newRow("size not sync-safe")
+            << QByteArray(tagged).replace(6, 1, "\x80") + kFrames + fallback << ""
+            << "Fallback.mp3"
+            << "Fallback.mp3";
+        QTest::newRow("version 2.5") << QByteArray(tagged).replace(3, 1, "\x05") + kFrames + fallback << ""
+                                     << "Fallback.mp3"
+                                     << "Fallback.mp3";
+        QTest::newRow("ID3v2 tag at the end only") << kFrames + tagged << ""
+                                                   << "old name.mp3"
+                                                   << "old name.mp3";
+    }
+    void naming()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, templ);
+        QFETCH(QString, on);
+        QFETCH(QString, off);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        const QString name = QStringLiteral("old name.mp3");
+        makeFile(folder + name, content);
+        const qint64 tagLength = Id3v2Reader::declaredLength(content.left(Id3v2Reader::kHeaderSize));
+
+        for (const bool id3v2 : { true, false }) {
+            Rig rig(id3v2, templ);
+            QCOMPARE(rig.convert(folder, name), id3v2 ? on : off);
+            QCOMPARE(rig.fs.tails, 1);
+            if (id3v2) {
+                QCOMPARE(rig.fs.heads, 1);
+                // Never more than the header, or than the tag the header declares.
+                QVERIFY(rig.fs.largestHead <= std::max<qint64>(Id3v2Reader::kHeaderSize, tagLength));
+            } else {
+                QCOMPARE(rig.fs.heads, 0);
+            }
+            QVERIFY(rig.messenger.shown().empty());
+        }
+    }
+
+    // A tag larger than the cap is refused before it is read; one just within is read.
+    void sizeCap_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("at the cap") << Id3v2Reader::kMaxTagSize << "Big.mp3";
+        QTest::newRow("one byte over") << Id3v2Reader::kMaxTagSize + 1 << "old name.mp3";
+    }
+    void sizeCap()
+    {
+        QFETCH(int, length);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        const QString name = QStringLiteral("old name.mp3");
+        QByteArray body = rawFrame(3, "TIT2", "Big");
+        body.append(length - Id3v2Reader::kHeaderSize - body.size(), '\0'); // padding
+        makeFile(folder + name, rawTag(3, body) + kFrames);
+        Rig rig(true);
+        QTEST(rig.convert(folder, name), "expected");
+        QVERIFY(rig.fs.largestHead <= Id3v2Reader::kMaxTagSize);
+    }
+
+    // Whole tags as they would come from a file: sound or not, and the title they give.
+    void decode_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<bool>("sound");
+        QTest::addColumn<QString>("title");
+
+        const QByteArray title3 = rawFrame(3, "TIT2", "Yesterday");
+        const QByteArray title4 = rawFrame(4, "TIT2", "Yesterday");
+        QTest::newRow("2.3") << rawTag(3, title3) << true << "Yesterday";
+        QTest::newRow("2.3 with padding") << rawTag(3, title3 + QByteArray(100, '\0')) << true << "Yesterday";
+        QTest::newRow("2.4") << rawTag(4, title4) << true << "Yesterday";
+        QTest::newRow("no frames") << rawTag(3, QByteArray()) << true << "";
+        QTest::newRow("2.4 frame sized as in 2.3")
+            << rawTag(4, rawFrame(3, "TIT2", QByteArray(200, 'x'))) << true << QString(200, u'x');
+        QTest::newRow("2.3 extended header")
+            << rawTag(3, bigEndian(6, 4) + QByteArray(6, '\0') + title3, 0x40) << true << "Yesterday";
+        QTest::newRow("2.4 extended header")
+            << rawTag(4, syncSafe(6) + QByteArray("\x01\x00", 2) + title4, 0x40) << true << "Yesterday";
+        QTest::newRow("2.3 unsynchronised")
+            << rawTag(3, rawFrame(3, "TIT2", QByteArray("Yes\xff\x00terday", 11), 11), 0x80) << true
+            << QString::fromLatin1("Yes\xffterday");
+
+        QTest::newRow("marker in lower case")
+            << QByteArray(rawTag(3, title3)).replace(0, 3, "id3") << false << "";
+        QTest::newRow("version 2.1") << rawTag(1, title3) << false << "";
+        QTest::newRow("revision 255") << QByteArray(rawTag(3, title3)).replace(4, 1, "\xff") << false << "";
+        QTest::newRow("header only, too short") << QByteArray("ID3\x03\0\0\0\0", 8) << false << "";
+        QTest::newRow("fewer bytes than declared") << rawTag(3, title3, 0, title3.size() + 1) << false << "";
+        QTest::newRow("more bytes than declared") << rawTag(3, title3, 0, title3.size() - 1) << false << "";
+        QTest::newRow("frame past the end")
+            << rawTag(3, rawFrame(3, "TIT2", "Yesterday", 100)) << false << "";
+        QTest::newRow("frame size 0xffffffff")
+            << rawTag(3, rawFrame(3, "TIT2", "Yesterday", 0xffffffff)) << false << "";
+        QTest::newRow("frame ID that is not one")
+            << rawTag(3, title3 + rawFrame(3, "T\x01T2", "x")) << false << "";
+        QTest::newRow("2.3 extended header past the end")
+            << rawTag(3, bigEndian(600, 4) + title3, 0x40) << false << "";
+        QTest::newRow("2.4 extended header too small")
+            << rawTag(4, syncSafe(2) + title4, 0x40) << false << "";
+        QTest::newRow("2.2 compressed tag")
+            << rawTag(2, rawFrame(2, "TT2", "Yesterday"), 0x40) << false << "";
+        QTest::newRow("compressed naming frames over the limit") << rawTag(3,
+            rawFrame(3, "COMM", QByteArray(Id3v2Reader::kMaxCompressedBytes / 2, 'z'), -1, 0x80)
+                + rawFrame(3, "TCON", QByteArray(Id3v2Reader::kMaxCompressedBytes / 2, 'z'), -1, 0x80)
+                + title3) << false << "";
+        QTest::newRow("small compressed naming frame")
+            << rawTag(3, rawFrame(3, "COMM", QByteArray(20, 'z'), -1, 0x80) + title3) << true << "Yesterday";
+        QTest::newRow("large compressed frame that gives no name") << rawTag(
+            3, rawFrame(3, "APIC", QByteArray(Id3v2Reader::kMaxCompressedBytes * 4, 'z'), -1, 0x80) + title3)
+                                                                   << true << "Yesterday";
+    }
+    void decode()
+    {
+        QFETCH(QByteArray, tag);
+        QFETCH(bool, sound);
+        Id3v2Reader::Fields fields;
+        QCOMPARE(Id3v2Reader::decode(tag, fields), sound);
+        QTEST(fields.title, "title");
+    }
+
+    // Every single-byte change of a sound tag decodes without fault and never yields more than
+    // the tag holds.
+    void damagedBytes()
+    {
+        const QByteArray tag
+            = v23({ { "TIT2", QStringLiteral("Yesterday") }, { "TPE1", QStringLiteral("The Beatles") },
+                      { "COMM", QStringLiteral("x") } })
+                  .left(120);
+        const QByteArray sound = rawTag(3, tag.mid(Id3v2Reader::kHeaderSize));
+        for (qsizetype i = 0; i < sound.size(); ++i) {
+            for (const char value : { '\x00', '\x01', '\x7f', '\x80', '\xff' }) {
+                QByteArray damaged = sound;
+                damaged[i] = value;
+                Id3v2Reader::Fields fields;
+                Id3v2Reader::decode(damaged, fields);
+                QVERIFY(fields.title.size() <= sound.size());
+            }
+        }
+    }
+
+    void genreOf_data()
+    {
+        QTest::addColumn<QStringList>("values");
+        QTest::addColumn<QString>("genre");
+        QTest::newRow("number") << QStringList { QStringLiteral("0") } << "Blues";
+        QTest::newRow("255") << QStringList { QStringLiteral("255") } << "None";
+        QTest::newRow("number without a name") << QStringList { QStringLiteral("200") } << "";
+        QTest::newRow("text") << QStringList { QStringLiteral(" Trip-Hop ") } << "Trip-Hop";
+        QTest::newRow("number and text")
+            << QStringList { QStringLiteral("17"), QStringLiteral("Live") } << "Rock Live";
+        QTest::newRow("repeat left out")
+            << QStringList { QStringLiteral("17"), QStringLiteral("Rock") } << "Rock";
+        QTest::newRow("long number stays text") << QStringList { QStringLiteral("1999") } << "1999";
+        QTest::newRow("blank") << QStringList { QStringLiteral("  ") } << "";
+    }
+    void genreOf()
+    {
+        QFETCH(QStringList, values);
+        QTEST(Id3v2Reader::genreOf(values), "genre");
+    }
+};
+
+QTEST_GUILESS_MAIN(TestId3v2)
+#include "tst_id3v2.moc"
