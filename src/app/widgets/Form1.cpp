@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMenuBar>
@@ -210,6 +212,9 @@ void Form1::buildControls()
     m_command1->setToolTip(QStringLiteral("Display files in the selected directory"));
     m_command2 = new QPushButton(QStringLiteral("E&xit"), central);
     m_command2->setObjectName(QStringLiteral("Command2"));
+    // Enter presses the focused button, as Space does (outside a dialog Qt leaves it to Space).
+    m_command1->setAutoDefault(true);
+    m_command2->setAutoDefault(true);
 
     grid->addWidget(m_folders, 0, 0, 1, 2);
     grid->addWidget(m_command1, 1, 0);
@@ -246,9 +251,25 @@ void Form1::setLogEnabled(bool enabled)
     m_tbLog->setEnabled(enabled);
 }
 
+QString Form1::cannotOpenMessage(const QString& path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("Unable to open ") + file.fileName()
+        + QStringLiteral("\rNo application could be started to show it.\rThe file is in ")
+        + QDir::toNativeSeparators(file.absolutePath());
+}
+
+void Form1::openFile(const QString& path)
+{
+    if (!m_calls.openUrl)
+        return;
+    if (!m_calls.openUrl(QUrl::fromLocalFile(path)))
+        m_messenger.show(cannotOpenMessage(path), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+}
+
 void Form1::viewLog()
 {
-    callIfSet(m_calls.openUrl, QUrl::fromLocalFile(m_dataFolder + QStringLiteral("Tamecase.log")));
+    openFile(m_dataFolder + QStringLiteral("Tamecase.log"));
 }
 
 void Form1::showHelp()
@@ -257,7 +278,7 @@ void Form1::showHelp()
         m_messenger.show(QStringLiteral("Unable to start Help system.\rPress F1 to manually start Help"));
         return;
     }
-    callIfSet(m_calls.openUrl, QUrl::fromLocalFile(m_helpFile));
+    openFile(m_helpFile);
 }
 
 void Form1::showAbout()

@@ -16,6 +16,7 @@ class Messenger;
 class Options;
 class SettingsStore;
 class SingleInstance;
+class QWidget;
 
 // What the program runs on. The desktop program uses the real ones (Program::run); tests
 // bring their own. They outlive the Program.
@@ -54,6 +55,11 @@ public:
     // The open job window, or null.
     Form2* jobWindow() const;
 
+    // The window a message box belongs to now, so that the focus goes back there when the
+    // box closes: an open modal dialog; the job window while "&Display Files" fills it; else
+    // the active window; else the open job window; else the main window.
+    QWidget* messageParent() const;
+
     // "&Undo Last Operation".
     void undoLastJob();
 
@@ -66,6 +72,8 @@ private:
     void connectMainWindow();
     Form2* openJobWindow();
     void connectJob(JobSession& session);
+    // Raises and activates the open job window.
+    void bringJobWindowForward();
 
     ProgramServices m_services;
     QLocale m_locale = QLocale::system();
@@ -75,4 +83,5 @@ private:
     // frmInfo), the update window (frmUpdate) and the favourites dialog join them here.
     std::unique_ptr<Form1> m_main;
     QPointer<Form2> m_job; // deleted on close
+    QPointer<QWidget> m_messageOwner; // set while a job window is being filled
 };

@@ -41,6 +41,15 @@ QString QtMessenger::displayText(const QString& text)
     return out;
 }
 
+QWidget* QtMessenger::parentNow() const
+{
+    if (m_parentFinder) {
+        if (QWidget* found = m_parentFinder())
+            return found;
+    }
+    return m_parent;
+}
+
 Messenger::Answer QtMessenger::show(const QString& text, const QString& caption, Buttons buttons, Icon icon)
 {
     using SB = QMessageBox::StandardButton;
@@ -91,7 +100,7 @@ Messenger::Answer QtMessenger::show(const QString& text, const QString& caption,
     }
 
     QMessageBox box(
-        boxIcon, caption.isEmpty() ? ProgramInfo::title() : caption, displayText(text), set, m_parent);
+        boxIcon, caption.isEmpty() ? ProgramInfo::title() : caption, displayText(text), set, parentNow());
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(escape);
     int pressed = box.exec();
