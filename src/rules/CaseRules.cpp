@@ -68,8 +68,8 @@ QString filecase(const QString& stem, int optcase)
 {
     switch (optcase) {
     case 0:
-        return raiseWhere(
-            mapAll(stem, Mapping::Lower), [](bool first, char32_t previous) { return first || previous == U' '; });
+        return raiseWhere(mapAll(stem, Mapping::Lower),
+            [](bool first, char32_t previous) { return first || previous == U' '; });
     case 1:
         return raiseWhere(mapAll(stem, Mapping::Lower), [](bool first, char32_t) { return first; });
     case 2:

@@ -101,7 +101,7 @@ wait_gone() {
 }
 
 # The start-up windows, in whatever order they come, each answered by a key once it is the
-# active window: the splash (no title), a tip of the day, "Press OK to begin searching ..."
+# active window: the splash (the application name as its title), a tip of the day, "Press OK to begin searching ..."
 # (the program title; the main window is still hidden then) and the first-run question,
 # answered No by Esc. Only the borderless splash is activated by hand if it stays without the
 # focus; the message boxes must get it by themselves.
@@ -115,7 +115,7 @@ while [ "$answered" = no ]; do
     if [ -n "$id" ] && [ "$(pid_of "$id")" = "$app_pid" ]; then
         since_inactive=$(now)
         case "$(name_of "$id")" in
-        "") xdotool key --clearmodifiers Return ;;
+        "" | "Tamecase") xdotool key --clearmodifiers Return ;; # the splash
         "Tip of the Day") xdotool key --clearmodifiers Escape ;;
         "Tamecase "[0-9]*) xdotool key --clearmodifiers Return ;;
         "Shell Extensions")
@@ -129,7 +129,7 @@ while [ "$answered" = no ]; do
         esac
         wait_gone "$id" "$deadline"
     elif [ $(($(now) - since_inactive)) -ge 3 ]; then
-        splash=$(xdotool search --all --pid "$app_pid" --onlyvisible --name '^$' 2>/dev/null | tail -n 1)
+        splash=$(xdotool search --all --pid "$app_pid" --onlyvisible --name '^(Tamecase)?$' 2>/dev/null | tail -n 1)
         [ -n "$splash" ] && xdotool windowactivate "$splash" 2>/dev/null
         since_inactive=$(now)
     fi

@@ -14,11 +14,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -230,8 +230,17 @@ void Form1::buildControls()
     connect(m_folders, &FolderBrowser::fileListClicked, this, [this] { callIfSet(m_calls.fileListClicked); });
     connect(m_command1, &QPushButton::clicked, this, &Form1::displayFiles);
     connect(m_command2, &QPushButton::clicked, this, &Form1::cliffhanger);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, m_command2, &QPushButton::click);
+}
+
+// Esc presses "E&xit" once no control has used it: an open drop-down list closes on it and the
+// key ends there (a window-wide shortcut would take it first and ask to exit as well).
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_command2->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 QString Form1::currentFolder() const
@@ -264,7 +273,8 @@ void Form1::openFile(const QString& path)
     if (!m_calls.openUrl)
         return;
     if (!m_calls.openUrl(QUrl::fromLocalFile(path)))
-        m_messenger.show(cannotOpenMessage(path), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        m_messenger.show(
+            cannotOpenMessage(path), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
 }
 
 void Form1::viewLog()

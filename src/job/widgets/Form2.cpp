@@ -290,7 +290,7 @@ void Form2::fitColumns()
     for (int c = 0; c < JobList::ColumnCount; ++c) {
         if (m_userSized[static_cast<size_t>(c)])
             continue;
-        const int width = std::max(contentWidth(c), header->sectionSizeFromContents(c).width());
+        const int width = std::max(contentWidth(c), header->sectionSizeHint(c));
         if (width != m_listView->columnWidth(c))
             m_listView->setColumnWidth(c, width);
     }
