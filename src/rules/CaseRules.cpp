@@ -15,11 +15,16 @@ enum class Mapping { Upper, Lower, Title };
 
 char32_t mapped(char32_t c, Mapping mapping)
 {
+    // Qt leaves a character alone wherever its full mapping is longer than one character, even
+    // where the simple mapping has one: capital dotted I lowers to i, and a Greek small letter
+    // with ypogegrammeni raises to its title-case form (ᾳ to ᾼ).
     switch (mapping) {
-    case Mapping::Upper:
-        return QChar::toUpper(c);
+    case Mapping::Upper: {
+        const char32_t upper = QChar::toUpper(c);
+        return upper != c ? upper : QChar::toTitleCase(c);
+    }
     case Mapping::Lower:
-        return QChar::toLower(c);
+        return c == U'\u0130' ? U'i' : QChar::toLower(c);
     case Mapping::Title:
         return QChar::toTitleCase(c);
     }

@@ -1,8 +1,8 @@
 #!/bin/sh
 # The desktop program under a real X server and window manager: started with a folder, it
 # shows the splash, asks to begin the listing and asks the first-run question; once these are
-# answered the job window must be the active window, so that Alt+P previews and Alt+B renames
-# without a click. Needs Xvfb, openbox, xdotool and xprop; without them the test is skipped
+# answered the job window must be the active window. The same after "&Display Files" from the
+# main window and its question; then Alt+P previews and Alt+B renames without a click. Needs Xvfb, openbox, xdotool and xprop; without them the test is skipped
 # (exit 77). Everything it writes lies in a temporary folder, removed at the end.
 #
 # Usage: smoke_focus.sh <path of the tamecase program>
@@ -136,20 +136,39 @@ while [ "$answered" = no ]; do
     sleep 0.1
 done
 
-# The job window is the active window, and stays so.
-deadline=$(($(now) + 15))
-while :; do
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended after its start-up"
-    id=$(active_id)
-    if [ -n "$id" ] && [ "$(name_of "$id")" = "Tamecase Job Dashboard" ]; then
-        sleep 1
-        [ "$(active_id)" = "$id" ] && break
-    fi
-    [ "$(now)" -lt "$deadline" ] || fail "the job window is not the active window; active: '$(name_of "$(active_id)")'"
-    sleep 0.1
-done
-job=$id
+# Waits until the window named $1 is the active window and still is a second later; prints
+# its id.
+wait_active() {
+    deadline=$(($(now) + 15))
+    while :; do
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended while waiting for '$1'"
+        id=$(active_id)
+        if [ -n "$id" ] && [ "$(name_of "$id")" = "$1" ] && [ "$id" != "${2:-}" ]; then
+            sleep 1
+            if [ "$(active_id)" = "$id" ]; then
+                echo "$id"
+                return 0
+            fi
+        fi
+        [ "$(now)" -lt "$deadline" ] || fail "'$1' is not the active window; active: '$(name_of "$(active_id)")'"
+        sleep 0.1
+    done
+}
+
+wait_active "Tamecase Job Dashboard" >"$work/id" || exit 1
 echo "ok: the job window is active after the start-up"
+
+# Esc closes the job window; back in the main window, Alt+D ("&Display Files") asks to begin
+# searching, and once that box is answered the job window has the focus again.
+xdotool key --clearmodifiers Escape
+wait_active "Tamecase 4.0" >"$work/id" || exit 1
+main=$(cat "$work/id")
+xdotool key --clearmodifiers alt+d
+wait_active "Tamecase 4.0" "$main" >"$work/id" || exit 1
+xdotool key --clearmodifiers Return
+wait_active "Tamecase Job Dashboard" >"$work/id" || exit 1
+job=$(cat "$work/id")
+echo "ok: the job window is active after Display Files"
 
 # Alt+P previews; the job button then reads "&Begin", and Alt+B renames the files.
 xdotool key --clearmodifiers alt+p

@@ -69,6 +69,10 @@ private Q_SLOTS:
         QTest::newRow("digraph all caps") << "ǅungla ǆ" << 2 << "ǄUNGLA Ǆ";
         QTest::newRow("digraph de-capitalize") << "ǅUNGLA Ǆ" << 3 << "ǆungla ǆ";
         QTest::newRow("digraph leave") << "ǅungla Ǆ" << 4 << "ǅungla Ǆ";
+        // A letter with ypogegrammeni raises to one character, never to two.
+        QTest::newRow("ypogegrammeni all caps") << "ᾳ ᾀ" << 2 << "ᾼ ᾈ";
+        QTest::newRow("ypogegrammeni each word") << "ᾼ ᾈ" << 0 << "ᾼ ᾈ";
+        QTest::newRow("ypogegrammeni de-capitalize") << "ᾼ ᾈ" << 3 << "ᾳ ᾀ";
         QTest::newRow("letters beyond 16 bits each word") << "𐐨𐐩 𐐨" << 0 << "𐐀𐐩 𐐀";
         QTest::newRow("letters beyond 16 bits first word") << "𐐀𐐁" << 1 << "𐐀𐐩";
         QTest::newRow("letters beyond 16 bits all caps") << "𐐨𐐩" << 2 << "𐐀𐐁";
