@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian packages Tamecase needs to build and test, only when one is missing.
 set -eu
-packages="cmake ninja-build g++ pkg-config qt6-base-dev libtag1-dev"
+# pkg-config and libtag1-dev read ID3v2 tags; xvfb, openbox, xdotool and x11-utils (xprop)
+# run the end-to-end focus test under a real window manager; xauth lets Xvfb use an authority
+# file where one is asked for.
+packages="cmake ninja-build g++ pkg-config qt6-base-dev libtag1-dev xvfb openbox xdotool x11-utils xauth"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

@@ -4,8 +4,10 @@
 #include <QStringList>
 
 // The case rules: they change the capitals of a name and nothing else. Upper and lower case
-// are Qt's full Unicode case mapping, so a character may map to several (ß becomes "SS");
-// characters without case never change. Stems of any length are handled. A character is a
+// are the simple Unicode case mapping, one character for one: a character with no single
+// capital or small form (ß, the ligature ﬁ) stays as it is, and capital dotted I lowers to a
+// plain i. A character raised at the start of a word takes its title-case form (ǆ becomes ǅ).
+// Characters without case never change. Stems of any length are handled. A character is a
 // code point: a surrogate pair is one character.
 namespace CaseRules {
 

@@ -11,7 +11,9 @@
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
+#include <QAbstractItemView>
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLineEdit>
@@ -532,6 +534,123 @@ private Q_SLOTS:
         x.messenger.answer(Messenger::Answer::No);
         QTest::keyClick(&x.w, Qt::Key_Escape);
         QCOMPARE(x.messenger.texts(), QStringList { QStringLiteral("Are you sure you want to Exit ?") });
+    }
+
+    // Esc asks to exit from wherever the focus is, but in an open drop-down list it only
+    // closes the list.
+    void escapeInControls_data()
+    {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<bool>("dropDownOpen");
+        QTest::newRow("drive list open") << "Drive1" << true;
+        QTest::newRow("pattern box open") << "Combo1" << true;
+        QTest::newRow("drive list") << "Drive1" << false;
+        QTest::newRow("pattern box") << "Combo1" << false;
+        QTest::newRow("folder tree") << "Dir1" << false;
+        QTest::newRow("input bar") << "showpath" << false;
+        QTest::newRow("file list") << "File1" << false;
+    }
+    void escapeInControls()
+    {
+        QFETCH(QString, control);
+        QFETCH(bool, dropDownOpen);
+        Window x;
+        x.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&x.w));
+        QSignalSpy confirmed(&x.w, &Form1::exitConfirmed);
+        auto* widget = x.w.findChild<QWidget*>(control);
+        QVERIFY(widget);
+        widget->setFocus();
+        QTRY_VERIFY(widget->hasFocus() || widget->isAncestorOf(QApplication::focusWidget()));
+        const QStringList question { QStringLiteral("Are you sure you want to Exit ?") };
+        x.messenger.answer(Messenger::Answer::No);
+
+        if (dropDownOpen) {
+            auto* combo = qobject_cast<QComboBox*>(widget);
+            combo->showPopup();
+            QTRY_VERIFY(combo->view()->isVisible());
+            QWidget* popup = QApplication::activePopupWidget();
+            QVERIFY(popup);
+            // As the platform delivers it: to the open list, which holds the keyboard.
+            QTest::keyClick(popup->windowHandle(), Qt::Key_Escape);
+            QTRY_VERIFY(!combo->view()->isVisible());
+            QVERIFY(x.messenger.shown().empty());
+            QVERIFY(x.w.isVisible());
+            QCOMPARE(confirmed.count(), 0);
+        }
+        // Closed, the same control passes Esc on to "E&xit".
+        QTest::keyClick(x.w.windowHandle(), Qt::Key_Escape);
+        QCOMPARE(x.messenger.texts(), question);
+        QCOMPARE(confirmed.count(), 0);
+    }
+
+    // Enter presses the button that has the focus, as Space does.
+    void enterPressesTheFocusedButton_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("called");
+        QTest::addColumn<QStringList>("asked");
+        const QStringList display { QStringLiteral("display") };
+        const QStringList exit { QStringLiteral("Are you sure you want to Exit ?") };
+        QTest::newRow("Display Files, Return")
+            << "Command1" << int(Qt::Key_Return) << display << QStringList();
+        QTest::newRow("Display Files, Enter") << "Command1" << int(Qt::Key_Enter) << display << QStringList();
+        QTest::newRow("Display Files, Space") << "Command1" << int(Qt::Key_Space) << display << QStringList();
+        QTest::newRow("Exit, Return") << "Command2" << int(Qt::Key_Return) << QStringList() << exit;
+    }
+    void enterPressesTheFocusedButton()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, key);
+        QFETCH(QStringList, called);
+        QFETCH(QStringList, asked);
+        Window x;
+        QStringList calls;
+        x.w.calls().displayFiles = [&] { calls << QStringLiteral("display"); };
+        x.w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&x.w));
+        auto* pushButton = x.w.findChild<QPushButton*>(button);
+        pushButton->setFocus();
+        QTRY_VERIFY(pushButton->hasFocus());
+        x.messenger.answer(Messenger::Answer::No);
+        QTest::keyClick(pushButton, Qt::Key(key));
+        QCOMPARE(calls, called);
+        QCOMPARE(x.messenger.texts(), asked);
+    }
+
+    // When no application opens the log or the help file, a message names the file and the
+    // folder it is in.
+    void openingFailsVisibly_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("view log") << "mnuViewLog";
+        QTest::newRow("log button") << "log";
+        QTest::newRow("help") << "mnuHelp";
+    }
+    void openingFailsVisibly()
+    {
+        QFETCH(QString, item);
+        Window x;
+        QTemporaryDir program;
+        const QString helpFile = program.filePath(QStringLiteral("tamecase.html"));
+        makeFile(helpFile, "<html></html>");
+        x.w.setHelpFile(helpFile);
+        x.w.setLogEnabled(true);
+        QList<QUrl> tried;
+        x.w.calls().openUrl = [&](const QUrl& url) {
+            tried << url;
+            return false;
+        };
+        x.w.findChild<QAction*>(item)->trigger();
+        QCOMPARE(tried.size(), 1);
+        const QString path = tried[0].toLocalFile();
+        const QFileInfo file(path);
+        QCOMPARE(x.messenger.texts(), QStringList { Form1::cannotOpenMessage(path) });
+        const QString text = x.messenger.texts().constFirst();
+        QVERIFY2(text.contains(file.fileName()), qPrintable(text));
+        QVERIFY2(text.contains(file.absolutePath()), qPrintable(text));
+        QVERIFY(text.startsWith(QStringLiteral("Unable to open ")));
     }
 
     void aboutBox()

@@ -17,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
+#include <QApplication>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -140,6 +141,51 @@ private Q_SLOTS:
         desk.program.displayFiles();
         QVERIFY(desk.program.jobWindow());
         QCOMPARE(fullPaths(*desk.program.jobWindow()), QStringList({ y + u"/y1"_s, y + u"/y2"_s }));
+    }
+
+    // Enter on the focused "&Display Files" opens the job window; the message asked while it
+    // fills belongs to the job window, which keeps the focus when the message closes, and the
+    // focus is on "&Preview".
+    void enterOnDisplayFilesOpensTheJobWindow()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        makeFile(dir.filePath(u"a.txt"_s));
+        PosixFileSystem fs;
+        SettingsStore store;
+        Options options { &store };
+        struct ParentRecorder : ScriptedMessenger {
+            std::function<QWidget*()> parent;
+            QList<QWidget*> parents;
+            Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override
+            {
+                parents << parent();
+                return ScriptedMessenger::show(text, caption, buttons, icon);
+            }
+        } messenger;
+        Program program { { options, store, fs, messenger, StartupPlaces::ofThisProgram() } };
+        messenger.parent = [&program] { return program.messageParent(); };
+        program.setWeedPauseMs(0);
+        Form1& main = program.mainWindow();
+        main.setPatterns(Startup::filePatterns());
+        QVERIFY(main.folders().setCurrentFolder(dir.path()).ok());
+        main.setStarting(false);
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+
+        auto* display = main.findChild<QPushButton*>(u"Command1"_s);
+        display->setFocus();
+        QTRY_VERIFY(display->hasFocus());
+        QTest::keyClick(display, Qt::Key_Return);
+        Form2* form = program.jobWindow();
+        QVERIFY(form);
+        QCOMPARE(messenger.texts(),
+            QStringList { u"Press OK to begin searching for files in "_s + dir.path() + u'/' });
+        QCOMPARE(messenger.parents, QList<QWidget*> { form });
+        QCOMPARE(form->list().count(), 1);
+        QTRY_COMPARE(QApplication::activeWindow(), form);
+        QVERIFY(form->jobButton()->hasFocus());
+        // Outside a listing the active window owns the messages.
+        QCOMPARE(program.messageParent(), form);
     }
 
     // An empty folder leaves the window open and empty, after the no-files message.

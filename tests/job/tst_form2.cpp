@@ -200,6 +200,76 @@ private Q_SLOTS:
         QTest::keyClick(openEditor(), Qt::Key_Escape);
     }
 
+    // After every fill each column is wide enough for its widest text, the status mark of
+    // the first column included, also when the widest text is in one row of many; a column
+    // the user has dragged to a width keeps it through the next fill.
+    void columnsFitTheirTexts()
+    {
+        Options options;
+        Form2 form(options);
+        form.showMaximized();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QTableView* view = form.listView();
+        const QString date = QStringLiteral("13 Dec 2026 10:26:45");
+        const QString longName = QStringLiteral("A Rather Long New Filename, Written Out In Full");
+
+        auto fillRows = [&](int rows, int wide, const QString& wideNewName) {
+            form.beginListUpdate();
+            for (int i = 0; i < rows; ++i) {
+                const bool w = i == wide;
+                QVERIFY(form.list().append(
+                    w ? QStringLiteral("a wide original name.txt") : QStringLiteral("n%1").arg(i),
+                    w ? QStringLiteral("/a/folder/with/a/long/path/") : QStringLiteral("/f/")));
+                JobItem& row = form.list()[form.list().count() - 1];
+                row.newName = w ? wideNewName : QStringLiteral("N%1").arg(i);
+                row.lastModified = w ? date : QStringLiteral("1/1/26");
+                row.attributes = QStringLiteral("r a ");
+                row.size = w ? QStringLiteral("1023 bytes") : QStringLiteral("1 KB");
+                row.statusMark = 1;
+            }
+            form.endListUpdate();
+        };
+        auto wholeTextShows = [&](int row, int userSized = -1) {
+            for (int c = 0; c < JobList::Remarks; ++c) {
+                if (c == userSized)
+                    continue;
+                const QModelIndex index = view->model()->index(row, c);
+                if (view->columnWidth(c) < view->sizeHintForIndex(index).width()) {
+                    qWarning(
+                        "column %d: %d for %s", c, view->columnWidth(c), qPrintable(index.data().toString()));
+                    return false;
+                }
+            }
+            return true;
+        };
+
+        fillRows(1000, 700, longName);
+        QVERIFY(wholeTextShows(700));
+        QVERIFY(
+            view->columnWidth(JobList::LastModified) > QFontMetrics(view->font()).horizontalAdvance(date));
+        // Short texts: the captions still show.
+        QHeaderView* header = view->horizontalHeader();
+        QVERIFY(view->columnWidth(JobList::Attributes) >= header->sectionSizeHint(JobList::Attributes));
+
+        // The user drags the right edge of "Path" 40 pixels to the left.
+        const int path = JobList::Path;
+        const int before = view->columnWidth(path);
+        const int edge = header->sectionViewportPosition(path) + header->sectionSize(path) - 1;
+        const int y = header->height() / 2;
+        QTest::mousePress(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge, y));
+        QTest::mouseMove(header->viewport(), QPoint(edge - 40, y));
+        QTest::mouseRelease(header->viewport(), Qt::LeftButton, Qt::NoModifier, QPoint(edge - 40, y));
+        const int dragged = view->columnWidth(path);
+        QVERIFY2(dragged < before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(dragged)));
+
+        // A second listing with a longer name: the other columns follow, "Path" stays.
+        const int newNameBefore = view->columnWidth(JobList::NewName);
+        fillRows(1, 0, longName + QStringLiteral(", Twice As Long As Before.txt"));
+        QCOMPARE(view->columnWidth(path), dragged);
+        QVERIFY(view->columnWidth(JobList::NewName) > newNameBefore);
+        QVERIFY(wholeTextShows(1000, path));
+    }
+
     // Enter presses the job button when the list has the focus; Esc and Command2 close the
     // window once the close handler (the main window's refresh) allows it; a disabled Command2
     // or a refusing handler keeps it open.

@@ -31,30 +31,48 @@ private Q_SLOTS:
         QTest::newRow("empty first word") << "" << 1 << "";
         QTest::newRow("empty all caps") << "" << 2 << "";
 
-        // Non-ASCII letters, by Qt's full case mapping.
+        // Non-ASCII letters: one character for one, by the simple mapping of each code point.
         QTest::newRow("accents each word") << "éLAN ÉTÉ" << 0 << "Élan Été";
         QTest::newRow("accents first word") << "éLAN ÉTÉ" << 1 << "Élan été";
         QTest::newRow("accents all caps") << "éLAN été" << 2 << "ÉLAN ÉTÉ";
         QTest::newRow("accents de-capitalize") << "éLAN ÉTÉ" << 3 << "élan été";
         QTest::newRow("accents leave") << "éLAN ÉTÉ" << 4 << "éLAN ÉTÉ";
-        QTest::newRow("sharp s each word") << "STRAßE ßx" << 0 << "Straße SSx";
-        QTest::newRow("sharp s first word") << "ßx STRAßE" << 1 << "SSx straße";
-        QTest::newRow("sharp s all caps") << "straße" << 2 << "STRASSE";
+        // ß has no single capital: it stays, it never becomes "SS".
+        QTest::newRow("sharp s each word") << "STRAßE ßx" << 0 << "Straße ßx";
+        QTest::newRow("sharp s first word") << "ßx STRAßE" << 1 << "ßx straße";
+        QTest::newRow("sharp s all caps") << "straße" << 2 << "STRAßE";
         QTest::newRow("sharp s de-capitalize") << "STRAßE" << 3 << "straße";
         QTest::newRow("sharp s leave") << "straße" << 4 << "straße";
-        // Qt maps capital sigma to the medial form wherever it stands.
+        // The ligature has no single capital either; it is never split into two letters.
+        QTest::newRow("ligature each word") << "ﬁLE ﬁx" << 0 << "ﬁle ﬁx";
+        QTest::newRow("ligature first word") << "ﬁLE ﬁx" << 1 << "ﬁle ﬁx";
+        QTest::newRow("ligature all caps") << "ﬁle" << 2 << "ﬁLE";
+        QTest::newRow("ligature de-capitalize") << "ﬁLE" << 3 << "ﬁle";
+        QTest::newRow("ligature leave") << "ﬁLe" << 4 << "ﬁLe";
+        // Capital sigma lowers to the medial form wherever it stands; final sigma raises to it.
         QTest::newRow("greek each word") << "ΟΔΟΣ σοφίας" << 0 << "Οδοσ Σοφίας";
         QTest::newRow("greek first word") << "ΟΔΟΣ ΣΟΦΊΑΣ" << 1 << "Οδοσ σοφίασ";
         QTest::newRow("greek all caps") << "οδος σοφίας" << 2 << "ΟΔΟΣ ΣΟΦΊΑΣ";
         QTest::newRow("greek de-capitalize") << "ΟΔΟΣ" << 3 << "οδοσ";
-        QTest::newRow("greek leave") << "ΟδΟΣ" << 4 << "ΟδΟΣ";
-        // Not locale-dependent: capital dotted I lowers to i and a combining dot, dotless i
-        // raises to plain I.
-        QTest::newRow("turkish each word") << "İZMİR ılık" << 0 << "I\u0307zmi\u0307r Ilık";
-        QTest::newRow("turkish first word") << "İzmir ılık" << 1 << "I\u0307zmir ılık";
+        QTest::newRow("greek leave") << "ΟδΟς" << 4 << "ΟδΟς";
+        // Not locale-dependent: capital dotted I lowers to a plain i (no combining dot is
+        // added), dotless i raises to plain I.
+        QTest::newRow("turkish each word") << "İZMİR ılık" << 0 << "Izmir Ilık";
+        QTest::newRow("turkish first word") << "İzmir ılık" << 1 << "Izmir ılık";
         QTest::newRow("turkish all caps") << "İzmir ılık" << 2 << "İZMIR ILIK";
-        QTest::newRow("turkish de-capitalize") << "İzmir ILIK" << 3 << "i\u0307zmir ilik";
+        QTest::newRow("turkish de-capitalize") << "İstanbul ILIK" << 3 << "istanbul ilik";
         QTest::newRow("turkish leave") << "İzmir ılık" << 4 << "İzmir ılık";
+        // A digraph raised at the start of a word takes its title-case form, ALL CAPS the
+        // capital form.
+        QTest::newRow("digraph each word") << "ǆungla ǄEP" << 0 << "ǅungla ǅep";
+        QTest::newRow("digraph first word") << "Ǆungla ǅep" << 1 << "ǅungla ǆep";
+        QTest::newRow("digraph all caps") << "ǅungla ǆ" << 2 << "ǄUNGLA Ǆ";
+        QTest::newRow("digraph de-capitalize") << "ǅUNGLA Ǆ" << 3 << "ǆungla ǆ";
+        QTest::newRow("digraph leave") << "ǅungla Ǆ" << 4 << "ǅungla Ǆ";
+        // A letter with ypogegrammeni raises to one character, never to two.
+        QTest::newRow("ypogegrammeni all caps") << "ᾳ ᾀ" << 2 << "ᾼ ᾈ";
+        QTest::newRow("ypogegrammeni each word") << "ᾼ ᾈ" << 0 << "ᾼ ᾈ";
+        QTest::newRow("ypogegrammeni de-capitalize") << "ᾼ ᾈ" << 3 << "ᾳ ᾀ";
         QTest::newRow("letters beyond 16 bits each word") << "𐐨𐐩 𐐨" << 0 << "𐐀𐐩 𐐀";
         QTest::newRow("letters beyond 16 bits first word") << "𐐀𐐁" << 1 << "𐐀𐐩";
         QTest::newRow("letters beyond 16 bits all caps") << "𐐨𐐩" << 2 << "𐐀𐐁";
@@ -95,7 +113,10 @@ private Q_SLOTS:
         QTest::newRow("case-sensitive entry") << "axbXc" << QStringList { QStringLiteral("x") } << "AxBXc";
         QTest::newRow("the stem as it began decides")
             << "aaa" << QStringList { QStringLiteral("a") } << "AAA";
-        QTest::newRow("sharp s raises to two letters") << "a_ß" << defaults << "A_SS";
+        QTest::newRow("sharp s has no single capital") << "a_ß" << defaults << "A_ß";
+        QTest::newRow("ligature has no single capital") << "a_ﬁ" << defaults << "A_ﬁ";
+        QTest::newRow("digraph takes title case") << "ǆ-ǆ" << defaults << "ǅ-ǅ";
+        QTest::newRow("dotless i") << "ı-ı" << defaults << "I-I";
         QTest::newRow("accented letters") << "élan-été" << defaults << "Élan-Été";
         QTest::newRow("entry beyond 16 bits") << "a𐐨b" << QStringList { QStringLiteral("𐐨") } << "A𐐨B";
         QTest::newRow("letter beyond 16 bits") << "𐐨-𐐩" << defaults << "𐐀-𐐁";
@@ -122,7 +143,12 @@ private Q_SLOTS:
         QTest::newRow("empty") << "" << 1 << "";
         QTest::newRow("digit has no case") << ".mp3" << 1 << ".MP3";
         QTest::newRow("accents small") << ".ÉTÉ" << 0 << ".été";
-        QTest::newRow("sharp s capital") << ".maß" << 1 << ".MASS";
+        QTest::newRow("sharp s capital") << ".maß" << 1 << ".MAß";
+        QTest::newRow("ligature capital") << ".ﬁ" << 1 << ".ﬁ";
+        QTest::newRow("dotted capital I small") << ".İMG" << 0 << ".img";
+        QTest::newRow("digraph capital") << ".ǆǅ" << 1 << ".ǄǄ";
+        QTest::newRow("final sigma capital") << ".ας" << 1 << ".ΑΣ";
+        QTest::newRow("beyond 16 bits small") << ".𐐀" << 0 << ".𐐨";
     }
     void extensionCase()
     {

@@ -13,12 +13,14 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
+#include <QFileInfo>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPointer>
 #include <QPushButton>
-#include <QShortcut>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -208,6 +210,9 @@ void Form1::buildControls()
     m_command1->setToolTip(QStringLiteral("Display files in the selected directory"));
     m_command2 = new QPushButton(QStringLiteral("E&xit"), central);
     m_command2->setObjectName(QStringLiteral("Command2"));
+    // Enter presses the focused button, as Space does (outside a dialog Qt leaves it to Space).
+    m_command1->setAutoDefault(true);
+    m_command2->setAutoDefault(true);
 
     grid->addWidget(m_folders, 0, 0, 1, 2);
     grid->addWidget(m_command1, 1, 0);
@@ -223,8 +228,17 @@ void Form1::buildControls()
     connect(m_folders, &FolderBrowser::fileListClicked, this, [this] { callIfSet(m_calls.fileListClicked); });
     connect(m_command1, &QPushButton::clicked, this, &Form1::displayFiles);
     connect(m_command2, &QPushButton::clicked, this, &Form1::cliffhanger);
-    auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(escape, &QShortcut::activated, m_command2, &QPushButton::click);
+}
+
+// Esc presses "E&xit" once no control has used it: an open drop-down list closes on it and the
+// key ends there (a window-wide shortcut would take it first and ask to exit as well).
+void Form1::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        m_command2->click();
+        return;
+    }
+    QMainWindow::keyPressEvent(event);
 }
 
 QString Form1::currentFolder() const
@@ -244,9 +258,26 @@ void Form1::setLogEnabled(bool enabled)
     m_tbLog->setEnabled(enabled);
 }
 
+QString Form1::cannotOpenMessage(const QString& path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("Unable to open ") + file.fileName()
+        + QStringLiteral("\rNo application could be started to show it.\rThe file is in ")
+        + QDir::toNativeSeparators(file.absolutePath());
+}
+
+void Form1::openFile(const QString& path)
+{
+    if (!m_calls.openUrl)
+        return;
+    if (!m_calls.openUrl(QUrl::fromLocalFile(path)))
+        m_messenger.show(
+            cannotOpenMessage(path), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+}
+
 void Form1::viewLog()
 {
-    callIfSet(m_calls.openUrl, QUrl::fromLocalFile(m_dataFolder + JobLog::fileName()));
+    openFile(m_dataFolder + JobLog::fileName());
 }
 
 void Form1::showHelp()
@@ -255,7 +286,7 @@ void Form1::showHelp()
         m_messenger.show(QStringLiteral("Unable to start Help system.\rPress F1 to manually start Help"));
         return;
     }
-    callIfSet(m_calls.openUrl, QUrl::fromLocalFile(m_helpFile));
+    openFile(m_helpFile);
 }
 
 void Form1::showAbout()

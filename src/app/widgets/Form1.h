@@ -71,6 +71,9 @@ public:
     QMenu* myFavouritesMenu() const { return m_favouritesMenu; }
     QAction* firstFavouriteEntry() const { return m_firstFavourite; }
 
+    // The message shown when no application could open path (the log or the help file).
+    static QString cannotOpenMessage(const QString& path);
+
     // Asks the window to close; the close handler asks for confirmation.
     void cliffhanger();
     // Restores, raises and activates the window (another start asked for it); while the
@@ -99,12 +102,14 @@ Q_SIGNALS:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void buildMenus();
     void buildToolbar();
     void buildControls();
     void bindToggle(QAction* button, OptionField<int>& field);
+    void openFile(const QString& path); // through calls().openUrl; says so when it fails
     void viewLog();
     void showHelp();
     void showAbout();

@@ -46,6 +46,7 @@ int Program::run(SingleInstance& instance, const QStringList& arguments)
     Program program({ options, store, fs, messenger, StartupPlaces::ofThisProgram() });
     Form1& window = program.mainWindow();
     messenger.setParent(&window);
+    messenger.setParentFinder([&program] { return program.messageParent(); });
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &Form1::bringToFront);
     QObject::connect(&window, &Form1::exitConfirmed, &window, [] { QCoreApplication::exit(0); });
 
@@ -58,6 +59,10 @@ void Program::start(const CommandLine& commandLine)
     Startup startup(*m_main, m_services.options, m_services.store, m_services.fs, m_services.messenger,
         m_services.places);
     startup.run(commandLine);
+    // Started with a folder: the main window was shown last, yet the job window is where the
+    // user goes on.
+    if (jobWindow())
+        bringJobWindowForward();
 }
 
 void Program::connectMainWindow()
@@ -103,11 +108,34 @@ Form2* Program::jobWindow() const
     return m_job && m_job->isVisible() ? m_job.data() : nullptr;
 }
 
+QWidget* Program::messageParent() const
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    if (m_messageOwner)
+        return m_messageOwner;
+    if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
+        return active;
+    if (Form2* job = jobWindow())
+        return job;
+    return m_main.get();
+}
+
+void Program::bringJobWindowForward()
+{
+    Form2* form = jobWindow();
+    if (!form)
+        return;
+    if (form->isMinimized())
+        form->showMaximized();
+    form->raise();
+    form->activateWindow();
+}
+
 Form2* Program::openJobWindow()
 {
     if (Form2* open = jobWindow()) {
-        open->raise();
-        open->activateWindow();
+        bringJobWindowForward();
         return open;
     }
     // A closed window is on its way out (deleted on close); its job is discarded.
@@ -137,10 +165,16 @@ void Program::connectJob(JobSession& session)
 void Program::displayFiles()
 {
     Form2* form = openJobWindow();
+    // Its messages belong to the job window, which keeps the focus when they close.
+    m_messageOwner = form;
     Gatherer gatherer(m_services.options, m_services.fs, m_services.messenger, *form, form->list());
     gatherer.displayFiles(m_main->currentFolder(), m_main->folders().filePattern(), m_locale);
-    if (m_services.options.chksubdir != 1 && m_job)
+    m_messageOwner = nullptr;
+    if (!m_job)
+        return;
+    if (m_services.options.chksubdir != 1)
         form->jobButton()->setFocus();
+    bringJobWindowForward();
 }
 
 void Program::undoLastJob()

@@ -18,6 +18,7 @@ class Messenger;
 class Options;
 class SettingsStore;
 class SingleInstance;
+class QWidget;
 
 // What the program runs on. The desktop program uses the real ones (Program::run); tests
 // bring their own. They outlive the Program.
@@ -56,6 +57,11 @@ public:
     // The open job window, or null.
     Form2* jobWindow() const;
 
+    // The window a message box belongs to now, so that the focus goes back there when the
+    // box closes: an open modal dialog; the job window while "&Display Files" fills it; else
+    // the active window; else the open job window; else the main window.
+    QWidget* messageParent() const;
+
     // "&Undo Last Operation".
     void undoLastJob();
 
@@ -69,6 +75,8 @@ private:
     void loadOptionsDialog();
     Form2* openJobWindow();
     void connectJob(JobSession& session);
+    // Raises and activates the open job window.
+    void bringJobWindowForward();
 
     ProgramServices m_services;
     QLocale m_locale = QLocale::system();
@@ -83,4 +91,5 @@ private:
     std::unique_ptr<Form1> m_main;
     QPointer<frmOptions> m_optionsWindow; // a child of the main window, loaded at start-up
     QPointer<Form2> m_job; // deleted on close
+    QPointer<QWidget> m_messageOwner; // set while a job window is being filled
 };

@@ -15,12 +15,19 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QStyle>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
 constexpr int repaintIntervalMs = 100;
+// Fitting a column measures at most this many of its longest texts: the widest text is
+// among the longest ones, and a full list of 32767 rows is not measured text by text.
+constexpr qsizetype measuredPerColumn = 256;
 
 // The status marks: none, a new name computed (a green tick), a problem (a red cross).
 // Mark 0 is a clear picture of the same size, so that every name starts at the same place.
@@ -98,6 +105,13 @@ Form2::Form2(const Options& options, const QIcon& icon, QWidget* parent)
     m_listView->setSizePolicy(listPolicy);
     m_listView->hide();
     m_listView->installEventFilter(this);
+    // A width the user drags is kept by every later fitting of the columns.
+    QHeaderView* header = m_listView->horizontalHeader();
+    header->viewport()->installEventFilter(this);
+    connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
+        if (m_userResizing && column >= 0 && column < JobList::ColumnCount)
+            m_userSized[static_cast<size_t>(column)] = true;
+    });
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &Form2::copySelectionToList);
 
@@ -262,7 +276,53 @@ void Form2::endListUpdate()
         return;
     m_model->endListChange();
     syncSelectionFromList();
+    fitColumns();
     m_listView->show();
+}
+
+void Form2::fitColumns()
+{
+    if (m_list.isEmpty())
+        return;
+    QHeaderView* header = m_listView->horizontalHeader();
+    // The last column fills the rest of the width anyway; it is fitted only to be at least as
+    // wide as its texts.
+    for (int c = 0; c < JobList::ColumnCount; ++c) {
+        if (m_userSized[static_cast<size_t>(c)])
+            continue;
+        const int width = std::max(contentWidth(c), header->sectionSizeHint(c));
+        if (width != m_listView->columnWidth(c))
+            m_listView->setColumnWidth(c, width);
+    }
+}
+
+int Form2::contentWidth(int column) const
+{
+    const int n = m_list.count();
+    std::vector<QString> texts;
+    texts.reserve(static_cast<size_t>(n));
+    for (int row = 0; row < n; ++row)
+        texts.push_back(m_list.text(row, column));
+    if (static_cast<qsizetype>(texts.size()) > measuredPerColumn) {
+        const auto longest = texts.begin() + measuredPerColumn;
+        std::nth_element(texts.begin(), longest - 1, texts.end(),
+            [](const QString& a, const QString& b) { return a.size() > b.size(); });
+        texts.erase(longest, texts.end());
+    }
+    const QFontMetrics metrics(m_listView->font());
+    int widest = 0;
+    for (const QString& text : texts)
+        widest = std::max(widest, metrics.horizontalAdvance(text));
+    // The item's text margins on both sides, as the list's item delegate draws them.
+    const int margin
+        = m_listView->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_listView) + 1;
+    int width = widest + 2 * margin + 6;
+    if (column == JobList::OriginalName) { // the status mark comes before the name
+        const QSize icon = m_listView->iconSize();
+        width += (icon.isValid() ? icon.width() : m_listView->style()->pixelMetric(QStyle::PM_SmallIconSize))
+            + 2 * margin;
+    }
+    return width;
 }
 
 void Form2::repaintThrottled()
@@ -303,6 +363,13 @@ void Form2::closeEvent(QCloseEvent* event)
 
 bool Form2::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_listView->horizontalHeader()->viewport()) {
+        if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
+            m_userResizing = true;
+        else if (event->type() == QEvent::MouseButtonRelease)
+            m_userResizing = false;
+        return QDialog::eventFilter(watched, event);
+    }
     if (watched == m_listView && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         // Ctrl+A selects every row, whatever other modifier keys are held.

@@ -7,6 +7,8 @@
 #include <QElapsedTimer>
 #include <QIcon>
 
+#include <array>
+
 #include <functional>
 
 class JobListModel;
@@ -65,6 +67,11 @@ public:
     // Makes the list's selection match the rows' selected flags.
     void syncSelectionFromList();
 
+    // Widens or narrows every column the user has not sized by hand to its widest text
+    // (caption included). Runs once at the end of every bulk change of the list; a column the
+    // user has dragged keeps the width given to it.
+    void fitColumns();
+
     void doing(const QString& text) override;
     void setResultText(const QString& text) override;
     void setProgressMaximum(int maximum) override;
@@ -82,6 +89,7 @@ private:
     void copySelectionToList(const QItemSelection& selected, const QItemSelection& deselected);
     void repaintNow();
     void repaintThrottled();
+    int contentWidth(int column) const;
 
     JobList m_list;
     JobState m_state;
@@ -101,4 +109,6 @@ private:
     int m_progressMaximum = 0;
     int m_updateDepth = 0;
     bool m_copyingSelection = false;
+    bool m_userResizing = false; // a mouse button is down on the list's header
+    std::array<bool, JobList::ColumnCount> m_userSized {}; // columns sized by hand
 };

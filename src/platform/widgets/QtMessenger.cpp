@@ -33,6 +33,15 @@ QtMessenger::QtMessenger(QWidget* parent)
 {
 }
 
+QWidget* QtMessenger::parentNow() const
+{
+    if (m_parentFinder) {
+        if (QWidget* found = m_parentFinder())
+            return found;
+    }
+    return m_parent;
+}
+
 Messenger::Answer QtMessenger::show(const QString& text, const QString& caption, Buttons buttons, Icon icon)
 {
     using SB = QMessageBox::StandardButton;
@@ -83,7 +92,7 @@ Messenger::Answer QtMessenger::show(const QString& text, const QString& caption,
     }
 
     QMessageBox box(
-        boxIcon, caption.isEmpty() ? ProgramInfo::title() : caption, displayText(text), set, m_parent);
+        boxIcon, caption.isEmpty() ? ProgramInfo::title() : caption, displayText(text), set, parentNow());
     box.setTextFormat(Qt::PlainText);
     box.setEscapeButton(escape);
     int pressed = box.exec();
