@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class CommandLine;
@@ -16,6 +17,9 @@ class Messenger;
 class Options;
 class SettingsStore;
 class SingleInstance;
+class TipOfDay;
+class frmTip;
+class frmUpdate;
 
 // What the program runs on. The desktop program uses the real ones (Program::run); tests
 // bring their own. They outlive the Program.
@@ -57,6 +61,22 @@ public:
     // "&Undo Last Operation".
     void undoLastJob();
 
+    // The start-up's tip window: loads it (once) and, when tips are on, shows the main window
+    // and then the tip window modally; returns when it is closed. The tips file is
+    // "TIPOFDAY.TXT" among the read-only program files (Folders::programFile).
+    void showTip();
+    frmTip* tipWindow() const { return m_tip; }
+
+    // Guider note number (GuiderNotes), modal over the main window unless the user silenced it.
+    // The one way every window shows a guider note.
+    void showGuiderNote(int number);
+
+    // "Check For &New Version": the update window, modeless (the open one if there is one).
+    void checkForNewVersion();
+    frmUpdate* updateWindow() const { return m_update; }
+    // The update check's connection test (isonline unless set).
+    void setConnectionTest(std::function<bool()> online) { m_online = std::move(online); }
+
     // The locale of the job window's "Last Modified" column (the system's unless set).
     void setLocale(const QLocale& locale) { m_locale = locale; }
     // The pause at the start of each weeding (500 ms unless set).
@@ -70,9 +90,12 @@ private:
     ProgramServices m_services;
     QLocale m_locale = QLocale::system();
     int m_weedPauseMs = 500;
+    std::function<bool()> m_online;
+    std::unique_ptr<TipOfDay> m_tips; // outlives the tip window, a child of the main window
 
-    // Windows. The options dialog (frmOptions), the tip and guider-note windows (frmTip,
-    // frmInfo), the update window (frmUpdate) and the favourites dialog join them here.
+    // Windows. The options dialog (frmOptions) and the favourites dialog join them here.
     std::unique_ptr<Form1> m_main;
     QPointer<Form2> m_job; // deleted on close
+    QPointer<frmTip> m_tip; // child of the main window, kept until the program ends
+    QPointer<frmUpdate> m_update; // child of the main window, deleted on close
 };
