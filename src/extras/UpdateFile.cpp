@@ -72,9 +72,10 @@ Contents read(const QString& copy)
             ++i;
 
         if (number == 0) {
-            if (line != marker())
+            if (line != marker()) {
+                contents.rejected = true;
                 return contents;
-            contents.marked = true;
+            }
         } else if (!line.startsWith(u'\'')) {
             switch (number) {
             case 1:
@@ -109,7 +110,7 @@ UpdateOutcome UpdateOutcome::judge(const QString& copy, const Version& own)
 {
     UpdateOutcome outcome;
     outcome.contents = UpdateFile::read(copy);
-    if (!outcome.contents.marked) {
+    if (outcome.contents.rejected) {
         outcome.kind = Kind::Trashed;
         outcome.message = trashedMessage();
     } else if (outcome.contents.latest == Version {}) {

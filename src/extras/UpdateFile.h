@@ -34,14 +34,15 @@ QString marker(); // "'tamecase core file"
 QString localCopy(const QString& body);
 
 struct Contents {
-    bool marked = false; // line 0 is exactly the marker (letter case counts)
+    bool rejected = false; // there is a line 0 and it is not exactly the marker (letter case counts)
     Version latest; // a number that was not read, or lies outside 0 to 255, stays 0
     QString releaseDate;
     QString whatsNew; // every line followed by CR LF
 };
 
 // Reads a local copy, a line ending at CR or at CR LF. Reading stops after line 0 when it is
-// not the marker.
+// not the marker. An empty copy (a body without a line feed) is not rejected: it holds no
+// version.
 Contents read(const QString& copy);
 
 }

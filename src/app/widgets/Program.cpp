@@ -101,6 +101,16 @@ void Program::showTip()
     m_tip->exec();
 }
 
+frmTip* Program::tipWindow() const
+{
+    return m_tip;
+}
+
+frmUpdate* Program::updateWindow() const
+{
+    return m_update;
+}
+
 void Program::showGuiderNote(int number)
 {
     ShowGuiderNote(m_services.store, number, m_main.get());

@@ -65,7 +65,7 @@ public:
     // and then the tip window modally; returns when it is closed. The tips file is
     // "TIPOFDAY.TXT" among the read-only program files (Folders::programFile).
     void showTip();
-    frmTip* tipWindow() const { return m_tip; }
+    frmTip* tipWindow() const;
 
     // Guider note number (GuiderNotes), modal over the main window unless the user silenced it.
     // The one way every window shows a guider note.
@@ -73,7 +73,7 @@ public:
 
     // "Check For &New Version": the update window, modeless (the open one if there is one).
     void checkForNewVersion();
-    frmUpdate* updateWindow() const { return m_update; }
+    frmUpdate* updateWindow() const;
     // The update check's connection test (isonline unless set).
     void setConnectionTest(std::function<bool()> online) { m_online = std::move(online); }
 
