@@ -17,13 +17,17 @@ QString programFolder()
 
 QString dataFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tamecase/");
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Tamecase/");
     QDir().mkpath(dir);
     return dir;
 }
 
 QString programFile(const QString& name)
 {
+    const QString shareDir = qEnvironmentVariable("TAMECASE_SHARE_DIR");
+    if (!shareDir.isEmpty())
+        return QDir::cleanPath(shareDir + u'/' + name);
     const QString beside = programFolder() + name;
     if (QFileInfo::exists(beside))
         return beside;

@@ -12,8 +12,10 @@ QString programFolder();
 // "update.txt"): $XDG_DATA_HOME/Tamecase/, ending with "/". Created when missing.
 QString dataFolder();
 
-// The path of a read-only program file: looked up in the program folder, then in
-// ../share/tamecase/ beside it. Returns the first place when found in neither.
+// The path of a read-only program file ("TIPOFDAY.TXT", the help file): looked up in the
+// program folder, then in ../share/tamecase/ beside it. Returns the first place when found in
+// neither. When the environment variable TAMECASE_SHARE_DIR is set and not empty, it names the
+// one folder these files are taken from instead (tests, packagers), found there or not.
 QString programFile(const QString& name);
 
 }

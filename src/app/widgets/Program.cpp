@@ -4,6 +4,14 @@
 #include "app/SingleInstance.h"
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/Form1.h"
+#include "extras/Connectivity.h"
+#include "extras/GuiderNotes.h"
+#include "extras/TipOfDay.h"
+#include "extras/UpdateAddress.h"
+#include "extras/UpdateChecker.h"
+#include "extras/widgets/frmInfo.h"
+#include "extras/widgets/frmTip.h"
+#include "extras/widgets/frmUpdate.h"
 #include "job/Gatherer.h"
 #include "job/JobLog.h"
 #include "job/JobUndo.h"
@@ -11,6 +19,7 @@
 #include "job/widgets/Form2.h"
 #include "job/widgets/JobSession.h"
 #include "platform/FileSystem.h"
+#include "platform/Folders.h"
 #include "platform/widgets/QtMessenger.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
@@ -79,6 +88,7 @@ void Program::connectMainWindow()
 
     // Options dialog: loaded hidden at start-up, shown modally by "&Options" and the toolbar.
     OptionsDialogLogic::Hooks& o = m_optionsLogic->hooks();
+    o.showGuiderNote = [this](int number) { showGuiderNote(number); };
     o.addshell = [this] { m_main->addshell(); };
     o.removeshell = [this] { m_main->removeshell(); };
     o.fileListShowsHidden = [this](bool show) { m_main->folders().setFileListShowsHidden(show); };
@@ -91,10 +101,55 @@ void Program::connectMainWindow()
     // The log file and the help file open in the user's application for them.
     c.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
 
+    // Side windows: the tip of the day, the guider note of the file list, the update check.
+    c.showTip = [this] { showTip(); };
+    c.fileListClicked = [this] { showGuiderNote(GuiderNotes::JobAssessPane); };
+    c.checkForNewVersion = [this] { checkForNewVersion(); };
+
     // Not built yet, and so left unset (they do nothing):
-    // - history and favourites: UpdateHistory, updatemenu, manageFavourites, addCurrentPath;
-    // - tip window frmTip: showTip; guider notes frmInfo: fileListClicked;
-    // - update window frmUpdate: checkForNewVersion.
+    // - history and favourites: UpdateHistory, updatemenu, manageFavourites, addCurrentPath.
+}
+
+void Program::showTip()
+{
+    if (!m_tip) {
+        m_tips = std::make_unique<TipOfDay>(m_services.store);
+        m_tip = new frmTip(*m_tips, m_main.get());
+    }
+    if (!m_tip->load(Folders::programFile(QStringLiteral("TIPOFDAY.TXT"))))
+        return;
+    m_main->show();
+    m_tip->exec();
+}
+
+frmTip* Program::tipWindow() const
+{
+    return m_tip;
+}
+
+frmUpdate* Program::updateWindow() const
+{
+    return m_update;
+}
+
+void Program::showGuiderNote(int number)
+{
+    ShowGuiderNote(m_services.store, number, m_main.get());
+}
+
+void Program::checkForNewVersion()
+{
+    if (m_update) {
+        m_update->raise();
+        m_update->activateWindow();
+        return;
+    }
+    auto* checker = new UpdateChecker(UpdateAddress::updateFile(), m_services.places.dataFolder,
+        m_online ? m_online : std::function<bool()>(isonline));
+    auto* window = new frmUpdate(m_services.messenger, checker, UpdateAddress::downloadPage(), m_main.get());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_update = window;
+    window->show();
 }
 
 void Program::loadOptionsDialog()

@@ -5,6 +5,7 @@
 #include <QLocale>
 #include <QPointer>
 
+#include <functional>
 #include <memory>
 
 class CommandLine;
@@ -19,6 +20,9 @@ class Options;
 class SettingsStore;
 class SingleInstance;
 class QWidget;
+class TipOfDay;
+class frmTip;
+class frmUpdate;
 
 // What the program runs on. The desktop program uses the real ones (Program::run); tests
 // bring their own. They outlive the Program.
@@ -65,6 +69,22 @@ public:
     // "&Undo Last Operation".
     void undoLastJob();
 
+    // The start-up's tip window: loads it (once) and, when tips are on, shows the main window
+    // and then the tip window modally; returns when it is closed. The tips file is
+    // "TIPOFDAY.TXT" among the read-only program files (Folders::programFile).
+    void showTip();
+    frmTip* tipWindow() const;
+
+    // Guider note number (GuiderNotes), modal over the main window unless the user silenced it.
+    // The one way every window shows a guider note.
+    void showGuiderNote(int number);
+
+    // "Check For &New Version": the update window, modeless (the open one if there is one).
+    void checkForNewVersion();
+    frmUpdate* updateWindow() const;
+    // The update check's connection test (isonline unless set).
+    void setConnectionTest(std::function<bool()> online) { m_online = std::move(online); }
+
     // The locale of the job window's "Last Modified" column (the system's unless set).
     void setLocale(const QLocale& locale) { m_locale = locale; }
     // The pause at the start of each weeding (500 ms unless set).
@@ -81,15 +101,18 @@ private:
     ProgramServices m_services;
     QLocale m_locale = QLocale::system();
     int m_weedPauseMs = 500;
+    std::function<bool()> m_online;
+    std::unique_ptr<TipOfDay> m_tips; // outlives the tip window, a child of the main window
 
     // The options dialog's reactions: they join the Options before start-up loads them, so
     // that the toolbar, the start-up and the dialog share them.
     std::unique_ptr<OptionsDialogLogic> m_optionsLogic;
 
-    // Windows. The tip and guider-note windows (frmTip, frmInfo), the update window
-    // (frmUpdate) and the favourites dialog join them here.
+    // Windows. The favourites dialog joins them here.
     std::unique_ptr<Form1> m_main;
     QPointer<frmOptions> m_optionsWindow; // a child of the main window, loaded at start-up
     QPointer<Form2> m_job; // deleted on close
     QPointer<QWidget> m_messageOwner; // set while a job window is being filled
+    QPointer<frmTip> m_tip; // child of the main window, kept until the program ends
+    QPointer<frmUpdate> m_update; // child of the main window, deleted on close
 };

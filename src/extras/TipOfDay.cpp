@@ -1,0 +1,108 @@
+#include "extras/TipOfDay.h"
+
+#include "platform/Numbers.h"
+#include "settings/SettingsStore.h"
+
+#include <QFile>
+
+namespace {
+
+const QString kOptions = QStringLiteral("Options");
+const QString kTipNo = QStringLiteral("TipNo");
+const QString kShowTips = QStringLiteral("Show Tips at Startup");
+const QString kTipsFileName = QStringLiteral("TIPOFDAY.TXT");
+
+}
+
+TipOfDay::TipOfDay(SettingsStore& store)
+    : m_store(store)
+{
+}
+
+QString TipOfDay::application()
+{
+    return QStringLiteral("tamecase");
+}
+
+QString TipOfDay::missingFileText()
+{
+    return QStringLiteral("That the ") + kTipsFileName + QStringLiteral(" file was not found? ")
+        + QStringLiteral("\r\n\r\n") + QStringLiteral("Create a text file named ") + kTipsFileName
+        + QStringLiteral(" using NotePad with 1 tip per line. ")
+        + QStringLiteral("Then place it in the same directory as the application. ");
+}
+
+QStringList TipOfDay::splitLines(const QString& content)
+{
+    QStringList lines;
+    QString line;
+    bool open = false; // characters seen since the last line end
+    for (qsizetype i = 0; i < content.size(); ++i) {
+        const QChar c = content[i];
+        if (c == u'\r' || c == u'\n') {
+            if (c == u'\r' && i + 1 < content.size() && content[i + 1] == u'\n')
+                ++i;
+            lines << line;
+            line.clear();
+            open = false;
+        } else {
+            line += c;
+            open = true;
+        }
+    }
+    if (open)
+        lines << line;
+    return lines;
+}
+
+bool TipOfDay::loadAtStartup(const QString& file)
+{
+    if (!showAtStartup())
+        return false;
+    if (!LoadTips(file))
+        m_text = missingFileText();
+    return true;
+}
+
+bool TipOfDay::LoadTips(const QString& file)
+{
+    if (file.isEmpty() || !QFile::exists(file))
+        return false;
+    QFile in(file);
+    // A file that exists but cannot be read gives no tips and no message of its own.
+    if (in.open(QIODevice::ReadOnly))
+        m_tips << splitLines(QString::fromUtf8(in.readAll()));
+    ShowNextTip();
+    return true;
+}
+
+void TipOfDay::ShowNextTip()
+{
+    const double stored
+        = Numbers::leadingNumber(m_store.get(application(), kOptions, kTipNo, QStringLiteral("1")));
+    // A stored number out of range (hand-edited, negative) starts again at the first tip.
+    const double next = Numbers::roundHalfEven(stored + 1);
+    int n = 1;
+    if (next >= 1 && next <= m_tips.size())
+        n = static_cast<int>(next);
+    m_store.save(application(), kOptions, kTipNo, QString::number(n));
+    m_current = n;
+    DisplayCurrentTip();
+}
+
+void TipOfDay::DisplayCurrentTip()
+{
+    if (m_tips.isEmpty() || m_current < 1 || m_current > m_tips.size())
+        return;
+    m_text = m_tips[m_current - 1];
+}
+
+bool TipOfDay::showAtStartup() const
+{
+    return Numbers::leadingNumber(m_store.get(application(), kOptions, kShowTips, QStringLiteral("1"))) != 0;
+}
+
+void TipOfDay::setShowAtStartup(bool show)
+{
+    m_store.save(application(), kOptions, kShowTips, show ? QStringLiteral("1") : QStringLiteral("0"));
+}

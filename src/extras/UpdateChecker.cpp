@@ -1,0 +1,223 @@
+#include "extras/UpdateChecker.h"
+
+#include <QDir>
+#include <QFile>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QSaveFile>
+
+#include "platform/ProgramInfo.h"
+
+namespace {
+
+const QString kTryLater = QStringLiteral("\rPlease try again later");
+
+bool webScheme(const QUrl& url)
+{
+    return url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https");
+}
+
+}
+
+UpdateChecker::UpdateChecker(QUrl url, QString dataFolder, std::function<bool()> online, QObject* parent)
+    : QObject(parent)
+    , m_url(std::move(url))
+    , m_dataFolder(std::move(dataFolder))
+    , m_online(std::move(online))
+{
+    m_timer.setSingleShot(true);
+    connect(&m_timer, &QTimer::timeout, this, [this] {
+        fail(QStringLiteral("The update server did not answer within %1 seconds.").arg(m_timeoutMs / 1000.0)
+            + kTryLater);
+    });
+}
+
+UpdateChecker::~UpdateChecker()
+{
+    cancel();
+}
+
+QString UpdateChecker::copyPath() const
+{
+    return m_dataFolder + QStringLiteral("update.txt");
+}
+
+QString UpdateChecker::progressText(int state, const QString& site)
+{
+    switch (state) {
+    case Resolving:
+        return QStringLiteral("Resolving Host IP...");
+    case Connecting:
+        return QStringLiteral("Connecting to ") + site + QStringLiteral(" ...");
+    case Requesting:
+        return QStringLiteral("Requesting Remote Server...");
+    case Receiving:
+        return QStringLiteral("Receiving Responce...");
+    case Disconnecting:
+        return QStringLiteral("Disconnecting from Remote Server Now...");
+    case Disconnected:
+        return QStringLiteral("Disconnected");
+    case Failed:
+        return QStringLiteral("Unable to communicate with remote server");
+    case Complete:
+        return QStringLiteral("Session Complete!");
+    default:
+        return QString();
+    }
+}
+
+void UpdateChecker::start()
+{
+    if (running())
+        return;
+    if (m_online && !m_online()) {
+        UpdateOutcome outcome;
+        outcome.kind = UpdateOutcome::Kind::NotConnected;
+        outcome.message = UpdateOutcome::notConnectedMessage();
+        Q_EMIT finished(outcome);
+        return;
+    }
+    if (!webScheme(m_url)) {
+        UpdateOutcome outcome;
+        outcome.kind = UpdateOutcome::Kind::FetchFailed;
+        outcome.message = QStringLiteral("The address of the update file is not an http or https address:\r")
+            + m_url.toString();
+        Q_EMIT finished(outcome);
+        return;
+    }
+
+    m_body.clear();
+    m_receiving = false;
+    QNetworkRequest request(m_url);
+    request.setAttribute(
+        QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
+    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setHeader(
+        QNetworkRequest::UserAgentHeader, QString(QStringLiteral("Tamecase/") + ProgramInfo::version()));
+    report(Resolving);
+    QNetworkReply* reply = m_manager.get(request);
+    m_reply = reply;
+    connect(reply, &QNetworkReply::socketStartedConnecting, this, [this] { report(Connecting); });
+    connect(reply, &QNetworkReply::requestSent, this, [this] { report(Requesting); });
+    connect(reply, &QNetworkReply::metaDataChanged, this, &UpdateChecker::onMetaData);
+    connect(reply, &QNetworkReply::readyRead, this, &UpdateChecker::onReadyRead);
+    connect(reply, &QNetworkReply::redirected, this, &UpdateChecker::onRedirected);
+    connect(reply, &QNetworkReply::finished, this, &UpdateChecker::onFinished);
+    m_timer.start(m_timeoutMs);
+}
+
+void UpdateChecker::cancel()
+{
+    m_timer.stop();
+    if (QNetworkReply* reply = m_reply.data()) {
+        m_reply = nullptr;
+        reply->disconnect(this);
+        reply->abort();
+        reply->deleteLater();
+    }
+}
+
+void UpdateChecker::report(int state)
+{
+    Q_EMIT progress(progressText(state, m_url.host()));
+}
+
+void UpdateChecker::onMetaData()
+{
+    const QVariant length = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    if (length.isValid() && length.toLongLong() > MaxBodyBytes) {
+        fail(QStringLiteral("The update file is larger than 64 KiB and was not read.") + kTryLater);
+        return;
+    }
+    if (!m_receiving) {
+        m_receiving = true;
+        report(Receiving);
+    }
+}
+
+void UpdateChecker::onReadyRead()
+{
+    m_body += m_reply->readAll();
+    if (m_body.size() > MaxBodyBytes)
+        fail(QStringLiteral("The update file is larger than 64 KiB and was not read.") + kTryLater);
+}
+
+void UpdateChecker::onRedirected(const QUrl& to)
+{
+    if (!webScheme(to)) {
+        fail(
+            QStringLiteral("The update server sent the request on to an address that is not http or https:\r")
+            + to.toString() + kTryLater);
+        return;
+    }
+    m_body.clear();
+    Q_EMIT m_reply->redirectAllowed();
+}
+
+void UpdateChecker::onFinished()
+{
+    QNetworkReply* reply = m_reply.data();
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status != 0 && (status < 200 || status > 299)) {
+        const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
+        fail(QStringLiteral("The update server answered with HTTP error %1%2.")
+                 .arg(status)
+                 .arg(reason.isEmpty() ? QString() : QString(QStringLiteral(" (") + reason + u')'))
+            + kTryLater);
+        return;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        fail(progressText(Failed, QString()) + QStringLiteral(":\r") + reply->errorString() + kTryLater);
+        return;
+    }
+    m_body += reply->readAll();
+    if (m_body.size() > MaxBodyBytes) {
+        fail(QStringLiteral("The update file is larger than 64 KiB and was not read.") + kTryLater);
+        return;
+    }
+    const QByteArray body = m_body;
+    cancel();
+    report(Complete);
+    end(keepCopy(body));
+}
+
+void UpdateChecker::fail(const QString& message)
+{
+    cancel();
+    report(Failed);
+    UpdateOutcome outcome;
+    outcome.kind = UpdateOutcome::Kind::FetchFailed;
+    outcome.message = message;
+    end(outcome);
+}
+
+void UpdateChecker::end(const UpdateOutcome& outcome)
+{
+    m_body.clear();
+    Q_EMIT finished(outcome);
+}
+
+UpdateOutcome UpdateChecker::keepCopy(const QByteArray& body)
+{
+    auto failed = [this](const QString& why) {
+        UpdateOutcome outcome;
+        outcome.kind = UpdateOutcome::Kind::FetchFailed;
+        outcome.message = QStringLiteral("The local copy of the update file could not be written:\r")
+            + copyPath() + u'\r' + why;
+        return outcome;
+    };
+
+    // The copy replaces the old one whole or not at all.
+    QDir().mkpath(m_dataFolder);
+    QSaveFile out(copyPath());
+    if (!out.open(QIODevice::WriteOnly))
+        return failed(out.errorString());
+    const QByteArray bytes = UpdateFile::localCopy(QString::fromUtf8(body)).toUtf8();
+    if (out.write(bytes) != bytes.size() || !out.commit())
+        return failed(out.errorString());
+
+    QFile in(copyPath());
+    if (!in.open(QIODevice::ReadOnly))
+        return failed(in.errorString());
+    return UpdateOutcome::judge(QString::fromUtf8(in.readAll()), Version::own());
+}

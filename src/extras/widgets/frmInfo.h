@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPlainTextEdit;
+class SettingsStore;
+
+// A guider note: the frame "More Info" with the read-only text, "OK", "Do Not Show Next Time",
+// "Tip #" and the note's number. A fixed tool window, modal, centred, not in the task bar.
+// "OK" with the box ticked silences the note (section "HideTips"); closing it by its title
+// bar (or Esc) stores nothing. Loaded for one showing.
+class frmInfo : public QDialog {
+    Q_OBJECT
+
+public:
+    frmInfo(SettingsStore& store, const QString& caption, const QString& text, int number,
+        QWidget* parent = nullptr);
+
+private:
+    void ok();
+
+    SettingsStore& m_store;
+    QPlainTextEdit* m_text1 = nullptr;
+    QCheckBox* m_chkNoNext = nullptr;
+    QLabel* m_lbltip = nullptr;
+};
+
+// Shows the note modally unless the user has silenced it, and returns when it is closed.
+void ShowGuiderNote(
+    SettingsStore& store, const QString& caption, const QString& text, int number, QWidget* parent = nullptr);
+// The same for the note with this number of the program's table (GuiderNotes).
+void ShowGuiderNote(SettingsStore& store, int number, QWidget* parent = nullptr);

@@ -1,0 +1,118 @@
+#include "extras/widgets/frmTip.h"
+
+#include "extras/TipOfDay.h"
+#include "platform/widgets/QtMessenger.h"
+
+#include <QCheckBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+static void initExtrasResources()
+{
+    Q_INIT_RESOURCE(tamecase_extras);
+}
+
+frmTip::frmTip(TipOfDay& tips, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    , m_tips(tips)
+{
+    initExtrasResources();
+    setObjectName(QStringLiteral("frmTip"));
+    setWindowTitle(QStringLiteral("Tip of the Day"));
+    setModal(true);
+    if (parent)
+        setWindowIcon(parent->windowIcon());
+
+    // The white picture area: the picture, the heading and the tip.
+    auto* area = new QFrame(this);
+    area->setObjectName(QStringLiteral("picture"));
+    area->setFrameShape(QFrame::StyledPanel);
+    area->setFrameShadow(QFrame::Sunken);
+    area->setAutoFillBackground(true);
+    QPalette white = area->palette();
+    white.setColor(QPalette::Window, Qt::white);
+    white.setColor(QPalette::WindowText, Qt::black);
+    area->setPalette(white);
+
+    auto* bulb = new QLabel(area);
+    bulb->setObjectName(QStringLiteral("imgBulb"));
+    bulb->setPixmap(QIcon(QStringLiteral(":/tamecase/extras/bulb.png")).pixmap(48, 48));
+    bulb->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+
+    auto* heading = new QLabel(QStringLiteral("Did you know..."), area);
+    heading->setObjectName(QStringLiteral("lblHeading"));
+    QFont headingFont = heading->font();
+    headingFont.setBold(true);
+    headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
+    heading->setFont(headingFont);
+
+    m_lblTipText = new QLabel(area);
+    m_lblTipText->setObjectName(QStringLiteral("lblTipText"));
+    m_lblTipText->setWordWrap(true);
+    m_lblTipText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_lblTipText->setTextFormat(Qt::PlainText);
+    m_lblTipText->setMinimumHeight(110);
+
+    auto* text = new QVBoxLayout;
+    text->addWidget(heading);
+    text->addWidget(m_lblTipText, 1);
+    auto* areaLayout = new QHBoxLayout(area);
+    areaLayout->addWidget(bulb, 0, Qt::AlignTop);
+    areaLayout->addLayout(text, 1);
+
+    m_chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
+    m_chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
+    // Clicks only: ticking it from the load stores nothing.
+    connect(
+        m_chkLoadTipsAtStartup, &QCheckBox::clicked, this, [this](bool on) { m_tips.setShowAtStartup(on); });
+
+    auto* cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
+    cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
+    cmdNextTip->setAutoDefault(false);
+    connect(cmdNextTip, &QPushButton::clicked, this, [this] {
+        m_tips.ShowNextTip();
+        refresh();
+    });
+
+    // Enter presses the default button; Esc rejects the dialog, which hides it the same way.
+    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
+    cmdOK->setObjectName(QStringLiteral("cmdOK"));
+    cmdOK->setDefault(true);
+    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdOK);
+    buttons->addWidget(cmdNextTip);
+    buttons->addStretch(1);
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(area, 1);
+    top->addLayout(buttons);
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(top, 1);
+    layout->addWidget(m_chkLoadTipsAtStartup);
+
+    setMinimumWidth(420);
+    refresh();
+}
+
+bool frmTip::load(const QString& file)
+{
+    const bool show = m_tips.loadAtStartup(file);
+    m_chkLoadTipsAtStartup->setChecked(show);
+    refresh();
+    return show;
+}
+
+QString frmTip::tipText() const
+{
+    return m_lblTipText->text();
+}
+
+void frmTip::refresh()
+{
+    m_lblTipText->setText(QtMessenger::displayText(m_tips.text()));
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+class TipOfDay;
+
+// The tip of the day: a picture, "Did you know..." and the tip text, the check box "&Show
+// Tips at Startup" (stored at once), "&Next Tip" and "OK" (Enter and Esc). Modal, centred,
+// without minimise and maximise buttons, with its owner's icon. It shows what tips holds and
+// forwards presses to it; loaded once by the start-up, it stays until the program ends.
+class frmTip : public QDialog {
+    Q_OBJECT
+
+public:
+    frmTip(TipOfDay& tips, QWidget* parent = nullptr);
+
+    // The start-up's load: ticks the box and reads file when tips are on (TipOfDay::
+    // loadAtStartup). Returns whether the window is to be shown.
+    bool load(const QString& file);
+
+    QString tipText() const;
+
+private:
+    void refresh();
+
+    TipOfDay& m_tips;
+    QLabel* m_lblTipText = nullptr;
+    QCheckBox* m_chkLoadTipsAtStartup = nullptr;
+};

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QDialog>
+#include <QUrl>
+
+class Messenger;
+class QGroupBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class UpdateChecker;
+struct UpdateOutcome;
+
+// The update window "Auto Update": the program's version, the latest one, what is new and the
+// download note, "&Connect!" (the default) and "Clos&e" (Esc), and a status panel. Modeless,
+// fixed in size, centred on its owner, whose icon it shows. It forwards "&Connect!" to its
+// UpdateChecker and shows what the check reports; the window stays usable while a check runs,
+// with "&Connect!" disabled. Closing it ends a running check.
+class frmUpdate : public QDialog {
+    Q_OBJECT
+
+public:
+    // Takes ownership of checker. downloadPage is named in the download note.
+    frmUpdate(
+        Messenger& messenger, UpdateChecker* checker, const QUrl& downloadPage, QWidget* parent = nullptr);
+
+    UpdateChecker& checker() const { return *m_checker; }
+
+    static QString downloadNote(const QUrl& downloadPage); // "Download The Latest Version From" LF CR page
+    static QString connectTip(); // "Click 'Connect!' to update"
+
+private:
+    void connectPressed();
+    void checked(const UpdateOutcome& outcome);
+
+    Messenger& m_messenger;
+    UpdateChecker* m_checker;
+    QLabel* m_label4 = nullptr;
+    QLabel* m_label6 = nullptr;
+    QGroupBox* m_frame1 = nullptr;
+    QPlainTextEdit* m_whatsnew = nullptr;
+    QPushButton* m_command2 = nullptr;
+    QLabel* m_status = nullptr;
+};
