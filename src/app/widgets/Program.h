@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Favourites.h"
+#include "app/FolderHistory.h"
 #include "app/Startup.h"
 
 #include <QLocale>
@@ -8,9 +10,11 @@
 #include <memory>
 
 class CommandLine;
+class FavouritesMenu;
 class FileSystem;
 class Form1;
 class Form2;
+class HistoryMenu;
 class JobSession;
 class Messenger;
 class Options;
@@ -57,6 +61,12 @@ public:
     // "&Undo Last Operation".
     void undoLastJob();
 
+    // "&Manage Entries", toolbar "fav": the favourites dialog, modal.
+    void manageFavourites();
+    // The history entries of "&File" and the favourites entries of "My Favourites".
+    HistoryMenu& historyMenu() const { return *m_historyMenu; }
+    FavouritesMenu& favouritesMenu() const { return *m_favouritesMenu; }
+
     // The locale of the job window's "Last Modified" column (the system's unless set).
     void setLocale(const QLocale& locale) { m_locale = locale; }
     // The pause at the start of each weeding (500 ms unless set).
@@ -66,13 +76,22 @@ private:
     void connectMainWindow();
     Form2* openJobWindow();
     void connectJob(JobSession& session);
+    void connectFolderLists();
+    Error makeCurrentFolder(const QString& folder);
 
     ProgramServices m_services;
     QLocale m_locale = QLocale::system();
     int m_weedPauseMs = 500;
 
+    // The lists the main window's menus show; they outlive the menus.
+    FolderHistory m_history;
+    Favourites m_favourites;
+
     // Windows. The options dialog (frmOptions), the tip and guider-note windows (frmTip,
-    // frmInfo), the update window (frmUpdate) and the favourites dialog join them here.
+    // frmInfo) and the update window (frmUpdate) join them here; the favourites dialog
+    // (frmfavourites) lives while it is shown.
     std::unique_ptr<Form1> m_main;
+    HistoryMenu* m_historyMenu = nullptr; // owned by the "&File" menu
+    FavouritesMenu* m_favouritesMenu = nullptr; // owned by "My Favourites"
     QPointer<Form2> m_job; // deleted on close
 };
