@@ -1,5 +1,7 @@
 #include "app/widgets/FolderBrowser.h"
 
+#include "app/Volumes.h"
+#include "app/widgets/DriveList.h"
 #include "app/widgets/FolderTree.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
@@ -45,10 +47,8 @@ FolderBrowser::FolderBrowser(Options& options, FileSystem& fs, Messenger& messen
     auto* frame1 = new QGroupBox(QStringLiteral("Select Source"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
     auto* frame1Layout = new QVBoxLayout(frame1);
-    m_drive = new QComboBox(frame1);
+    m_drive = new DriveList(m_fs, frame1);
     m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_drive->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    m_drive->setMinimumContentsLength(8);
     m_dir = new FolderTree(m_fs, frame1);
     m_dir->setObjectName(QStringLiteral("Dir1"));
     m_dir->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -90,8 +90,6 @@ FolderBrowser::FolderBrowser(Options& options, FileSystem& fs, Messenger& messen
     // Each frame takes half the width, as the two buttons below them do.
     layout->addWidget(frame1, 1);
     layout->addWidget(frame2, 1);
-
-    fillDrives();
 
     connect(m_drive, &QComboBox::activated, this, &FolderBrowser::driveChosen);
     connect(
@@ -140,14 +138,14 @@ void FolderBrowser::showFolder(const QString& folder)
 {
     m_dir->setPath(folder);
     m_showpath->setText(folder);
-    selectDriveOf(folder);
+    m_drive->selectDriveOf(folder);
     listFiles();
 }
 
 Error FolderBrowser::refresh()
 {
-    fillDrives();
-    selectDriveOf(currentFolder());
+    m_drive->fill();
+    m_drive->selectDriveOf(currentFolder());
     const Error tree = m_dir->refresh();
     const Error files = listFiles();
     return tree.failed() ? tree : files;
@@ -193,25 +191,9 @@ Error FolderBrowser::listFiles()
     return listed;
 }
 
-void FolderBrowser::fillDrives()
-{
-    m_volumes = mountedVolumes(m_fs);
-    QSignalBlocker block(m_drive);
-    m_drive->clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
-    for (const Volume& v : m_volumes)
-        m_drive->addItem(icon, v.caption(), v.root);
-}
-
-void FolderBrowser::selectDriveOf(const QString& folder)
-{
-    QSignalBlocker block(m_drive);
-    m_drive->setCurrentIndex(volumeOf(folder, m_volumes));
-}
-
 void FolderBrowser::driveChosen(int index)
 {
-    const QString root = m_drive->itemData(index).toString();
+    const QString root = m_drive->rootAt(index);
     for (;;) {
         const Error e = setCurrentFolder(root);
         if (e.ok())
@@ -221,7 +203,7 @@ void FolderBrowser::driveChosen(int index)
             : QStringLiteral("Some error has been trapped !\r\nPress RETRY to retry.");
         if (m_messenger.show(text, QStringLiteral("Error Trapped !"), Messenger::Buttons::RetryCancel)
             != Messenger::Answer::Retry) {
-            selectDriveOf(currentFolder());
+            m_drive->selectDriveOf(currentFolder());
             return;
         }
     }

@@ -1,12 +1,10 @@
 #pragma once
 
-#include "app/Volumes.h"
 #include "platform/Error.h"
 
 #include <QWidget>
 
-#include <vector>
-
+class DriveList;
 class FileSystem;
 class FolderTree;
 class Messenger;
@@ -57,8 +55,6 @@ protected:
 
 private:
     Error listFiles();
-    void fillDrives();
-    void selectDriveOf(const QString& folder);
     void driveChosen(int index);
     void typedPathEntered();
 
@@ -66,9 +62,8 @@ private:
     FileSystem& m_fs;
     Messenger& m_messenger;
     bool m_fileListShowsHidden = false;
-    std::vector<Volume> m_volumes;
 
-    QComboBox* m_drive = nullptr; // Drive1
+    DriveList* m_drive = nullptr; // Drive1
     FolderTree* m_dir = nullptr; // Dir1
     QLineEdit* m_showpath = nullptr;
     QListWidget* m_file = nullptr; // File1

@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
+#include "app/widgets/FavouritesMenu.h"
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/Form1.h"
 #include "extras/Connectivity.h"
@@ -12,6 +13,8 @@
 #include "extras/widgets/frmInfo.h"
 #include "extras/widgets/frmTip.h"
 #include "extras/widgets/frmUpdate.h"
+#include "app/widgets/HistoryMenu.h"
+#include "app/widgets/frmfavourites.h"
 #include "job/Gatherer.h"
 #include "job/JobLog.h"
 #include "job/JobUndo.h"
@@ -28,16 +31,20 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QMenu>
 #include <QPushButton>
 
 Program::Program(const ProgramServices& services)
     : m_services(services)
+    , m_history(services.store, services.messenger)
+    , m_favourites(services.store, services.messenger)
     , m_optionsLogic(std::make_unique<OptionsDialogLogic>(services.options, services.store,
           services.messenger, services.fs, services.places.dataFolder + JobLog::fileName()))
     , m_main(std::make_unique<Form1>(
           services.options, services.store, services.fs, services.messenger, services.places.dataFolder))
 {
     connectMainWindow();
+    connectFolderLists();
 }
 
 Program::~Program()
@@ -105,9 +112,6 @@ void Program::connectMainWindow()
     c.showTip = [this] { showTip(); };
     c.fileListClicked = [this] { showGuiderNote(GuiderNotes::JobAssessPane); };
     c.checkForNewVersion = [this] { checkForNewVersion(); };
-
-    // Not built yet, and so left unset (they do nothing):
-    // - history and favourites: UpdateHistory, updatemenu, manageFavourites, addCurrentPath.
 }
 
 void Program::showTip()
@@ -156,6 +160,39 @@ void Program::loadOptionsDialog()
 {
     if (!m_optionsWindow)
         m_optionsWindow = new frmOptions(*m_optionsLogic, m_main.get());
+}
+
+void Program::connectFolderLists()
+{
+    Form1& main = *m_main;
+    m_historyMenu = new HistoryMenu(m_history, main.fileMenu(), main.historyTopSeparator(),
+        main.historyBottomSeparator(), main.fileMenu());
+    m_favouritesMenu = new FavouritesMenu(
+        m_favourites, main.myFavouritesMenu(), main.firstFavouriteEntry(), main.myFavouritesMenu());
+    m_favourites.setSavedHook([this] { m_favouritesMenu->updatemenu(); });
+    QObject::connect(m_historyMenu, &HistoryMenu::chosen, &main, [this](const QString& folder) {
+        m_history.open(folder, [this](const QString& f) { return makeCurrentFolder(f); });
+    });
+    QObject::connect(m_favouritesMenu, &FavouritesMenu::chosen, &main, [this](const QString& folder) {
+        m_favourites.open(folder, [this](const QString& f) { return makeCurrentFolder(f); });
+    });
+
+    Form1::Calls& c = main.calls();
+    c.UpdateHistory = [this](const QString& path) { m_historyMenu->UpdateHistory(path); };
+    c.updatemenu = [this] { m_favouritesMenu->updatemenu(); };
+    c.manageFavourites = [this] { manageFavourites(); };
+    c.addCurrentPath = [this] { m_favourites.add(m_main->currentFolder()); };
+}
+
+Error Program::makeCurrentFolder(const QString& folder)
+{
+    return m_main->folders().setCurrentFolder(folder);
+}
+
+void Program::manageFavourites()
+{
+    frmfavourites dialog(m_favourites, m_services.fs, m_main->currentFolder(), m_main.get());
+    dialog.exec();
 }
 
 Form2* Program::jobWindow() const

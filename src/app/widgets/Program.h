@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Favourites.h"
+#include "app/FolderHistory.h"
 #include "app/Startup.h"
 
 #include <QLocale>
@@ -9,9 +11,11 @@
 #include <memory>
 
 class CommandLine;
+class FavouritesMenu;
 class FileSystem;
 class Form1;
 class Form2;
+class HistoryMenu;
 class JobSession;
 class OptionsDialogLogic;
 class frmOptions;
@@ -84,6 +88,11 @@ public:
     frmUpdate* updateWindow() const;
     // The update check's connection test (isonline unless set).
     void setConnectionTest(std::function<bool()> online) { m_online = std::move(online); }
+    // "&Manage Entries", toolbar "fav": the favourites dialog, modal.
+    void manageFavourites();
+    // The history entries of "&File" and the favourites entries of "My Favourites".
+    HistoryMenu& historyMenu() const { return *m_historyMenu; }
+    FavouritesMenu& favouritesMenu() const { return *m_favouritesMenu; }
 
     // The locale of the job window's "Last Modified" column (the system's unless set).
     void setLocale(const QLocale& locale) { m_locale = locale; }
@@ -97,6 +106,8 @@ private:
     void connectJob(JobSession& session);
     // Raises and activates the open job window.
     void bringJobWindowForward();
+    void connectFolderLists();
+    Error makeCurrentFolder(const QString& folder);
 
     ProgramServices m_services;
     QLocale m_locale = QLocale::system();
@@ -104,13 +115,19 @@ private:
     std::function<bool()> m_online;
     std::unique_ptr<TipOfDay> m_tips; // outlives the tip window, a child of the main window
 
+    // The lists the main window's menus show; they outlive the menus.
+    FolderHistory m_history;
+    Favourites m_favourites;
+
     // The options dialog's reactions: they join the Options before start-up loads them, so
     // that the toolbar, the start-up and the dialog share them.
     std::unique_ptr<OptionsDialogLogic> m_optionsLogic;
 
-    // Windows. The favourites dialog joins them here.
+    // Windows. The favourites dialog (frmfavourites) lives while it is shown.
     std::unique_ptr<Form1> m_main;
     QPointer<frmOptions> m_optionsWindow; // a child of the main window, loaded at start-up
+    HistoryMenu* m_historyMenu = nullptr; // owned by the "&File" menu
+    FavouritesMenu* m_favouritesMenu = nullptr; // owned by "My Favourites"
     QPointer<Form2> m_job; // deleted on close
     QPointer<QWidget> m_messageOwner; // set while a job window is being filled
     QPointer<frmTip> m_tip; // child of the main window, kept until the program ends

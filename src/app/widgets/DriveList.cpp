@@ -1,0 +1,33 @@
+#include "app/widgets/DriveList.h"
+
+#include <QStyle>
+
+DriveList::DriveList(FileSystem& fs, QWidget* parent)
+    : QComboBox(parent)
+    , m_fs(fs)
+{
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(8);
+    fill();
+}
+
+void DriveList::fill()
+{
+    m_volumes = mountedVolumes(m_fs);
+    QSignalBlocker block(this);
+    clear();
+    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    for (const Volume& v : m_volumes)
+        addItem(icon, v.caption(), v.root);
+}
+
+void DriveList::selectDriveOf(const QString& folder)
+{
+    QSignalBlocker block(this);
+    setCurrentIndex(volumeOf(folder, m_volumes));
+}
+
+QString DriveList::rootAt(int index) const
+{
+    return itemData(index).toString();
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <QString>
+
+// The caption of a menu entry that shows a folder: a folder's name may hold "&", which a
+// menu would otherwise take for an access key.
+inline QString menuCaption(QString folder)
+{
+    return folder.replace(u'&', QStringLiteral("&&"));
+}

@@ -1,0 +1,176 @@
+#include "app/widgets/frmfavourites.h"
+
+#include "app/Favourites.h"
+#include "app/Volumes.h"
+#include "app/widgets/DriveList.h"
+#include "app/widgets/FolderTree.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+frmfavourites::frmfavourites(Favourites& favourites, FileSystem& fs, const QString& folder, QWidget* parent)
+    : QDialog(parent)
+    , m_favourites(favourites)
+    , m_fs(fs)
+{
+    setObjectName(QStringLiteral("frmfavourites"));
+    setWindowTitle(QStringLiteral("My Favourites"));
+    setModal(true);
+    if (parent)
+        setWindowIcon(parent->windowIcon());
+
+    auto* label1
+        = new QLabel(QStringLiteral("Select the most frequently accessed directories from the left and "
+                                    "add them to the favourites list on the right"),
+            this);
+    label1->setObjectName(QStringLiteral("Label1"));
+    label1->setAlignment(Qt::AlignCenter);
+    label1->setWordWrap(true);
+    QFont bold = label1->font();
+    bold.setBold(true);
+    label1->setFont(bold);
+
+    m_drive = new DriveList(m_fs, this);
+    m_drive->setObjectName(QStringLiteral("Drive1"));
+    m_dir = new FolderTree(m_fs, this);
+    m_dir->setObjectName(QStringLiteral("Dir1"));
+
+    m_cmdAdd = new QPushButton(QStringLiteral("Add >>"), this);
+    m_cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
+    m_cmdRemove = new QPushButton(QStringLiteral("Remove"), this);
+    m_cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
+
+    auto* frame1 = new QGroupBox(QStringLiteral("Current Favourites"), this);
+    frame1->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QVBoxLayout(frame1);
+    frameLayout->setSpacing(0);
+    m_edit = new QLineEdit(frame1);
+    m_edit->setObjectName(QStringLiteral("Combo1"));
+    m_list = new QListWidget(frame1);
+    m_list->setObjectName(QStringLiteral("Combo1List"));
+    frameLayout->addWidget(m_edit);
+    frameLayout->addWidget(m_list, 1);
+
+    m_command1 = new QPushButton(QStringLiteral("OK"), this);
+    m_command1->setObjectName(QStringLiteral("Command1"));
+
+    // Enter belongs to the edit line: no button of this dialog is pressed by it.
+    for (QPushButton* button : { m_cmdAdd, m_cmdRemove, m_command1 }) {
+        button->setAutoDefault(false);
+        button->setDefault(false);
+    }
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_cmdAdd);
+    buttons->addWidget(m_cmdRemove);
+    buttons->addStretch(1);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(label1, 0, 0, 1, 3);
+    grid->addWidget(m_drive, 1, 0);
+    grid->addWidget(m_dir, 2, 0);
+    grid->addLayout(buttons, 1, 1, 2, 1);
+    grid->addWidget(frame1, 1, 2, 2, 1);
+    grid->addWidget(m_command1, 3, 2, Qt::AlignRight);
+    grid->setColumnStretch(0, 1);
+    grid->setColumnStretch(2, 1);
+    grid->setRowStretch(2, 1);
+    resize(640, 420);
+
+    m_cmdAdd->setEnabled(false);
+    m_cmdRemove->setEnabled(false);
+    m_list->addItems(m_favourites.list());
+    m_dir->setPath(folder);
+    m_drive->selectDriveOf(folder);
+
+    m_dir->installEventFilter(this);
+    m_edit->installEventFilter(this);
+    m_list->installEventFilter(this);
+
+    connect(m_drive, &QComboBox::activated, this, &frmfavourites::driveChosen);
+    connect(m_dir, &FolderTree::folderOpened, this, &frmfavourites::openFolder);
+    connect(m_list, &QListWidget::itemClicked, m_edit,
+        [this](QListWidgetItem* item) { m_edit->setText(item->text()); });
+    connect(m_cmdAdd, &QPushButton::clicked, this, &frmfavourites::add);
+    connect(m_cmdRemove, &QPushButton::clicked, this, &frmfavourites::remove);
+    connect(m_command1, &QPushButton::clicked, this, &frmfavourites::save);
+}
+
+QStringList frmfavourites::entries() const
+{
+    QStringList out;
+    for (int i = 0; i < m_list->count(); ++i)
+        out << m_list->item(i)->text();
+    return out;
+}
+
+bool frmfavourites::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::FocusIn) {
+        if (watched == m_dir) {
+            m_cmdAdd->setEnabled(true);
+            m_cmdRemove->setEnabled(false);
+        } else if (watched == m_edit || watched == m_list) {
+            m_cmdRemove->setEnabled(true);
+            m_cmdAdd->setEnabled(false);
+        }
+    } else if (watched == m_edit && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            typedEntered();
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// A folder that cannot be opened leaves the tree where it is; the dialog says nothing.
+void frmfavourites::openFolder(const QString& folder)
+{
+    if (checkFolder(m_fs, folder).failed())
+        return;
+    m_dir->setPath(folder);
+    m_drive->selectDriveOf(folder);
+}
+
+void frmfavourites::driveChosen(int index)
+{
+    const QString root = m_drive->rootAt(index);
+    if (checkFolder(m_fs, root).ok())
+        m_dir->setPath(root);
+    m_drive->selectDriveOf(m_dir->path());
+}
+
+void frmfavourites::add()
+{
+    m_list->addItem(m_dir->path());
+}
+
+void frmfavourites::remove()
+{
+    const int row = m_list->currentRow();
+    if (row < 0 || !m_list->item(row)->isSelected())
+        return;
+    delete m_list->takeItem(row);
+    m_list->setCurrentRow(-1);
+}
+
+void frmfavourites::typedEntered()
+{
+    m_list->addItem(m_edit->text());
+    m_edit->clear();
+}
+
+void frmfavourites::save()
+{
+    m_favourites.save(entries());
+    accept();
+}

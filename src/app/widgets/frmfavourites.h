@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QDialog>
+
+class DriveList;
+class Favourites;
+class FileSystem;
+class FolderTree;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The favourites dialog "My Favourites": folders chosen on the left (Drive1, Dir1) are added
+// with "Add >>" to the list of current favourites on the right (Combo1: an edit line over an
+// always open list), where "Remove" takes the selected one out and Enter in the edit line
+// appends the typed text as it stands. The dialog works on its own copy of the stored list,
+// loaded when it is created: "OK" saves it, closing by the title bar (or Esc) saves nothing.
+// "Add >>" is enabled while the folder tree has had the focus last, "Remove" while the list
+// has.
+class frmfavourites : public QDialog {
+    Q_OBJECT
+
+public:
+    // folder: where the folder tree starts (the main window's current folder). The window
+    // takes its parent's icon.
+    frmfavourites(Favourites& favourites, FileSystem& fs, const QString& folder, QWidget* parent = nullptr);
+
+    // The dialog's list, in order.
+    QStringList entries() const;
+
+    DriveList* driveList() const { return m_drive; }
+    FolderTree* folderTree() const { return m_dir; }
+    QLineEdit* editLine() const { return m_edit; }
+    QListWidget* list() const { return m_list; }
+    QPushButton* addButton() const { return m_cmdAdd; }
+    QPushButton* removeButton() const { return m_cmdRemove; }
+    QPushButton* okButton() const { return m_command1; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void openFolder(const QString& folder);
+    void driveChosen(int index);
+    void add();
+    void remove();
+    void typedEntered();
+    void save();
+
+    Favourites& m_favourites;
+    FileSystem& m_fs;
+
+    DriveList* m_drive = nullptr; // Drive1
+    FolderTree* m_dir = nullptr; // Dir1
+    QPushButton* m_cmdAdd = nullptr;
+    QPushButton* m_cmdRemove = nullptr;
+    QLineEdit* m_edit = nullptr; // Combo1, its edit line
+    QListWidget* m_list = nullptr; // Combo1, its list
+    QPushButton* m_command1 = nullptr; // "OK"
+};
