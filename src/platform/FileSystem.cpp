@@ -7,7 +7,6 @@
 #include <QLockFile>
 #include <QSaveFile>
 
-#include <algorithm>
 #include <cerrno>
 #include <ctime>
 #include <dirent.h>
@@ -365,11 +364,6 @@ Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail
     return result;
 }
 
-Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
-{
-    const QString op = QStringLiteral("open");
-    data.clear();
-
 Error PosixFileSystem::readHead(
     const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
 {
@@ -382,19 +376,6 @@ Error PosixFileSystem::readHead(
     const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return classify(errno, op, path);
-    Error result;
-    char buffer[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got > 0) {
-            data.append(buffer, static_cast<qsizetype>(got));
-        } else if (got == 0) {
-            break;
-        } else if (errno != EINTR) {
-            result = classify(errno, QStringLiteral("read"), path);
-            data.clear();
-            break;
-
     // Reads up to the wanted length from where head ends; false on a failed read. A file that
     // shrank since fstat gives what it still holds.
     const auto readTo = [&](qint64 wanted) {
@@ -421,6 +402,34 @@ Error PosixFileSystem::readHead(
         if (!ok) {
             result = classify(errno, op, path);
             head.clear();
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
+{
+    const QString op = QStringLiteral("open");
+    data.clear();
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return classify(errno, op, path);
+    Error result;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            data.append(buffer, static_cast<qsizetype>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            result = classify(errno, QStringLiteral("read"), path);
+            data.clear();
+            break;
         }
     }
     ::close(fd);
@@ -488,4 +497,3 @@ Error PosixFileSystem::lock(const QString& path, int waitMs, int staleMs, std::u
         return errno != 0 ? classify(errno, op, path) : makeError(ErrorNumber::PathFileAccess, op);
     }
 }
-

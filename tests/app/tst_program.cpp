@@ -152,7 +152,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         makeFile(dir.filePath(u"a.txt"_s));
         PosixFileSystem fs;
-        SettingsStore store;
+        SettingsStore store { fs };
         Options options { &store };
         struct ParentRecorder : ScriptedMessenger {
             std::function<QWidget*()> parent;

@@ -28,7 +28,8 @@ enum class Close { Ok, OkTicked, TitleBarTicked, EscapeTicked };
 
 struct Notes {
     TestHome home;
-    SettingsStore store { home.configFolder() + u"/Tamecase"_s };
+    PosixFileSystem fs;
+    SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
     QStringList captions; // of every note shown
     QStringList texts;
     QStringList numbers;
@@ -170,7 +171,7 @@ private Q_SLOTS:
     {
         TestHome home;
         PosixFileSystem fs;
-        SettingsStore store { home.configFolder() + u"/Tamecase"_s };
+        SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
         ScriptedMessenger messenger;
         Options options { &store };
         Program program { { options, store, fs, messenger, StartupPlaces::ofThisProgram() } };

@@ -16,7 +16,8 @@ const QString Section = u"Options"_s;
 struct Tips {
     TestHome home;
     QTemporaryDir dir;
-    SettingsStore store { home.configFolder() + u"/Tamecase"_s };
+    PosixFileSystem fs;
+    SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
 
     QString file() const { return dir.path() + u"/TIPOFDAY.TXT"_s; }
     void write(const QByteArray& content) { makeFile(file(), content); }

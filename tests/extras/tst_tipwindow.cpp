@@ -40,7 +40,8 @@ struct Desk {
     TestHome home;
     QTemporaryDir programDir;
     QTemporaryDir shareDir;
-    SettingsStore store { home.configFolder() + u"/Tamecase"_s };
+    PosixFileSystem fs;
+    SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
 
     Desk()
     {

@@ -182,7 +182,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, stored);
         QTemporaryDir dir;
-        SettingsStore store(dir.path());
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
         if (stored != QLatin1String("-"))
             store.save(App, Settings, QStringLiteral("ID3v2"), stored);
         Options o(&store);
