@@ -158,6 +158,21 @@ void UpdateChecker::onFinished()
 {
     QNetworkReply* reply = m_reply.data();
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status <= 399) {
+        // A redirect that was not followed: the network layer refuses some targets itself.
+        QUrl location = reply->attribute(QNetworkRequest::RedirectionTargetAttribute).toUrl();
+        if (location.isEmpty())
+            location = QUrl::fromEncoded(reply->rawHeader("Location"));
+        const QUrl target = reply->url().resolved(location);
+        if (!webScheme(target)) {
+            onRedirected(target);
+            return;
+        }
+        if (reply->error() != QNetworkReply::NoError) {
+            fail(progressText(Failed, QString()) + QStringLiteral(":\r") + reply->errorString() + kTryLater);
+            return;
+        }
+    }
     if (status != 0 && (status < 200 || status > 299)) {
         const QString reason = reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString();
         fail(QStringLiteral("The update server answered with HTTP error %1%2.")

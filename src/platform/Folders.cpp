@@ -17,8 +17,7 @@ QString programFolder()
 
 QString dataFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
-        + QStringLiteral("/Tamecase/");
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tamecase/");
     QDir().mkpath(dir);
     return dir;
 }

@@ -1,8 +1,13 @@
 #include "TestSupport.h"
 
+#include "app/widgets/Form1.h"
+#include "app/widgets/Program.h"
 #include "extras/UpdateChecker.h"
 #include "extras/widgets/frmUpdate.h"
+#include "platform/FileSystem.h"
 #include "platform/Messenger.h"
+#include "settings/Options.h"
+#include "settings/SettingsStore.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -49,8 +54,8 @@ public:
 
     static QByteArray ok(const QByteArray& body)
     {
-        return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(body.size())
-            + "\r\nConnection: close\r\n\r\n" + body;
+        return "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: "
+            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body;
     }
     static QByteArray status(const QByteArray& line, const QByteArray& headers = QByteArray())
     {
@@ -100,10 +105,11 @@ struct Window {
         QPixmap picture(32, 32);
         picture.fill(Qt::darkCyan);
         owner.setWindowIcon(QIcon(picture));
-        window = new frmUpdate(messenger, checker, QUrl(u"https://tamecase.example.org/download.html"_s), &owner);
+        window = new frmUpdate(
+            messenger, checker, QUrl(u"https://tamecase.example.org/download.html"_s), &owner);
         window->show();
     }
-    template<class T> T* child(const char* name) { return window->findChild<T*>(QString::fromLatin1(name)); }
+    template <class T> T* child(const char* name) { return window->findChild<T*>(QString::fromLatin1(name)); }
     QString label(const char* name) { return child<QLabel>(name)->text(); }
     QString status() { return label("StatusPanel"); }
     QString copyPath() const { return dataFolder + u"update.txt"_s; }
@@ -151,7 +157,8 @@ private Q_SLOTS:
         QVERIFY(w.child<QPlainTextEdit>("whatsnew")->isReadOnly());
         QCOMPARE(frmUpdate::downloadNote(QUrl(u"https://tamecase.example.org/download.html"_s)),
             u"Download The Latest Version From\n\rhttps://tamecase.example.org/download.html"_s);
-        QCOMPARE(w.label("Label6"), u"Download The Latest Version From\nhttps://tamecase.example.org/download.html"_s);
+        QCOMPARE(w.label("Label6"),
+            u"Download The Latest Version From\nhttps://tamecase.example.org/download.html"_s);
         QVERIFY(!w.child<QLabel>("Label6")->isVisible());
         auto* connectButton = w.child<QPushButton>("Command2");
         QCOMPARE(connectButton->text(), u"&Connect!"_s);
@@ -220,7 +227,8 @@ private Q_SLOTS:
         server.answer = CannedServer::ok("'tamecase core file\n");
         Window w { server.url() };
         QVERIFY(w.check());
-        QCOMPARE(w.messenger.texts(), QStringList { u"Problem connecting to Remote Server.\rPlease try again later"_s });
+        QCOMPARE(w.messenger.texts(),
+            QStringList { u"Problem connecting to Remote Server.\rPlease try again later"_s });
         QCOMPARE(w.label("Label4"), u"Unknown"_s);
         QVERIFY(!w.child<QGroupBox>("Frame1")->isEnabled());
         QCOMPARE(readFile(w.copyPath()), "'tamecase core file\r\n"_ba);
@@ -265,13 +273,16 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cause");
         QTest::newRow("refused") << QByteArray() << true << u"Connection refused"_s;
         QTest::newRow("time-out") << QByteArray() << false << u"did not answer within 0.3 seconds"_s;
-        QTest::newRow("HTTP 404") << CannedServer::status("404 Not Found") << false << u"HTTP error 404 (Not Found)"_s;
+        QTest::newRow("HTTP 404") << CannedServer::status("404 Not Found") << false
+                                  << u"HTTP error 404 (Not Found)"_s;
         QTest::newRow("HTTP 500") << CannedServer::status("500 Internal Server Error") << false
                                   << u"HTTP error 500"_s;
-        QTest::newRow("larger than 64 KiB") << CannedServer::ok(publishedFile("4", "0", "7") + QByteArray(70000, 'x'))
-                                            << false << u"larger than 64 KiB"_s;
-        QTest::newRow("redirect to a file") << CannedServer::status("302 Found", "Location: file:///etc/passwd\r\n")
-                                            << false << u"not http or https"_s;
+        QTest::newRow("larger than 64 KiB")
+            << CannedServer::ok(publishedFile("4", "0", "7") + QByteArray(70000, 'x')) << false
+            << u"larger than 64 KiB"_s;
+        QTest::newRow("redirect to a file")
+            << CannedServer::status("302 Found", "Location: file:///etc/passwd\r\n") << false
+            << u"not http or https"_s;
     }
     void fetchFailures()
     {
@@ -300,7 +311,8 @@ private Q_SLOTS:
         CannedServer target;
         target.answer = CannedServer::ok(publishedFile("4", "1", "0"));
         CannedServer server;
-        server.answer = CannedServer::status("301 Moved Permanently", "Location: " + target.url().toEncoded() + "\r\n");
+        server.answer
+            = CannedServer::status("301 Moved Permanently", "Location: " + target.url().toEncoded() + "\r\n");
         Window w { server.url() };
         QVERIFY(w.check());
         QVERIFY(w.messenger.shown().empty());
@@ -331,6 +343,46 @@ private Q_SLOTS:
         w.window->close();
         QTRY_VERIFY(checker.isNull());
         QVERIFY(w.messenger.shown().empty());
+    }
+
+    // The menu item opens one modeless window on the address of TAMECASE_UPDATE_URL; after
+    // "Clos&e" the next opening starts afresh.
+    void programOpensOneWindow()
+    {
+        CannedServer server;
+        server.answer = CannedServer::ok(publishedFile("4", "0", "7"));
+        TestHome home;
+        qputenv("TAMECASE_UPDATE_URL", server.url().toEncoded());
+        PosixFileSystem fs;
+        SettingsStore store { home.configFolder() + u"/Tamecase"_s };
+        ScriptedMessenger messenger;
+        Options options { &store };
+        Program program { { options, store, fs, messenger, StartupPlaces::ofThisProgram() } };
+        program.setConnectionTest([] { return true; });
+        program.mainWindow().calls().checkForNewVersion();
+        qunsetenv("TAMECASE_UPDATE_URL");
+
+        QPointer<frmUpdate> window = program.updateWindow();
+        QVERIFY(window);
+        QVERIFY(window->isVisible() && !window->isModal());
+        QCOMPARE(window->parentWidget(), &program.mainWindow());
+        QCOMPARE(window->checker().url(), server.url());
+        QCOMPARE(window->checker().copyPath(), StartupPlaces::ofThisProgram().dataFolder + u"update.txt"_s);
+        program.mainWindow().calls().checkForNewVersion();
+        QCOMPARE(program.updateWindow(), window.data());
+
+        QSignalSpy done(&window->checker(), &UpdateChecker::finished);
+        window->findChild<QPushButton*>(u"Command2"_s)->click();
+        QVERIFY(done.wait(10000));
+        QCOMPARE(window->findChild<QLabel*>(u"Label4"_s)->text(), u" 4. 0. 7"_s);
+
+        window->findChild<QPushButton*>(u"Command1"_s)->click();
+        QTRY_VERIFY(window.isNull());
+        program.mainWindow().calls().checkForNewVersion();
+        QVERIFY(program.updateWindow());
+        QCOMPARE(program.updateWindow()->findChild<QLabel*>(u"Label4"_s)->text(), u"Unknown"_s);
+        QCOMPARE(
+            program.updateWindow()->checker().url().toString(), u"https://tamecase.example.org/update.txt"_s);
     }
 
     void progressTexts_data()

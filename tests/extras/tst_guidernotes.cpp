@@ -77,7 +77,8 @@ private Q_SLOTS:
         for (int n = 1; n <= GuiderNotes::Count; ++n) {
             captions << GuiderNotes::note(n).caption;
             QVERIFY(!GuiderNotes::note(n).text.isEmpty());
-            QVERIFY(!GuiderNotes::note(n).text.contains(u'\n') || GuiderNotes::note(n).text.contains(u"\r\n"_s));
+            QVERIFY(
+                !GuiderNotes::note(n).text.contains(u'\n') || GuiderNotes::note(n).text.contains(u"\r\n"_s));
         }
         QCOMPARE(captions,
             QStringList({ u"Advanced Mode"_s, u"AutoSerial Filename Renaming"_s, u"MP3 File Renaming"_s,
@@ -115,7 +116,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("shownAgain");
         QTest::newRow("OK, box ticked: silenced") << int(Close::OkTicked) << u"1"_s << 0;
         QTest::newRow("OK, box not ticked") << int(Close::Ok) << u"<absent>"_s << 1;
-        QTest::newRow("title bar, box ticked: nothing stored") << int(Close::TitleBarTicked) << u"<absent>"_s << 1;
+        QTest::newRow("title bar, box ticked: nothing stored")
+            << int(Close::TitleBarTicked) << u"<absent>"_s << 1;
         QTest::newRow("Esc, box ticked: nothing stored") << int(Close::EscapeTicked) << u"<absent>"_s << 1;
     }
     void closing()

@@ -48,8 +48,8 @@ private Q_SLOTS:
         QTest::newRow("LF alone, as edited on Linux") << "a\nb\n"_ba << QStringList { u"a"_s, u"b"_s };
         QTest::newRow("LF CR is two line ends") << "a\n\rb"_ba << QStringList { u"a"_s, u""_s, u"b"_s };
         QTest::newRow("mixed") << "a\r\nb\rc\nd"_ba << QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s };
-        QTest::newRow("empty lines are tips") << "a\r\n\r\n\r\nb\r\n"_ba
-                                              << QStringList { u"a"_s, u""_s, u""_s, u"b"_s };
+        QTest::newRow("empty lines are tips")
+            << "a\r\n\r\n\r\nb\r\n"_ba << QStringList { u"a"_s, u""_s, u""_s, u"b"_s };
         QTest::newRow("last line without an end") << "a\r\nb"_ba << QStringList { u"a"_s, u"b"_s };
         QTest::newRow("one empty line") << "\r\n"_ba << QStringList { u""_s };
         QTest::newRow("empty file") << ""_ba << QStringList {};

@@ -79,11 +79,14 @@ struct Desk {
             if (tip->isVisible())
                 tip->findChild<QPushButton*>(u"cmdOK"_s)->click();
         });
-        program.start(CommandLine({}));
-        if (!seen.empty()) {
+        program.start(CommandLine(QStringList()));
+        // A check that fails here fails the test function that started the program.
+        [&] {
+            if (seen.empty())
+                return;
             QVERIFY(!program.tipWindow()->isVisible());
             QCOMPARE(options.chkSilent(), 1);
-        }
+        }();
         return seen;
     }
 };
@@ -112,7 +115,8 @@ private Q_SLOTS:
             QCOMPARE(tip.windowTitle(), u"Tip of the Day"_s);
             QVERIFY(tip.isModal());
             QVERIFY(!(tip.windowFlags() & Qt::WindowMinMaxButtonsHint));
-            QCOMPARE(tip.findChild<QCheckBox*>(u"chkLoadTipsAtStartup"_s)->text(), u"&Show Tips at Startup"_s);
+            QCOMPARE(
+                tip.findChild<QCheckBox*>(u"chkLoadTipsAtStartup"_s)->text(), u"&Show Tips at Startup"_s);
             QCOMPARE(tip.findChild<QPushButton*>(u"cmdNextTip"_s)->text(), u"&Next Tip"_s);
             QVERIFY(tip.findChild<QPushButton*>(u"cmdOK"_s)->isDefault());
             QVERIFY(tip.findChildren<QLabel*>().size() >= 3);

@@ -77,7 +77,8 @@ private Q_SLOTS:
 
         using K = UpdateOutcome::Kind;
         QTest::newRow("4.0.7 is newer")
-            << published({ u"4"_s, u"0"_s, u"7"_s, u"12 May 2004"_s, u"Faster previews"_s, u"Fewer clicks"_s })
+            << published(
+                   { u"4"_s, u"0"_s, u"7"_s, u"12 May 2004"_s, u"Faster previews"_s, u"Fewer clicks"_s })
             << K::Newer << u" 4. 0. 7"_s << u"12 May 2004"_s << u"Faster previews\r\nFewer clicks\r\n"_s;
         QTest::newRow("4.0.6 is the same") << published({ u"4"_s, u"0"_s, u"6"_s, u"d"_s }) << K::MostCurrent
                                            << u" 4. 0. 6"_s << u"d"_s << QString();
@@ -85,39 +86,41 @@ private Q_SLOTS:
                                         << u" 3. 9. 9"_s << u"d"_s << QString();
         QTest::newRow("4.1.0 is newer") << published({ u"4"_s, u"1"_s, u"0"_s, u"d"_s }) << K::Newer
                                         << u" 4. 1. 0"_s << u"d"_s << QString();
-        QTest::newRow("5.0.0 is newer") << published({ u"5"_s, u"0"_s, u"0"_s }) << K::Newer << u" 5. 0. 0"_s
-                                        << QString() << QString();
+        QTest::newRow("5.0.0 is newer")
+            << published({ u"5"_s, u"0"_s, u"0"_s }) << K::Newer << u" 5. 0. 0"_s << QString() << QString();
         QTest::newRow("only the marker line")
             << u"'tamecase core file\n"_s << K::NoVersion << u" 0. 0. 0"_s << QString() << QString();
         QTest::newRow("no line feed at all")
             << u"'tamecase core file"_s << K::NoVersion << u" 0. 0. 0"_s << QString() << QString();
-        QTest::newRow("empty response") << QString() << K::NoVersion << u" 0. 0. 0"_s << QString() << QString();
-        QTest::newRow("line 5 a comment: minor 0")
-            << published({ u"4"_s, u"'1"_s, u"7"_s, u"d"_s }) << K::Newer << u" 4. 0. 7"_s << u"d"_s << QString();
-        QTest::newRow("every number a comment")
-            << published({ u"'4"_s, u"'0"_s, u"'7"_s }) << K::NoVersion << u" 0. 0. 0"_s << QString() << QString();
+        QTest::newRow("empty response")
+            << QString() << K::NoVersion << u" 0. 0. 0"_s << QString() << QString();
+        QTest::newRow("line 5 a comment: minor 0") << published({ u"4"_s, u"'1"_s, u"7"_s, u"d"_s })
+                                                   << K::Newer << u" 4. 0. 7"_s << u"d"_s << QString();
+        QTest::newRow("every number a comment") << published({ u"'4"_s, u"'0"_s, u"'7"_s }) << K::NoVersion
+                                                << u" 0. 0. 0"_s << QString() << QString();
         QTest::newRow("comment lines left out of what's new")
             << published({ u"4"_s, u"0"_s, u"7"_s, u"d"_s, u"one"_s, u"'hidden"_s, u"two"_s }) << K::Newer
             << u" 4. 0. 7"_s << u"d"_s << u"one\r\ntwo\r\n"_s;
         QTest::newRow("a last line without LF is ignored")
-            << QString(published({ u"4"_s, u"0"_s, u"7"_s, u"d"_s }) + u"cut off"_s) << K::Newer << u" 4. 0. 7"_s
-            << u"d"_s << QString();
-        QTest::newRow("marker differing in case") << published({ u"4"_s, u"0"_s, u"7"_s }).replace(1, 1, u"T"_s)
-                                                  << K::Trashed << u" 0. 0. 0"_s << QString() << QString();
+            << QString(published({ u"4"_s, u"0"_s, u"7"_s, u"d"_s }) + u"cut off"_s) << K::Newer
+            << u" 4. 0. 7"_s << u"d"_s << QString();
+        QTest::newRow("marker differing in case")
+            << published({ u"4"_s, u"0"_s, u"7"_s }).replace(1, 1, u"T"_s) << K::Trashed << u" 0. 0. 0"_s
+            << QString() << QString();
         QTest::newRow("an error page") << u"<html>\n<body>Not Found</body>\n</html>\n"_s << K::Trashed
                                        << u" 0. 0. 0"_s << QString() << QString();
         QTest::newRow("marker with a trailing space")
-            << u"'tamecase core file \n\n\n\n4\n0\n7\n"_s << K::Trashed << u" 0. 0. 0"_s << QString() << QString();
+            << u"'tamecase core file \n\n\n\n4\n0\n7\n"_s << K::Trashed << u" 0. 0. 0"_s << QString()
+            << QString();
         QTest::newRow("CR LF file read correctly")
             << published({ u"4"_s, u"0"_s, u"7"_s, u"d"_s, u"new"_s }).replace(u"\n"_s, u"\r\n"_s) << K::Newer
             << u" 4. 0. 7"_s << u"d"_s << u"new\r\n"_s;
-        QTest::newRow("numbers by their leading part")
-            << published({ u" 4 (major)"_s, u"0x"_s, u"7.2"_s }) << K::Newer << u" 4. 0. 7"_s << QString()
-            << QString();
+        QTest::newRow("numbers by their leading part") << published({ u" 4 (major)"_s, u"0x"_s, u"7.2"_s })
+                                                       << K::Newer << u" 4. 0. 7"_s << QString() << QString();
         QTest::newRow("255 is a number") << published({ u"255"_s, u"0"_s, u"0"_s }) << K::Newer
                                          << u" 255. 0. 0"_s << QString() << QString();
-        QTest::newRow("256 is not read") << published({ u"4"_s, u"256"_s, u"7"_s }) << K::Newer << u" 4. 0. 7"_s
-                                         << QString() << QString();
+        QTest::newRow("256 is not read")
+            << published({ u"4"_s, u"256"_s, u"7"_s }) << K::Newer << u" 4. 0. 7"_s << QString() << QString();
         QTest::newRow("negative is not read") << published({ u"-1"_s, u"0"_s, u"0"_s }) << K::NoVersion
                                               << u" 0. 0. 0"_s << QString() << QString();
         QTest::newRow("huge is not read") << published({ u"99999999999"_s, u"0"_s, u"0"_s }) << K::NoVersion
@@ -179,7 +182,8 @@ private Q_SLOTS:
         QCOMPARE(UpdateOutcome::notConnectedMessage(),
             u"It appears that you are not connected to the Internet\r\rPlease try again later, when you are "
             u"connected to the internet"_s);
-        QCOMPARE(UpdateOutcome::mostCurrentText(), u"You Have The Most Current Version\r\nNo Need To Update"_s);
+        QCOMPARE(
+            UpdateOutcome::mostCurrentText(), u"You Have The Most Current Version\r\nNo Need To Update"_s);
     }
 };
 
