@@ -279,6 +279,8 @@ private Q_SLOTS:
         Desk desk;
         makeFile(desk.dir.path() + u"/alpha beta.txt"_s);
         Form1& main = desk.program.mainWindow();
+        for (const QString& note : { u"1"_s, u"2"_s, u"3"_s, u"5"_s }) // the guider notes silenced
+            desk.store.save(u"Tamecase"_s, u"HideTips"_s, note, u"1"_s);
         main.loadOptionsDialog();
         desk.options.loadStartupValues();
         QAction* options = main.findChild<QAction*>(u"mnuOptions"_s);

@@ -354,7 +354,7 @@ private Q_SLOTS:
         TestHome home;
         qputenv("TAMECASE_UPDATE_URL", server.url().toEncoded());
         PosixFileSystem fs;
-        SettingsStore store { home.configFolder() + u"/Tamecase"_s };
+        SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
         ScriptedMessenger messenger;
         Options options { &store };
         Program program { { options, store, fs, messenger, StartupPlaces::ofThisProgram() } };

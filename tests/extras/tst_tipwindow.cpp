@@ -57,7 +57,6 @@ struct Desk {
     // closed it itself). Returns what was seen of each tip window shown.
     std::vector<SeenTip> start(const std::function<void(frmTip&)>& atTip = {})
     {
-        PosixFileSystem fs;
         ScriptedMessenger messenger;
         Options options { &store };
         const QString programFolder = programDir.path() + u'/';
