@@ -427,7 +427,8 @@ private Q_SLOTS:
 
         r = runCli({ u"--undo"_s });
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.err.contains(QByteArray(' ' + QByteArray::number(killAfter) + " Files Restored")), r.err.constData());
+        QVERIFY2(r.err.contains(QByteArray(' ' + QByteArray::number(killAfter) + " Files Restored")),
+            r.err.constData());
         QCOMPARE(entries(dir.path()), names);
         for (const QString& name : names)
             QCOMPARE(readFile(dir.path() + u'/' + name), name.toLatin1());
@@ -446,9 +447,13 @@ private Q_SLOTS:
         const Run r = runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, dir.path() });
         QCOMPARE(r.exitCode, 0);
         const QString d = dir.path();
-        QCOMPARE(readFile(home.dataFolder() + u"/Tamecase/backup.dat"_s),
-            QString(u'"' + d + u"/a\",\""_s + d + u"/x_a\"\r\n\""_s + d + u"/b\",\""_s + d + u"/x_b\"\r\n"_s)
-                .toUtf8());
+        // In listing order, which is the file system's.
+        QList<QByteArray> lines = readFile(home.dataFolder() + u"/Tamecase/backup.dat"_s).split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        std::sort(lines.begin(), lines.end());
+        QCOMPARE(lines,
+            (QList<QByteArray> { QString(u'"' + d + u"/a\",\""_s + d + u"/x_a\"\r"_s).toUtf8(),
+                QString(u'"' + d + u"/b\",\""_s + d + u"/x_b\"\r"_s).toUtf8() }));
         QVERIFY(!QFile::exists(home.dataFolder() + u"/Tamecase/backup.pending"_s));
     }
 
