@@ -77,7 +77,8 @@ void Startup::run(const CommandLine& commandLine)
     m_window.setPatterns(filePatterns());
     m_window.updatemenu();
 
-    m_window.setUndoEnabled(m_fs.exists(m_places.dataFolder + UndoJournal::fileName()));
+    // A finished job's journal, or the one of a job that was killed while it renamed.
+    m_window.setUndoEnabled(UndoJournal(m_fs, m_places.dataFolder).exists());
     m_window.setLogEnabled(m_fs.exists(m_places.dataFolder + JobLog::fileName()));
 
     chooseStartFolder(commandLine);

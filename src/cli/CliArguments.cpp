@@ -503,8 +503,9 @@ QString CliArguments::helpText()
         "  --no-undo              write no undo journal (the last job's journal is deleted)\n"
         "  --no-log               write no log block for this run\n"
         "  --undo                 undo the last job: no questions; entries that cannot be\n"
-        "                         restored are reported and skipped\n"
+        "                         restored are reported, skipped and kept for a later undo\n"
         "\n"
         "Exit status: 0 every row went through, 1 some row has a remark, 2 usage error, bad\n"
-        "number or a folder that cannot be listed.\n");
+        "number, a folder that cannot be listed, or another Tamecase job is running (nothing\n"
+        "renamed).\n");
 }

@@ -82,6 +82,8 @@ int main(int argc, char* argv[])
         const UndoResult result = undo.runUnattended();
         for (const QString& line : undo.report(result))
             write(stderr, line + u'\n');
+        if (result.outcome == UndoResult::Outcome::Busy)
+            return 2;
         return result.failures.empty() && result.damagedLine == 0 ? 0 : 1;
     }
 
@@ -123,6 +125,8 @@ int main(int argc, char* argv[])
     std::vector<JobItem> rows = list.rows();
     if (args.apply) {
         driver.press();
+        if (driver.blockedByOtherJob())
+            return 2; // the messenger said so on stderr
         rows = finalRows(rows, list);
     }
 

@@ -140,7 +140,17 @@ void JobDriver::press()
         previewSetup(proceed);
         if (!proceed)
             return;
-    } else {
+    }
+    // One job at a time: the renaming pass and its journal hold the lock of rename jobs.
+    std::unique_ptr<FileLock> held;
+    if (!preview) {
+        m_blockedByOtherJob
+            = UndoJournal(m_fs, m_dataFolder).lock(held).number == ErrorNumber::PathFileAccess;
+        if (m_blockedByOtherJob) {
+            m_messenger.show(
+                UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+            return;
+        }
         renamingSetup();
     }
 
@@ -152,6 +162,9 @@ void JobDriver::press()
         previewPass();
     } else {
         m_list.selectAll(true);
+        // Written ahead: every rename of the pass is durable before the first one is done.
+        if (m_state.undoEnabled && !m_state.chksimulate && !m_list.isEmpty())
+            UndoJournal(m_fs, m_dataFolder).beginPass(m_list, m_messenger);
         m_renamer.GrandFinale();
     }
     const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
@@ -183,8 +196,10 @@ void JobDriver::previewSetup(bool& proceed)
     busy(true);
 
     if (!m_state.undoEnabled) {
+        // Not while another job runs: its journal is its own.
         UndoJournal journal(m_fs, m_dataFolder);
-        if (journal.exists()) {
+        std::unique_ptr<FileLock> held;
+        if (journal.exists() && journal.lock(held).number != ErrorNumber::PathFileAccess) {
             journal.remove();
             if (m_hooks.undoAvailable)
                 m_hooks.undoAvailable(journal.exists());

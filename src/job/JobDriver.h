@@ -64,6 +64,9 @@ public:
     void SmartWeed();
 
     Phase phase() const { return m_phase; }
+    // The last press of "&Begin" renamed nothing because another Tamecase job was running;
+    // the job stays ready for another press.
+    bool blockedByOtherJob() const { return m_blockedByOtherJob; }
     QString jobButtonCaption() const; // "&Preview" or "&Begin"
     bool jobButtonEnabled() const;
     QString closeButtonCaption() const; // "&Cancel" or "OK"
@@ -121,6 +124,7 @@ private:
     Hooks m_hooks;
     Phase m_phase = Phase::Listed;
     bool m_nameEditing = false;
+    bool m_blockedByOtherJob = false;
     int m_changed = 0;
     QString m_resultText;
     JobSummary m_summary;

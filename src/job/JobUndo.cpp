@@ -25,9 +25,26 @@ QString JobUndo::restoredText(int count)
     return u' ' + QString::number(count) + QStringLiteral(" Files Restored to Original State");
 }
 
+bool JobUndo::takeLock(std::unique_ptr<FileLock>& held, UndoResult& result, bool interactive)
+{
+    // Only a lock held by a running job stops the undo; a folder where no lock can be made at
+    // all is no reason to keep the files renamed.
+    if (m_journal.lock(held).number != ErrorNumber::PathFileAccess)
+        return true;
+    result.outcome = UndoResult::Outcome::Busy;
+    result.journalExists = m_journal.exists();
+    if (interactive)
+        m_messenger.show(
+            UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+    return false;
+}
+
 UndoResult JobUndo::run()
 {
     UndoResult result;
+    std::unique_ptr<FileLock> held;
+    if (!takeLock(held, result, true))
+        return result;
     JournalContents contents;
     if (!load(result, contents, true))
         return result;
@@ -50,19 +67,22 @@ UndoResult JobUndo::run()
 
     if (m_hooks.setBusyPointer)
         m_hooks.setBusyPointer(true);
-    restore(contents, result, true);
-    finish(result, true);
+    const std::vector<JournalRecord> remaining = restore(contents, result, true);
+    finish(result, remaining, contents.interrupted, true);
     return result;
 }
 
 UndoResult JobUndo::runUnattended()
 {
     UndoResult result;
+    std::unique_ptr<FileLock> held;
+    if (!takeLock(held, result, false))
+        return result;
     JournalContents contents;
     if (!load(result, contents, false))
         return result;
-    restore(contents, result, false);
-    finish(result, false);
+    const std::vector<JournalRecord> remaining = restore(contents, result, false);
+    finish(result, remaining, contents.interrupted, false);
     return result;
 }
 
@@ -93,29 +113,56 @@ bool JobUndo::load(UndoResult& result, JournalContents& contents, bool interacti
     return true;
 }
 
-void JobUndo::restore(const JournalContents& contents, UndoResult& result, bool interactive)
+bool JobUndo::renameHappened(const JournalRecord& record) const
 {
+    // Still under its old name (the rename was not reached or failed, and the new name is
+    // absent or another entry), or gone under both names: nothing this job can give back.
+    return !m_fs.exists(record.oldPath) && m_fs.exists(record.newPath);
+}
+
+std::vector<JournalRecord> JobUndo::restore(
+    const JournalContents& contents, UndoResult& result, bool interactive)
+{
+    const size_t n = contents.records.size();
+    std::vector<bool> kept(n, false);
     // Last renamed, first restored: a job that moved one file onto a name another file had
     // just left is only undone in this order.
-    for (auto it = contents.records.rbegin(); it != contents.records.rend(); ++it) {
-        const JournalRecord& record = *it;
+    for (size_t k = n; k-- > 0;) {
+        const JournalRecord& record = contents.records[k];
+        if (contents.interrupted && !renameHappened(record)) {
+            ++result.passedOver;
+            continue;
+        }
+        bool stop = false;
         for (;;) {
-            const Error error = m_fs.rename(record.newPath, record.oldPath);
+            Error error = m_fs.rename(record.newPath, record.oldPath);
             if (error.ok()) {
                 ++result.restored;
                 break;
             }
+            // A folder on the way that has gone means the entry cannot be found.
+            if (error.number == ErrorNumber::PathNotFound)
+                error.number = ErrorNumber::FileNotFound;
             const Step step = interactive ? askAbout(record, error) : Step::Next;
             if (step == Step::Retry)
                 continue;
             result.failures.push_back({ record, error });
-            if (step == Step::Finish) {
-                result.stoppedEarly = true;
-                return;
-            }
+            kept[k] = true;
+            stop = step == Step::Finish;
+            break;
+        }
+        if (stop) {
+            result.stoppedEarly = true;
+            for (size_t j = 0; j < k; ++j)
+                kept[j] = true;
             break;
         }
     }
+    std::vector<JournalRecord> remaining;
+    for (size_t k = 0; k < n; ++k)
+        if (kept[k])
+            remaining.push_back(contents.records[k]);
+    return remaining;
 }
 
 JobUndo::Step JobUndo::askAbout(const JournalRecord& record, const Error& error)
@@ -156,7 +203,8 @@ JobUndo::Step JobUndo::askAbout(const JournalRecord& record, const Error& error)
     }
 }
 
-void JobUndo::finish(UndoResult& result, bool interactive)
+void JobUndo::finish(
+    UndoResult& result, const std::vector<JournalRecord>& remaining, bool interrupted, bool interactive)
 {
     result.outcome = UndoResult::Outcome::Finished;
     if (m_hooks.setBusyPointer)
@@ -170,11 +218,11 @@ void JobUndo::finish(UndoResult& result, bool interactive)
             m_messenger.show(damageText(result.damagedLine), QString(), Messenger::Buttons::Ok,
                 Messenger::Icon::Exclamation);
     }
-    const Error removal = m_journal.remove();
+    const Error update = m_journal.keepOnly(remaining, interrupted);
     result.journalExists = m_journal.exists();
-    if (interactive && removal.failed())
-        m_messenger.show(QStringLiteral("The undo journal could not be deleted:") + kCrLf + m_journal.path()
-                + kCrLf + removal.description,
+    if (interactive && update.failed())
+        m_messenger.show(QStringLiteral("The undo journal could not be updated:") + kCrLf + m_journal.path()
+                + kCrLf + update.description,
             QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
 }
 
@@ -212,6 +260,9 @@ QStringList JobUndo::report(const UndoResult& result) const
         return lines;
     case UndoResult::Outcome::Declined:
         return lines;
+    case UndoResult::Outcome::Busy:
+        lines << UndoJournal::busyText();
+        return lines;
     case UndoResult::Outcome::Finished:
         break;
     }
@@ -223,6 +274,6 @@ QStringList JobUndo::report(const UndoResult& result) const
         lines << damageText(result.damagedLine);
     lines << restoredText(result.restored);
     if (result.journalExists)
-        lines << QStringLiteral("The undo journal %1 could not be deleted.").arg(m_journal.path());
+        lines << QStringLiteral("The undo journal %1 keeps the files not restored.").arg(m_journal.path());
     return lines;
 }

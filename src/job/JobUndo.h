@@ -7,8 +7,10 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
+class FileLock;
 class FileSystem;
 class Messenger;
 
@@ -25,9 +27,11 @@ struct UndoResult {
         Unreadable, // the journal could not be read: nothing renamed, journal kept
         Declined, // the user said Cancel to a confirmation: nothing renamed, journal kept
         Finished, // the records were worked through (or the user stopped it midway)
+        Busy, // another Tamecase job holds the lock: nothing renamed, journal kept
     };
     Outcome outcome = Outcome::NothingToUndo;
     int restored = 0; // entries renamed back to their old paths
+    int passedOver = 0; // records of an interrupted pass whose rename never happened
     std::vector<UndoFailure> failures; // records tried and not restored, in the order tried
     bool stoppedEarly = false; // Cancel or Abort: the records not yet reached were not tried
     int damagedLine = 0; // where reading the journal stopped on damage; 0 when it did not
@@ -41,8 +45,14 @@ struct UndoResult {
 
 // The undo of the last rename job: renames every entry of the journal from its new path back
 // to its old one with the file system's rename (which never replaces an existing entry), the
-// last record first, then deletes the journal. The undo command is enabled exactly when the journal exists
-// afterwards (UndoResult::journalExists).
+// last record first. Afterwards the journal keeps exactly the records that were not restored
+// (failed, skipped, or not reached after Cancel or Abort), so a later undo can try them again;
+// when every record was restored it is deleted. The undo command is enabled exactly when the
+// journal exists afterwards (UndoResult::journalExists).
+//
+// The journal of an interrupted pass holds renames that may never have happened: a record
+// whose old path is still there, or whose two paths are both gone, is passed over without a
+// word and touched in no way. An undo holds the lock of rename jobs while it works.
 class JobUndo {
 public:
     JobUndo(UndoJournal& journal, FileSystem& fs, Messenger& messenger);
@@ -55,12 +65,13 @@ public:
     Hooks& hooks() { return m_hooks; }
 
     // The undo command of the main window: asks for confirmation twice, asks the user about
-    // every record that fails, reports the restored count. The journal is deleted at the end
-    // whatever happened; it is kept when the user declines a confirmation or it cannot be read.
+    // every record that fails, reports the restored count. The journal keeps the records not
+    // restored; all of it is kept when the user declines a confirmation, it cannot be read, or
+    // another job is running.
     UndoResult run();
 
     // The same without a single question or message (the command line): every record that
-    // fails is skipped and reported in the result; the journal is deleted at the end.
+    // fails is skipped, reported in the result and kept in the journal.
     UndoResult runUnattended();
 
     // " 3 Files Restored to Original State"
@@ -74,9 +85,13 @@ private:
     enum class Step { Next, Retry, Finish };
 
     bool load(UndoResult& result, JournalContents& contents, bool interactive);
-    void restore(const JournalContents& contents, UndoResult& result, bool interactive);
+    // Returns the records not restored, in journal order.
+    std::vector<JournalRecord> restore(const JournalContents& contents, UndoResult& result, bool interactive);
+    bool renameHappened(const JournalRecord& record) const;
+    bool takeLock(std::unique_ptr<FileLock>& held, UndoResult& result, bool interactive);
     Step askAbout(const JournalRecord& record, const Error& error);
-    void finish(UndoResult& result, bool interactive);
+    void finish(
+        UndoResult& result, const std::vector<JournalRecord>& remaining, bool interrupted, bool interactive);
     QString nothingToUndoText(bool missing) const;
     QString unreadableText(const Error& error) const;
     QString damageText(int line) const;

@@ -7,9 +7,26 @@
 #include "platform/Messenger.h"
 #include "settings/Options.h"
 
+#include <csignal>
+
 namespace {
 
+// For tests of crash safety only: the number of renames after which the process kills itself
+// (TAMECASE_TEST_KILL_AFTER), or -1.
+int killAfter()
+{
+    bool ok = false;
+    const int n = qEnvironmentVariableIntValue("TAMECASE_TEST_KILL_AFTER", &ok);
+    return ok && n >= 0 ? n : -1;
 }
+
+void killedAt(int done, int limit)
+{
+    if (done == limit)
+        std::raise(SIGKILL);
+}
+
+} // namespace
 
 Renamer::Renamer(const Options& options, FileSystem& fs, Messenger& messenger, JobView& view, JobList& list,
     JobState& state)
@@ -91,12 +108,17 @@ void Renamer::GrandFinale()
     const int n = m_list.count();
     m_view.setProgressMaximum(n);
     m_view.setProgress(0);
+    const int limit = killAfter();
+    int done = 0;
+    killedAt(done, limit);
     for (int i = 0; i < n; ++i) {
         JobItem& row = m_list[i];
         renameRow(row);
         m_view.setProgress(i + 1);
         if (!m_state.pendingRemark.isEmpty())
             reportFailure(row);
+        else
+            killedAt(++done, limit);
     }
 }
 
@@ -106,9 +128,13 @@ void Renamer::renameRow(const JobItem& row)
     const QString to = row.newFullPath();
     int memoryRetries = 0;
     for (;;) {
-        const Error e = m_fs.rename(from, to);
+        Error e = m_fs.rename(from, to);
         if (e.ok())
             return;
+        // A folder on the way that has gone (removed while the job ran) means the entry
+        // cannot be found.
+        if (e.number == ErrorNumber::PathNotFound)
+            e.number = ErrorNumber::FileNotFound;
         const QString remark = remarkFor(e.number);
         if (!remark.isEmpty()) {
             m_state.pendingRemark = remark;

@@ -88,7 +88,59 @@ UndoJournal::UndoJournal(FileSystem& fs, const QString& folder)
 
 bool UndoJournal::exists() const
 {
-    return m_fs.exists(m_path);
+    return m_fs.exists(m_path) || interrupted();
+}
+
+bool UndoJournal::interrupted() const
+{
+    return m_fs.exists(pendingPath());
+}
+
+Error UndoJournal::lock(std::unique_ptr<FileLock>& held)
+{
+    Error error = m_fs.makeFolder(m_folder);
+    if (error.ok())
+        error = m_fs.lock(m_folder + lockFileName(), 0, 0, held);
+    return error;
+}
+
+QString UndoJournal::busyText()
+{
+    return QStringLiteral("Nothing was renamed: another Tamecase job is running.");
+}
+
+Error UndoJournal::beginPass(const JobList& list)
+{
+    std::vector<JournalRecord> records;
+    records.reserve(static_cast<size_t>(list.count()));
+    for (const JobItem& row : list.rows())
+        records.push_back({ row.oldFullPath(), row.newFullPath() });
+    Error error = m_fs.makeFolder(m_folder);
+    if (error.ok())
+        error = m_fs.replaceFile(pendingPath(), encode(records));
+    // From here this pass's records stand for the last job, or nothing does.
+    if (error.failed()) {
+        remove();
+        return error;
+    }
+    if (m_fs.exists(m_path))
+        return m_fs.remove(m_path);
+    return {};
+}
+
+bool UndoJournal::beginPass(const JobList& list, Messenger& messenger)
+{
+    const Error error = beginPass(list);
+    if (error.failed())
+        messenger.show(failureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+    return error.ok();
+}
+
+Error UndoJournal::keepOnly(const std::vector<JournalRecord>& records, bool interrupted)
+{
+    if (records.empty())
+        return remove();
+    return m_fs.replaceFile(interrupted ? pendingPath() : m_path, encode(records));
 }
 
 Error UndoJournal::backup(const JobList& list)
@@ -104,9 +156,14 @@ Error UndoJournal::backup(const JobList& list)
     if (error.ok())
         error = m_fs.replaceFile(m_path, encode(records));
     // The previous job's journal must not stand in for this job's.
-    if (error.failed())
+    if (error.failed()) {
         remove();
-    return error;
+        return error;
+    }
+    // The pass is over: its journal now holds exactly the renamed rows.
+    if (interrupted())
+        return m_fs.remove(pendingPath());
+    return {};
 }
 
 bool UndoJournal::backup(const JobList& list, Messenger& messenger)
@@ -127,9 +184,14 @@ QString UndoJournal::failureText(const Error& error) const
 
 Error UndoJournal::remove()
 {
-    if (!exists())
-        return {};
-    return m_fs.remove(m_path);
+    Error error;
+    for (const QString& path : { pendingPath(), m_path })
+        if (m_fs.exists(path)) {
+            const Error e = m_fs.remove(path);
+            if (error.ok())
+                error = e;
+        }
+    return error;
 }
 
 Error UndoJournal::read(JournalContents& contents) const
@@ -137,11 +199,13 @@ Error UndoJournal::read(JournalContents& contents) const
     contents = {};
     if (!exists())
         return makeError(ErrorNumber::FileNotFound, QStringLiteral("open"), QStringLiteral("File not found"));
+    const bool pending = interrupted();
     QByteArray data;
-    const Error error = m_fs.readFile(m_path, data);
+    const Error error = m_fs.readFile(pending ? pendingPath() : m_path, data);
     if (error.failed())
         return error;
     contents = decode(data);
+    contents.interrupted = pending;
     return {};
 }
 

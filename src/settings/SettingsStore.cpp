@@ -8,122 +8,139 @@
 
 namespace {
 
+// The file as its lines, each with its own line end, and what they say. A save changes only
+// the lines of the key it sets or deletes (or adds lines); every other byte is written back
+// as it was read.
+//
+// A value is written literally after "key=", up to the line end. A value the program writes
+// that holds line breaks goes on as continuation lines right below its key line: "=n" and the
+// text after a line feed, "=r" and the text after a carriage return. A line that begins with
+// "=" has no key, so no hand-written value can be read as one.
 struct Line {
-    QString key;
-    QString value;
-    QByteArray raw; // set for a line that could not be read: written back byte for byte
-    bool isRaw = false;
+    QByteArray text; // without the line end
+    QByteArray end; // "\r\n", "\n", or "" on a last line without one
 };
 
-struct Section {
-    QString name;
-    std::vector<Line> lines;
+struct Entry {
+    QString section;
+    QString key;
+    QString value;
+    size_t first = 0; // the key line
+    size_t last = 0; // its last continuation line, or the key line
 };
 
 struct Document {
-    std::vector<QByteArray> preamble; // unreadable lines before the first section
-    std::vector<Section> sections;
+    std::vector<Line> lines;
+    std::vector<Entry> entries; // in file order
+    struct Header {
+        QString name;
+        size_t line;
+    };
+    std::vector<Header> headers; // in file order
 
-    Section* find(const QString& name)
+    bool sameName(const QString& a, const QString& b) const { return a.compare(b, Qt::CaseInsensitive) == 0; }
+
+    const Entry* find(const QString& section, const QString& key) const
     {
-        for (Section& s : sections)
-            if (s.name.compare(name, Qt::CaseInsensitive) == 0)
-                return &s;
+        for (const Entry& e : entries)
+            if (sameName(e.section, section) && sameName(e.key, key))
+                return &e;
         return nullptr;
+    }
+
+    // The line end new lines get: the file's own, LF for a new file.
+    QByteArray lineEnd() const
+    {
+        for (const Line& l : lines)
+            if (!l.end.isEmpty())
+                return l.end;
+        return QByteArrayLiteral("\n");
     }
 };
 
-QString escape(const QString& value)
+std::vector<Line> encodeEntry(const QString& key, const QString& value, const QByteArray& end)
 {
-    QString out;
-    out.reserve(value.size());
-    for (QChar c : value) {
-        if (c == u'\\')
-            out += QStringLiteral("\\\\");
-        else if (c == u'\n')
-            out += QStringLiteral("\\n");
-        else if (c == u'\r')
-            out += QStringLiteral("\\r");
-        else
-            out += c;
-    }
-    return out;
-}
-
-QString unescape(const QString& text)
-{
-    QString out;
-    out.reserve(text.size());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'\\' && i + 1 < text.size()) {
-            const QChar n = text[++i];
-            out += n == u'n' ? QChar(u'\n') : n == u'r' ? QChar(u'\r') : n;
+    std::vector<Line> out;
+    QString current = key + u'=';
+    for (const QChar c : value) {
+        if (c == u'\n' || c == u'\r') {
+            out.push_back({ current.toUtf8(), end });
+            current = c == u'\n' ? QStringLiteral("=n") : QStringLiteral("=r");
         } else {
-            out += text[i];
+            current += c;
         }
     }
+    out.push_back({ current.toUtf8(), end });
     return out;
 }
 
 Document parse(const QByteArray& bytes)
 {
     Document doc;
-    Section* current = nullptr;
-    const QList<QByteArray> lines = bytes.split('\n');
-    // A line that cannot be read is kept byte for byte where it stands.
-    auto keepRaw = [&](const QByteArray& rawLine) {
-        Line entry;
-        entry.raw = rawLine;
-        entry.isRaw = true;
-        if (current)
-            current->lines.push_back(entry);
-        else
-            doc.preamble.push_back(rawLine);
-    };
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        QByteArray rawLine = lines[i];
-        if (rawLine.endsWith('\r'))
-            rawLine.chop(1);
-        if (rawLine.isEmpty() && i == lines.size() - 1)
-            break;
-        if (!rawLine.isValidUtf8()) {
-            keepRaw(rawLine);
-            continue;
-        }
-        const QString line = QString::fromUtf8(rawLine);
-        if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
-            const QString name = line.mid(1, line.size() - 2);
-            current = doc.find(name);
-            if (!current) {
-                doc.sections.push_back({ name, {} });
-                current = &doc.sections.back();
-            }
-            continue;
-        }
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq > 0 && current) {
-            Line entry;
-            entry.key = line.left(eq);
-            entry.value = unescape(line.mid(eq + 1));
-            current->lines.push_back(entry);
+    qsizetype pos = 0;
+    while (pos < bytes.size()) {
+        qsizetype nl = bytes.indexOf('\n', pos);
+        Line line;
+        if (nl < 0) {
+            line.text = bytes.mid(pos);
+            pos = bytes.size();
         } else {
-            keepRaw(rawLine);
+            line.text = bytes.mid(pos, nl - pos);
+            line.end = QByteArrayLiteral("\n");
+            pos = nl + 1;
+            if (line.text.endsWith('\r')) {
+                line.text.chop(1);
+                line.end = QByteArrayLiteral("\r\n");
+            }
+        }
+        doc.lines.push_back(line);
+    }
+
+    QString section;
+    bool inSection = false;
+    Entry* open = nullptr; // the entry whose continuation lines may follow
+    for (size_t i = 0; i < doc.lines.size(); ++i) {
+        const QByteArray& raw = doc.lines[i].text;
+        if (!raw.isValidUtf8()) {
+            open = nullptr;
+            continue;
+        }
+        const QString text = QString::fromUtf8(raw);
+        if (open && (text.startsWith(QLatin1String("=n")) || text.startsWith(QLatin1String("=r")))) {
+            open->value += (text[1] == u'n' ? QChar(u'\n') : QChar(u'\r')) + text.mid(2);
+            open->last = i;
+            continue;
+        }
+        open = nullptr;
+        if (text.startsWith(u'[') && text.endsWith(u']') && text.size() >= 2) {
+            section = text.mid(1, text.size() - 2);
+            inSection = true;
+            doc.headers.push_back({ section, i });
+            continue;
+        }
+        const qsizetype eq = text.indexOf(u'=');
+        if (eq > 0 && inSection) {
+            doc.entries.push_back({ section, text.left(eq), text.mid(eq + 1), i, i });
+            open = &doc.entries.back();
         }
     }
     return doc;
 }
 
-QByteArray serialise(const Document& doc)
+QByteArray serialise(const std::vector<Line>& lines)
 {
     QByteArray out;
-    for (const QByteArray& raw : doc.preamble)
-        out += raw + '\n';
-    for (const Section& s : doc.sections) {
-        out += (u'[' + s.name + QStringLiteral("]\n")).toUtf8();
-        for (const Line& l : s.lines)
-            out += (l.isRaw ? l.raw : (l.key + u'=' + escape(l.value)).toUtf8()) + '\n';
-    }
+    for (const Line& l : lines)
+        out += l.text + l.end;
     return out;
+}
+
+// Replaces lines [first, last] by replacement (possibly none).
+void splice(std::vector<Line>& lines, size_t first, size_t last, const std::vector<Line>& replacement)
+{
+    lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(first),
+        lines.begin() + static_cast<std::ptrdiff_t>(last) + 1);
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(first), replacement.begin(), replacement.end());
 }
 
 constexpr int kLockWaitMs = 5000;
@@ -157,7 +174,7 @@ bool modify(
         return false;
     if (!change(doc))
         return true;
-    return fs.replaceFile(file, serialise(doc)).ok();
+    return fs.replaceFile(file, serialise(doc.lines)).ok();
 }
 
 } // namespace
@@ -183,20 +200,43 @@ bool SettingsStore::save(
     const QString& application, const QString& section, const QString& key, const QString& value)
 {
     return modify(m_fs, m_folder, fileOf(application), [&](Document& doc) {
-        Section* s = doc.find(section);
-        if (!s) {
-            doc.sections.push_back({ section, {} });
-            s = &doc.sections.back();
+        const QByteArray end = doc.lineEnd();
+        if (const Entry* e = doc.find(section, key)) {
+            if (e->value == value)
+                return false;
+            // The key keeps its spelling, the line its own line end.
+            const QByteArray ownEnd = doc.lines[e->last].end;
+            splice(doc.lines, e->first, e->last, encodeEntry(e->key, value, ownEnd.isEmpty() ? end : ownEnd));
+            if (ownEnd.isEmpty())
+                doc.lines.back().end.clear();
+            return true;
         }
-        for (Line& l : s->lines) {
-            if (!l.isRaw && l.key.compare(key, Qt::CaseInsensitive) == 0) {
-                if (l.value == value)
-                    return false;
-                l.value = value;
-                return true;
-            }
+        std::vector<Line> added = encodeEntry(key, value, end);
+        // After the last key of the section's last occurrence (or its header), so that the
+        // comments and blank lines that end the section stay where they are; a new section
+        // goes at the end of the file.
+        size_t at = doc.lines.size();
+        size_t header = doc.lines.size();
+        for (const Document::Header& h : doc.headers)
+            if (doc.sameName(h.name, section))
+                header = h.line;
+        if (header == doc.lines.size()) {
+            added.insert(added.begin(), Line { (u'[' + section + u']').toUtf8(), end });
+        } else {
+            size_t next = doc.lines.size();
+            for (const Document::Header& h : doc.headers)
+                if (h.line > header) {
+                    next = h.line;
+                    break;
+                }
+            at = header + 1;
+            for (const Entry& e : doc.entries)
+                if (e.first > header && e.first < next)
+                    at = e.last + 1;
         }
-        s->lines.push_back({ key, value, QByteArray(), false });
+        if (at > 0 && doc.lines[at - 1].end.isEmpty())
+            doc.lines[at - 1].end = end;
+        doc.lines.insert(doc.lines.begin() + static_cast<std::ptrdiff_t>(at), added.begin(), added.end());
         return true;
     });
 }
@@ -204,22 +244,19 @@ bool SettingsStore::save(
 QString SettingsStore::get(
     const QString& application, const QString& section, const QString& key, const QString& def) const
 {
-    Document doc = read(m_fs, fileOf(application));
-    if (const Section* s = doc.find(section))
-        for (const Line& l : s->lines)
-            if (!l.isRaw && l.key.compare(key, Qt::CaseInsensitive) == 0)
-                return l.value;
+    const Document doc = read(m_fs, fileOf(application));
+    if (const Entry* e = doc.find(section, key))
+        return e->value;
     return def;
 }
 
 SettingsStore::Pairs SettingsStore::getAll(const QString& application, const QString& section) const
 {
     Pairs out;
-    Document doc = read(m_fs, fileOf(application));
-    if (const Section* s = doc.find(section))
-        for (const Line& l : s->lines)
-            if (!l.isRaw)
-                out.emplace_back(l.key, l.value);
+    const Document doc = read(m_fs, fileOf(application));
+    for (const Entry& e : doc.entries)
+        if (doc.sameName(e.section, section) && doc.find(section, e.key) == &e)
+            out.emplace_back(e.key, e.value);
     return out;
 }
 
@@ -228,22 +265,22 @@ bool SettingsStore::remove(const QString& application, const QString& section, c
     if (!m_fs.exists(fileOf(application)))
         return true;
     return modify(m_fs, m_folder, fileOf(application), [&](Document& doc) {
-        for (auto it = doc.sections.begin(); it != doc.sections.end(); ++it) {
-            if (it->name.compare(section, Qt::CaseInsensitive) != 0)
-                continue;
-            if (key.isEmpty()) {
-                doc.sections.erase(it);
-                return true;
-            }
-            auto& lines = it->lines;
-            for (auto l = lines.begin(); l != lines.end(); ++l) {
-                if (!l->isRaw && l->key.compare(key, Qt::CaseInsensitive) == 0) {
-                    lines.erase(l);
-                    return true;
-                }
-            }
-            return false;
+        // Ranges of lines to delete, last first so that earlier indexes stay valid.
+        std::vector<std::pair<size_t, size_t>> ranges;
+        if (key.isEmpty()) {
+            for (size_t h = 0; h < doc.headers.size(); ++h)
+                if (doc.sameName(doc.headers[h].name, section))
+                    ranges.emplace_back(doc.headers[h].line,
+                        h + 1 < doc.headers.size() ? doc.headers[h + 1].line - 1 : doc.lines.size() - 1);
+        } else {
+            for (const Entry& e : doc.entries)
+                if (doc.sameName(e.section, section) && doc.sameName(e.key, key))
+                    ranges.emplace_back(e.first, e.last);
         }
-        return false;
+        if (ranges.empty())
+            return false;
+        for (auto it = ranges.rbegin(); it != ranges.rend(); ++it)
+            splice(doc.lines, it->first, it->second, {});
+        return true;
     });
 }

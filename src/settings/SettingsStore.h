@@ -11,8 +11,13 @@ class FileSystem;
 //
 // One INI-style file per application name (lower case) in the store's folder,
 // $XDG_CONFIG_HOME/Tamecase/ by default. Names compare without regard to case; sections and
-// keys keep their creation order; values keep every character (line breaks and backslashes
-// are escaped in the file). Every change re-reads the file and writes it atomically under a
+// keys keep their creation order; values keep every character. A save changes only the lines
+// of the key it sets or deletes (a new key goes after the last key of its section); every other
+// byte stays: line ends, comments, blank lines, repeated sections, order. Values are written
+// as they are ("key=value", backslashes and all); a value holding line breaks continues on
+// lines that begin with "=n" (after a line feed) or "=r" (after a carriage return), which no
+// hand-written key line can be. A key in a section that appears twice is read from its first
+// occurrence. Every change re-reads the file and writes it atomically under a
 // lock, so two processes never lose each other's writes. Lines that cannot be read are kept
 // as they are and never stop the program. Every byte is read and written through the file
 // system given to the constructor.

@@ -39,6 +39,21 @@ Run runCli(const QStringList& args, bool defaultCase = false, const QString& wor
     return r;
 }
 
+// Runs tamecase-cli --apply on folder with every name given the prefix "x_", killed by itself
+// after killAfter renames. Returns whether it was killed.
+bool applyKilledAfter(const QString& folder, int killAfter)
+{
+    QProcess p;
+    p.setProgram(qEnvironmentVariable("TAMECASE_CLI"));
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(u"TAMECASE_TEST_KILL_AFTER"_s, QString::number(killAfter));
+    p.setProcessEnvironment(env);
+    p.setArguments({ u"--case"_s, u"keep"_s, u"--no-cap-after"_s, u"--ext"_s, u"keep"_s, u"--apply"_s,
+        u"--no-log"_s, u"--prefix"_s, u"x_"_s, folder });
+    p.start();
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::CrashExit;
+}
+
 QStringList entries(const QString& folder)
 {
     return QDir(folder).entryList(
@@ -376,6 +391,93 @@ private Q_SLOTS:
         QVERIFY(r.err.contains(" 2 Files Restored to Original State"));
         QCOMPARE(entries(dir.path()), (QStringList { u"a1.txt"_s, u"b1.txt"_s }));
         QVERIFY(!QFile::exists(journal));
+    }
+
+    // A job killed at any moment of its renaming pass is undone exactly: every file it renamed
+    // gets its name back, nothing else is touched, and the journal of the job before it (in
+    // another folder) is not undone in its place. The dead job's lock does not stop the undo.
+    void killedJobIsUndone_data()
+    {
+        QTest::addColumn<int>("killAfter");
+        QTest::newRow("before the first rename") << 0;
+        QTest::newRow("after the first") << 1;
+        QTest::newRow("in the middle") << 3;
+        QTest::newRow("before the last") << 5;
+        QTest::newRow("after the pass, before the journal") << 6;
+    }
+
+    void killedJobIsUndone()
+    {
+        QFETCH(int, killAfter);
+        TestHome home;
+        QTemporaryDir earlierDir;
+        makeFile(earlierDir.path() + u"/e.txt"_s, "e");
+        Run r = runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, earlierDir.path() });
+        QCOMPARE(r.exitCode, 0);
+
+        QTemporaryDir dir;
+        QStringList names;
+        for (const char* name : { "a", "b", "c", "d", "e", "f" }) {
+            names << QString::fromLatin1(name);
+            makeFile(dir.path() + u'/' + QString::fromLatin1(name), name);
+        }
+        QVERIFY(applyKilledAfter(dir.path(), killAfter));
+        QCOMPARE(entries(dir.path()).filter(u"x_"_s).size(), killAfter);
+        QVERIFY(QFile::exists(home.dataFolder() + u"/Tamecase/tamecase.lock"_s));
+
+        r = runCli({ u"--undo"_s });
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.err.contains(QByteArray(' ' + QByteArray::number(killAfter) + " Files Restored")),
+            r.err.constData());
+        QCOMPARE(entries(dir.path()), names);
+        for (const QString& name : names)
+            QCOMPARE(readFile(dir.path() + u'/' + name), name.toLatin1());
+        QCOMPARE(entries(earlierDir.path()), QStringList { u"x_e.txt"_s });
+        QVERIFY(!QFile::exists(home.dataFolder() + u"/Tamecase/backup.dat"_s));
+        QVERIFY(!QFile::exists(home.dataFolder() + u"/Tamecase/backup.pending"_s));
+    }
+
+    // A finished pass leaves exactly the designed journal and no pending one.
+    void finishedPassLeavesTheDesignedJournal()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        makeFile(dir.path() + u"/a"_s, "a");
+        makeFile(dir.path() + u"/b"_s, "b");
+        const Run r = runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        const QString d = dir.path();
+        // In listing order, which is the file system's.
+        QList<QByteArray> lines = readFile(home.dataFolder() + u"/Tamecase/backup.dat"_s).split('\n');
+        QCOMPARE(lines.takeLast(), QByteArray());
+        std::sort(lines.begin(), lines.end());
+        QCOMPARE(lines,
+            (QList<QByteArray> { QString(u'"' + d + u"/a\",\""_s + d + u"/x_a\"\r"_s).toUtf8(),
+                QString(u'"' + d + u"/b\",\""_s + d + u"/x_b\"\r"_s).toUtf8() }));
+        QVERIFY(!QFile::exists(home.dataFolder() + u"/Tamecase/backup.pending"_s));
+    }
+
+    // While another Tamecase process holds the job lock, neither a job nor an undo renames
+    // anything: both say why and exit with 2.
+    void secondJobRefused()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        makeFile(dir.path() + u"/a"_s, "a");
+        QVERIFY(QDir().mkpath(home.dataFolder() + u"/Tamecase"_s));
+        QLockFile other(home.dataFolder() + u"/Tamecase/tamecase.lock"_s);
+        QVERIFY(other.tryLock(0));
+
+        for (const QStringList& args : { QStringList { u"--apply"_s, u"--prefix"_s, u"x_"_s, dir.path() },
+                 QStringList { u"--undo"_s } }) {
+            const Run r = runCli(args);
+            QCOMPARE(r.exitCode, 2);
+            QVERIFY2(r.err.contains("another Tamecase job is running"), r.err.constData());
+            QCOMPARE(entries(dir.path()), QStringList { u"a"_s });
+        }
+        other.unlock();
+        QCOMPARE(runCli({ u"--apply"_s, u"--prefix"_s, u"x_"_s, dir.path() }).exitCode, 0);
+        QCOMPARE(entries(dir.path()), QStringList { u"x_a"_s });
     }
 
     void helpAndVersion()

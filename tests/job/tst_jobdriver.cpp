@@ -1,6 +1,7 @@
 #include "TestSupport.h"
 #include "job/JobDriver.h"
 #include "job/JobView.h"
+#include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -41,11 +42,24 @@ struct ButtonState {
     bool closeDefault;
 };
 
+// A faulty file system that can look at the disk before each rename.
+class HookedFileSystem : public FaultyFileSystem {
+public:
+    std::function<void()> onRename;
+
+    Error rename(const QString& from, const QString& to) override
+    {
+        if (onRename)
+            onRename();
+        return FaultyFileSystem::rename(from, to);
+    }
+};
+
 // One job on a temporary folder, as a job window would hold it.
 struct Job {
     TestHome home;
     QTemporaryDir dir;
-    FaultyFileSystem fs;
+    HookedFileSystem fs;
     SettingsStore store { fs };
     Options options { &store };
     ScriptedMessenger messenger;
@@ -251,6 +265,96 @@ private Q_SLOTS:
         QCOMPARE(job.list[0].statusMark, 2);
         QCOMPARE(job.messenger.texts(), QStringList { failureText(u"gone.txt"_s, u"ERR: File Not Found"_s) });
         QCOMPARE(job.onDisk(), QStringList { u"x_kept.txt"_s });
+    }
+
+    // A folder removed while its job renames: every row of it cannot be found; no box asks the
+    // user about an unknown error, and the rows of other folders are renamed.
+    void folderVanishedMidJob()
+    {
+        Job job;
+        job.options.chkSilent.set(1);
+        const QString sub = job.folder() + u"sub/"_s;
+        for (const QString& n : { u"a"_s, u"b"_s }) {
+            makeFile(sub + n, "x");
+            job.list.append(n, sub);
+        }
+        job.addFiles({ u"kept"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.driver.press();
+        QVERIFY(QDir(sub).removeRecursively());
+        job.messenger.clear();
+
+        job.driver.press();
+
+        QVERIFY(job.messenger.texts().isEmpty());
+        for (int i : { 0, 1 }) {
+            QCOMPARE(job.list[i].remarks, QStringLiteral("ERR: File Not Found"));
+            QCOMPARE(job.list[i].statusMark, 2);
+        }
+        QCOMPARE(job.onDisk(), QStringList { u"x_kept"_s });
+        JournalContents journal;
+        QVERIFY(UndoJournal(job.fs, job.driver.dataFolder()).read(journal).ok());
+        QCOMPARE(journal.records.size(), size_t(1));
+        QVERIFY(!journal.interrupted);
+    }
+
+    // Before the first rename of a pass, every rename it means to do is on disk in the pending
+    // journal, and the previous job's journal is gone; the pass's end leaves only the designed
+    // journal.
+    void journalWrittenAhead()
+    {
+        Job job;
+        job.addFiles({ u"a"_s, u"b"_s });
+        job.prefix(QStringLiteral("x_"));
+        UndoJournal journal(job.fs, job.driver.dataFolder());
+        makeFile(journal.path(), "\"/old/x\",\"/old/X\"\r\n");
+        job.driver.press();
+        QVERIFY(journal.exists());
+
+        std::vector<JournalRecord> seen;
+        bool earlierGone = false;
+        job.fs.onRename = [&] {
+            if (!seen.empty())
+                return;
+            JournalContents ahead;
+            QVERIFY(journal.read(ahead).ok());
+            QVERIFY(ahead.interrupted);
+            seen = ahead.records;
+            earlierGone = !QFile::exists(journal.path());
+        };
+        job.driver.press();
+
+        const std::vector<JournalRecord> expected { { job.folder() + u"a"_s, job.folder() + u"x_a"_s },
+            { job.folder() + u"b"_s, job.folder() + u"x_b"_s } };
+        QCOMPARE(seen, expected);
+        QVERIFY(earlierGone);
+        QVERIFY(!journal.interrupted());
+        QCOMPARE(readFile(journal.path()), UndoJournal::encode(expected));
+    }
+
+    // Another Tamecase job holds the lock: "&Begin" renames nothing, says why, and may be
+    // pressed again once the other job is over.
+    void beginRefusedWhileAnotherJobRuns()
+    {
+        Job job;
+        job.addFiles({ u"a"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.driver.press();
+        QVERIFY(QDir().mkpath(job.driver.dataFolder()));
+        QLockFile other(job.driver.dataFolder() + u'/' + UndoJournal::lockFileName());
+        QVERIFY(other.tryLock(0));
+        job.messenger.clear();
+
+        job.driver.press();
+        QVERIFY(job.driver.blockedByOtherJob());
+        QCOMPARE(job.messenger.texts(), QStringList { UndoJournal::busyText() });
+        QCOMPARE(job.onDisk(), QStringList { u"a"_s });
+        QCOMPARE(job.driver.phase(), JobDriver::Phase::PreviewState);
+
+        other.unlock();
+        job.driver.press();
+        QVERIFY(!job.driver.blockedByOtherJob());
+        QCOMPARE(job.onDisk(), QStringList { u"x_a"_s });
     }
 
     void silentModeWithThreeFailures()

@@ -180,11 +180,17 @@ private Q_SLOTS:
         QVERIFY(!result.stoppedEarly);
         QCOMPARE(result.failures.size(), size_t(1));
         QCOMPARE(result.failures[0].error.number, 53);
-        QVERIFY(!QFile::exists(tree.journal.path()));
+        // The skipped record stays for a later undo, alone.
+        QVERIFY(result.journalExists);
+        JournalContents left;
+        QVERIFY(tree.journal.read(left).ok());
+        QCOMPARE(left.records,
+            (std::vector<JournalRecord> { { tree.list[1].oldFullPath(), tree.list[1].newFullPath() } }));
     }
 
-    // Cancel in the box finishes at once: the files not yet reached keep their new names, the
-    // count is still reported and the journal is gone. The last record is the first undone.
+    // Cancel in the box finishes at once: the files not yet reached keep their new names and
+    // stay in the journal with the one that failed; the count is still reported. The last
+    // record is the first undone.
     void cancelFinishes()
     {
         RenamedTree tree;
@@ -205,8 +211,133 @@ private Q_SLOTS:
         QVERIFY(result.stoppedEarly);
         QVERIFY(tree.hasNew(0) && tree.hasNew(1));
         QVERIFY(!tree.hasOld(0) && !tree.hasOld(1));
+        QVERIFY(result.journalExists);
+        JournalContents left;
+        QVERIFY(tree.journal.read(left).ok());
+        QCOMPARE(left.records.size(), size_t(3));
+    }
+
+    // A file the undo cannot restore (moved away) is kept in the journal, alone, and Undo
+    // stays possible; once it is back, a second undo restores it and deletes the journal.
+    void unrestorableKeptForLater()
+    {
+        RenamedTree tree;
+        tree.threeRenamed();
+        const QString away = tree.root.path() + QStringLiteral("/away");
+        QVERIFY(QFile::rename(tree.list[1].newFullPath(), away));
+
+        PosixFileSystem fs;
+        ScriptedMessenger first;
+        UndoResult result = JobUndo(tree.journal, fs, first).runUnattended();
+        QCOMPARE(result.restored, 2);
+        QVERIFY(result.journalExists);
+        JournalContents left;
+        QVERIFY(tree.journal.read(left).ok());
+        QCOMPARE(left.records,
+            (std::vector<JournalRecord> { { tree.list[1].oldFullPath(), tree.list[1].newFullPath() } }));
+        QVERIFY(!left.interrupted);
+
+        QVERIFY(QFile::rename(away, tree.list[1].newFullPath()));
+        ScriptedMessenger second;
+        second.answer(Answer::Ok);
+        second.answer(Answer::Ok);
+        result = JobUndo(tree.journal, fs, second).run();
+        QCOMPARE(second.texts().last(), QStringLiteral(" 1 Files Restored to Original State"));
+        QVERIFY(tree.hasOld(0) && tree.hasOld(1) && tree.hasOld(2));
         QVERIFY(!result.journalExists);
-        QVERIFY(!QFile::exists(tree.journal.path()));
+        QVERIFY(!tree.journal.exists());
+    }
+
+    // The journal of a pass that was killed holds every rename it meant to do. Only the entries
+    // it did rename are restored; the others are passed over without a word and left exactly
+    // as they are, and the journal of an earlier job does not stand in for it.
+    void interruptedPassRestoresOnlyItsRenames()
+    {
+        QTemporaryDir root;
+        QTemporaryDir data;
+        const QString dir = root.path() + QStringLiteral("/D/");
+        makeFile(dir + QStringLiteral("A1"), "renamed"); // a1 -> A1 happened
+        makeFile(dir + QStringLiteral("b1"), "not reached"); // b1 -> B1 never happened
+        makeFile(dir + QStringLiteral("c1"), "failed"); // c1 -> C1 failed: C1 is another file
+        makeFile(dir + QStringLiteral("C1"), "other");
+        // d1 -> D1: gone under both names
+        const std::vector<JournalRecord> records {
+            { dir + QStringLiteral("a1"), dir + QStringLiteral("A1") },
+            { dir + QStringLiteral("b1"), dir + QStringLiteral("B1") },
+            { dir + QStringLiteral("c1"), dir + QStringLiteral("C1") },
+            { dir + QStringLiteral("d1"), dir + QStringLiteral("D1") },
+        };
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
+        makeFile(journal.pendingPath(), UndoJournal::encode(records));
+        const QString earlier = root.path() + QStringLiteral("/E/x");
+        makeFile(journal.path(), UndoJournal::encode({ { earlier, root.path() + QStringLiteral("/E/X") } }));
+        makeFile(root.path() + QStringLiteral("/E/X"), "earlier job");
+        QVERIFY(journal.exists() && journal.interrupted());
+
+        ScriptedMessenger messenger;
+        messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Ok);
+        const UndoResult result = JobUndo(journal, fs, messenger).run();
+
+        QCOMPARE(messenger.texts().size(), 3);
+        QCOMPARE(messenger.texts().last(), QStringLiteral(" 1 Files Restored to Original State"));
+        QCOMPARE(result.restored, 1);
+        QCOMPARE(result.passedOver, 3);
+        QVERIFY(result.failures.empty());
+        QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name),
+            (QStringList {
+                QStringLiteral("C1"), QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1") }));
+        QCOMPARE(readFile(dir + QStringLiteral("C1")), QByteArray("other"));
+        QCOMPARE(readFile(dir + QStringLiteral("c1")), QByteArray("failed"));
+        QVERIFY(QFile::exists(root.path() + QStringLiteral("/E/X")));
+        QVERIFY(!journal.exists());
+        QVERIFY(!result.journalExists);
+    }
+
+    // Another Tamecase job holds the lock: the undo renames nothing and keeps the journal.
+    void busyWhileAnotherJobRuns()
+    {
+        RenamedTree tree;
+        tree.threeRenamed();
+        QLockFile other(tree.data.path() + u'/' + UndoJournal::lockFileName());
+        QVERIFY(other.tryLock(0));
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
+        QCOMPARE(result.outcome, UndoResult::Outcome::Busy);
+        QCOMPARE(messenger.texts(), QStringList { UndoJournal::busyText() });
+        QVERIFY(messenger.texts()[0].contains(QStringLiteral("another Tamecase job is running")));
+        QVERIFY(result.journalExists);
+        QVERIFY(tree.hasNew(0) && tree.hasNew(1) && tree.hasNew(2));
+
+        other.unlock();
+        messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Ok);
+        QCOMPARE(JobUndo(tree.journal, fs, messenger).run().restored, 3);
+    }
+
+    // A folder removed after the job: its entries cannot be found (53), not an unknown error.
+    void vanishedFolderIsNotFound()
+    {
+        RenamedTree tree;
+        tree.renamed(QStringLiteral("a"), QStringLiteral("A"), QStringLiteral("A/"));
+        tree.renamed(QStringLiteral("b"), QStringLiteral("B"), QStringLiteral("B/"));
+        tree.writeJournal();
+        QVERIFY(QDir(tree.folder(QStringLiteral("B/"))).removeRecursively());
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Yes);
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
+        QCOMPARE(messenger.shown()[2].caption, QStringLiteral("Unable to Find File"));
+        QCOMPARE(result.failures.size(), size_t(1));
+        QCOMPARE(result.failures[0].error.number, 53);
+        QCOMPARE(result.restored, 1);
+        QVERIFY(tree.hasOld(0));
     }
 
     // The record undone first (the job's last) fails; the answer decides what happens to it and
@@ -280,7 +411,15 @@ private Q_SLOTS:
         QCOMPARE(shown[3].text, JobUndo::restoredText(restored));
         QCOMPARE(tree.hasNew(1), !firstRestored);
         QCOMPARE(tree.hasOld(0), secondRestored);
-        QVERIFY(!QFile::exists(tree.journal.path()));
+        // The journal keeps exactly what was not restored.
+        std::vector<JournalRecord> left;
+        for (int row : { 0, 1 })
+            if (!(row == 0 ? secondRestored : firstRestored))
+                left.push_back({ tree.list[row].oldFullPath(), tree.list[row].newFullPath() });
+        JournalContents kept;
+        tree.journal.read(kept);
+        QCOMPARE(kept.records, left);
+        QCOMPARE(result.journalExists, !left.empty());
     }
 
     // Cancel in a confirmation renames nothing and keeps the job undoable; the final
@@ -416,14 +555,17 @@ private Q_SLOTS:
         QCOMPARE(result.failures.size(), size_t(2));
         QCOMPARE(result.failures[0].error.number, 58);
         QCOMPARE(result.failures[1].error.number, 53);
-        QVERIFY(!QFile::exists(tree.journal.path()));
+        JournalContents kept;
+        QVERIFY(tree.journal.read(kept).ok());
+        QCOMPARE(kept.records.size(), size_t(2));
 
         const QStringList report = undo.report(result);
-        QCOMPARE(report.size(), 3);
+        QCOMPARE(report.size(), 4);
         QVERIFY(report[0].startsWith(QStringLiteral("Not restored: ") + tree.list[2].newFullPath()));
         QVERIFY(report[1].startsWith(QStringLiteral("Not restored: ") + tree.list[0].newFullPath()
             + QStringLiteral(" -> ") + tree.list[0].oldFullPath()));
         QCOMPARE(report[2], QStringLiteral(" 1 Files Restored to Original State"));
+        QVERIFY(report[3].contains(QStringLiteral("keeps the files not restored")));
     }
 };
 

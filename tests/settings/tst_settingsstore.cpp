@@ -124,6 +124,85 @@ private Q_SLOTS:
         QVERIFY(store.getAll(App, QStringLiteral("Other")).empty());
     }
 
+    // A save rewrites only the lines of its key (or adds one); every other byte of a hand-written
+    // file stays, and hand-written values read back exactly as written.
+    void handWrittenFileKept_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        // "set key value", "add key value" (| for a line feed), "del key", "drop section"
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray crlf = "; my settings\r\n\r\n[Settings]\r\nPath=/home/u/a\\b\\tc\r\n"
+                                "Log=1\r\n\r\n# end\r\n";
+        QTest::newRow("CR LF, set") << crlf << "set Log 0"
+                                    << QByteArray(
+                                           "; my settings\r\n\r\n[Settings]\r\nPath=/home/u/a\\b\\tc\r\n"
+                                           "Log=0\r\n\r\n# end\r\n");
+        QTest::newRow("CR LF, new key after the last key")
+            << crlf << "add New x"
+            << QByteArray("; my settings\r\n\r\n[Settings]\r\nPath=/home/u/a\\b\\tc\r\n"
+                          "Log=1\r\nNew=x\r\n\r\n# end\r\n");
+        QTest::newRow("CR LF, delete")
+            << crlf << "del log"
+            << QByteArray("; my settings\r\n\r\n[Settings]\r\nPath=/home/u/a\\b\\tc\r\n"
+                          "\r\n# end\r\n");
+        const QByteArray repeated = "[A]\nk=1\n[B]\nx=2\n[a]\nm=3\n\n";
+        QTest::newRow("repeated section, set in the second")
+            << repeated << "set m 4" << QByteArray("[A]\nk=1\n[B]\nx=2\n[a]\nm=4\n\n");
+        QTest::newRow("repeated section, new key in the last")
+            << repeated << "add n 5" << QByteArray("[A]\nk=1\n[B]\nx=2\n[a]\nm=3\nn=5\n\n");
+        QTest::newRow("repeated section, dropped whole") << repeated << "drop A" << QByteArray("[B]\nx=2\n");
+        QTest::newRow("no line end at the end")
+            << QByteArray("[A]\r\nk=1") << "add n 2" << QByteArray("[A]\r\nk=1\r\nn=2\r\n");
+        QTest::newRow("new section at the end") << QByteArray("[B]\r\nx=1\r\n; tail") << "add n 2"
+                                                << QByteArray("[B]\r\nx=1\r\n; tail\r\n[A]\r\nn=2\r\n");
+        QTest::newRow("line breaks in a value")
+            << QByteArray("[A]\nk=1\n") << "set k a|b" << QByteArray("[A]\nk=a\n=nb\n");
+    }
+    void handWrittenFileKept()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QString, action);
+        QFETCH(QByteArray, after);
+        QTemporaryDir dir;
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
+        {
+            QFile f(store.fileOf(App));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(before);
+        }
+        const QStringList parts = action.split(u' ');
+        const QString sec = before.contains("[Settings]") ? Settings : QStringLiteral("A");
+        if (parts[0] == u"set" || parts[0] == u"add")
+            QVERIFY(store.save(App, sec, parts[1], QString(parts[2]).replace(u'|', u'\n')));
+        else if (parts[0] == u"del")
+            QVERIFY(store.remove(App, sec, parts[1]));
+        else
+            QVERIFY(store.remove(App, parts[1]));
+        QCOMPARE(fileContent(store.fileOf(App)), after);
+        if (parts[0] == u"set" || parts[0] == u"add")
+            QCOMPARE(store.get(App, sec, parts[1]), QString(parts[2]).replace(u'|', u'\n'));
+    }
+
+    void handWrittenBackslashesReadAsWritten()
+    {
+        QTemporaryDir dir;
+        PosixFileSystem fs;
+        SettingsStore store(fs, dir.path());
+        {
+            QFile f(store.fileOf(App));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[Settings]\r\nPath=/home/u/a\\b\\tc\r\nW=C:\\n\\r\\\\\r\n");
+        }
+        QCOMPARE(store.get(App, Settings, QStringLiteral("Path")), QStringLiteral("/home/u/a\\b\\tc"));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("W")), QStringLiteral("C:\\n\\r\\\\"));
+        QVERIFY(store.save(App, Settings, QStringLiteral("Other"), QStringLiteral("1")));
+        QCOMPARE(store.get(App, Settings, QStringLiteral("Path")), QStringLiteral("/home/u/a\\b\\tc"));
+        QVERIFY(fileContent(store.fileOf(App)).startsWith("[Settings]\r\nPath=/home/u/a\\b\\tc\r\n"));
+    }
+
     void removeKeyAndSection()
     {
         QTemporaryDir dir;
