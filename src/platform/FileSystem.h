@@ -90,6 +90,10 @@ public:
     // let it go. A lock whose holder died, or older than staleMs, is taken over. On success held
     // keeps the lock until it is destroyed; a lock held elsewhere is error 75.
     virtual Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) = 0;
+
+    // Lets the file at path be run: adds the execute bit to each of owner, group and others
+    // that may read it. Links are followed.
+    virtual Error setExecutable(const QString& path) = 0;
 };
 
 // The real file system of the running process.
@@ -108,6 +112,7 @@ public:
     Error appendFile(const QString& path, const QByteArray& data) override;
     Error makeFolder(const QString& folder) override;
     Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
+    Error setExecutable(const QString& path) override;
 
 private:
     bool writable(const QByteArray& path, const struct stat& st);

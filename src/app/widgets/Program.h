@@ -9,6 +9,7 @@
 
 class CommandLine;
 class FileSystem;
+class FolderCommands;
 class Form1;
 class Form2;
 class JobSession;
@@ -64,6 +65,8 @@ public:
 
 private:
     void connectMainWindow();
+    // The folder commands of this program file, in the user's data home.
+    FolderCommands folderCommands() const;
     Form2* openJobWindow();
     void connectJob(JobSession& session);
 
