@@ -16,4 +16,7 @@ QString dataFolder();
 // ../share/tamecase/ beside it. Returns the first place when found in neither.
 QString programFile(const QString& name);
 
+// programFile() for a program in programFolder (ending with "/").
+QString findProgramFile(const QString& programFolder, const QString& name);
+
 }
