@@ -3,8 +3,9 @@
 set -eu
 # pkg-config and libtag1-dev read ID3v2 tags; xvfb, openbox, xdotool and x11-utils (xprop)
 # run the end-to-end focus test under a real window manager; xauth lets Xvfb use an authority
-# file where one is asked for.
-packages="cmake ninja-build g++ pkg-config qt6-base-dev libtag1-dev xvfb openbox xdotool x11-utils xauth"
+# file where one is asked for; dpkg-dev lets CPack compute the package's dependencies;
+# desktop-file-utils checks the desktop entries.
+packages="cmake ninja-build g++ pkg-config qt6-base-dev libtag1-dev xvfb openbox xdotool x11-utils xauth dpkg-dev desktop-file-utils"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

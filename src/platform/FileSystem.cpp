@@ -497,3 +497,19 @@ Error PosixFileSystem::lock(const QString& path, int waitMs, int staleMs, std::u
         return errno != 0 ? classify(errno, op, path) : makeError(ErrorNumber::PathFileAccess, op);
     }
 }
+
+Error PosixFileSystem::setExecutable(const QString& path)
+{
+    const QString op = QStringLiteral("chmod");
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return makeError(ErrorNumber::BadFileName, op);
+    struct stat st { };
+    if (::stat(bytes.constData(), &st) != 0)
+        return classify(errno, op, path);
+    const mode_t mode = st.st_mode & 07777;
+    const mode_t runnable = mode | ((mode & 0444) >> 2);
+    if (runnable != mode && ::chmod(bytes.constData(), runnable) != 0)
+        return classify(errno, op, path);
+    return {};
+}

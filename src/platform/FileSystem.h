@@ -101,6 +101,10 @@ public:
     virtual Error readHead(
         const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
         = 0;
+
+    // Lets the file at path be run: adds the execute bit to each of owner, group and others
+    // that may read it. Links are followed.
+    virtual Error setExecutable(const QString& path) = 0;
 };
 
 // The real file system of the running process.
@@ -119,6 +123,7 @@ public:
     Error appendFile(const QString& path, const QByteArray& data) override;
     Error makeFolder(const QString& folder) override;
     Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
+    Error setExecutable(const QString& path) override;
 
     Error readHead(
         const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override;

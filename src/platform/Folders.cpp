@@ -17,7 +17,8 @@ QString programFolder()
 
 QString dataFolder()
 {
-    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/Tamecase/");
+    QString dir = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation)
+        + QStringLiteral("/Tamecase/");
     QDir().mkpath(dir);
     return dir;
 }
@@ -27,10 +28,15 @@ QString programFile(const QString& name)
     const QString shareDir = qEnvironmentVariable("TAMECASE_SHARE_DIR");
     if (!shareDir.isEmpty())
         return QDir::cleanPath(shareDir + u'/' + name);
-    const QString beside = programFolder() + name;
+    return findProgramFile(programFolder(), name);
+}
+
+QString findProgramFile(const QString& programFolder, const QString& name)
+{
+    const QString beside = programFolder + name;
     if (QFileInfo::exists(beside))
         return beside;
-    const QString shared = QDir::cleanPath(programFolder() + QStringLiteral("../share/tamecase/") + name);
+    const QString shared = QDir::cleanPath(programFolder + QStringLiteral("../share/tamecase/") + name);
     if (QFileInfo::exists(shared))
         return shared;
     return beside;

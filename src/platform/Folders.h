@@ -18,4 +18,7 @@ QString dataFolder();
 // one folder these files are taken from instead (tests, packagers), found there or not.
 QString programFile(const QString& name);
 
+// programFile() for a program in programFolder (ending with "/").
+QString findProgramFile(const QString& programFolder, const QString& name);
+
 }

@@ -370,3 +370,13 @@ Error MemoryFileSystem::lock(const QString& path, int, int, std::unique_ptr<File
     held = std::make_unique<Lock>(*this, path);
     return {};
 }
+
+Error MemoryFileSystem::setExecutable(const QString& path)
+{
+    const QString op = QStringLiteral("chmod");
+    const Node* node = find(path);
+    if (!node)
+        return failure(ENOENT, op, path);
+    m_executables.insert(path);
+    return {};
+}

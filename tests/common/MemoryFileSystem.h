@@ -74,6 +74,9 @@ public:
     Error appendFile(const QString& path, const QByteArray& data) override;
     Error makeFolder(const QString& folder) override;
     Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
+    // Marks an existing file as executable (isExecutable); a replace keeps the mark.
+    Error setExecutable(const QString& path) override;
+    bool isExecutable(const QString& path) const { return m_executables.contains(path); }
 
 private:
     struct Node {
@@ -99,4 +102,5 @@ private:
     std::array<std::vector<std::pair<int, int>>, static_cast<size_t>(Op::Count)> m_faults {}; // call, errno
     QSet<QString> m_locks; // held through this file system
     QHash<QString, bool> m_foreignLocks; // held elsewhere: whether the holder is alive
+    QSet<QString> m_executables;
 };

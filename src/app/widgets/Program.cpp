@@ -24,6 +24,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/widgets/QtMessenger.h"
+#include "settings/FolderCommands.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
 #include "settings/SettingsStore.h"
@@ -81,6 +82,23 @@ void Program::start(const CommandLine& commandLine)
         bringJobWindowForward();
 }
 
+namespace {
+
+void reportShellFailure(const Error& e)
+{
+    if (e.failed())
+        qWarning("Folder commands: error %d in %s: %s", e.number, qUtf8Printable(e.source),
+            qUtf8Printable(e.description));
+}
+
+}
+
+FolderCommands Program::folderCommands() const
+{
+    return FolderCommands(
+        m_services.fs, m_services.store, Folders::programFolder() + QStringLiteral("tamecase"));
+}
+
 void Program::connectMainWindow()
 {
     Form1::Calls& c = m_main->calls();
@@ -89,9 +107,10 @@ void Program::connectMainWindow()
     c.displayFiles = [this] { displayFiles(); };
     c.undoLastJob = [this] { undoLastJob(); };
 
-    // Folder commands. They only store "ShellExt" until registering them exists.
-    c.addshell = [this] { saveShellExt(m_services.store, true); };
-    c.removeshell = [this] { saveShellExt(m_services.store, false); };
+    // Folder commands for the file managers; both store "ShellExt". A failure (say, a data
+    // folder that cannot be written) is not shown: it goes to the diagnostic output only.
+    c.addshell = [this] { reportShellFailure(folderCommands().addshell()); };
+    c.removeshell = [this] { reportShellFailure(folderCommands().removeshell()); };
 
     // Options dialog: loaded hidden at start-up, shown modally by "&Options" and the toolbar.
     OptionsDialogLogic::Hooks& o = m_optionsLogic->hooks();

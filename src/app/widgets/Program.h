@@ -13,6 +13,7 @@
 class CommandLine;
 class FavouritesMenu;
 class FileSystem;
+class FolderCommands;
 class Form1;
 class Form2;
 class HistoryMenu;
@@ -102,6 +103,8 @@ public:
 private:
     void connectMainWindow();
     void loadOptionsDialog();
+    // The folder commands of this program file, in the user's data home.
+    FolderCommands folderCommands() const;
     Form2* openJobWindow();
     void connectJob(JobSession& session);
     // Raises and activates the open job window.
