@@ -37,6 +37,7 @@ const OptionFlag kOptionFlags[] = {
     { "restart", &Options::chkRestart, 1 },
     { "no-suggest", &Options::chkSuggest, 0 },
     { "mp3", &Options::chkMP3, 1 },
+    { "id3v2", &Options::chkID3v2, 1 },
 };
 
 // What the flags read so far have given, kept while the command line is read.
@@ -496,6 +497,7 @@ QString CliArguments::helpText()
         "  --no-suggest           no suggested stems: the prefix goes in front of the numbers\n"
         "  --scope N              sample scope of the suggestions, 0 to 5 (default 2)\n"
         "  --mp3                  name MP3 files from their tags\n"
+        "  --id3v2                also read ID3v2 tags for MP3 names (ID3v2 fields win)\n"
         "  --mp3-format I=TEMPLATE  name template I (0 to 3); repeatable\n"
         "Job:\n"
         "  --apply                rename (without it nothing on disk changes)\n"

@@ -58,6 +58,11 @@ void OptionsDialogLogic::note(int number)
 void OptionsDialogLogic::wireReactions()
 {
     Options& o = m_options;
+    // Reading ID3v2 tags is a lasting choice: stored as soon as it changes.
+    o.chkID3v2.onChange([this](int v) {
+        m_store.save(ProgramInfo::application(), kSettings, QStringLiteral("ID3v2"),
+            v == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    });
     o.chkLimit.onChange([this](int v) {
         if (v != 1)
             note(kNoteLogSize);

@@ -71,6 +71,22 @@ class TestOptionsDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // Reading ID3v2 tags is stored as soon as it changes, and read back by the next start.
+    void id3v2IsStoredAtOnce()
+    {
+        Rig r;
+        r.logic.load();
+        QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2"), QStringLiteral("absent")),
+            QStringLiteral("absent"));
+        r.options.chkID3v2.set(1);
+        QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2")), QStringLiteral("1"));
+        Options next(&r.store);
+        next.loadStartupValues();
+        QCOMPARE(next.chkID3v2(), 1);
+        r.options.chkID3v2.set(0);
+        QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2")), QStringLiteral("0"));
+    }
+
     // Every start locks the advanced page; only a confirmed Command3 unlocks it, and each use
     // repeats the note and the question.
     void advancedLock()

@@ -450,6 +450,9 @@ QWidget* frmOptions::buildMp3()
     g->setColumnStretch(1, 1);
     v->addWidget(m_frame5);
     v->addWidget(label(QStringLiteral("Supported Standard: ID3v1")));
+    QWidget* id3v2 = check(QStringLiteral("chkID3v2"), QStringLiteral("Also read ID3v2 tags"), o.chkID3v2);
+    v->addWidget(id3v2);
+    m_mp3Formats << id3v2;
     v->addStretch(1);
     return page;
 }
