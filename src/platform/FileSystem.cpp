@@ -333,10 +333,13 @@ Error PosixFileSystem::list(const QString& folder, const QString& pattern, int a
     return {};
 }
 
-Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail, qint64& size)
+namespace {
+
+// Opens the file at path for reading and learns its length, then runs read on the open file;
+// the file is closed afterwards. Errors of the open and of fstat are reported as op's.
+Error readOpenFile(const QString& path, const QString& op, qint64& size,
+    const std::function<Error(int fd, qint64 size)>& read)
 {
-    const QString op = QStringLiteral("read");
-    tail.clear();
     size = 0;
     QByteArray bytes;
     if (!encodePath(path, bytes))
@@ -350,18 +353,29 @@ Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail
         result = classify(errno, op, path);
     } else {
         size = static_cast<qint64>(st.st_size);
-        if (size > count) {
-            tail.resize(count);
-            const ssize_t got
-                = ::pread(fd, tail.data(), static_cast<size_t>(count), static_cast<off_t>(size - count));
-            if (got != count) {
-                result = got < 0 ? classify(errno, op, path) : errorFromErrno(EIO, op);
-                tail.clear();
-            }
-        }
+        result = read(fd, size);
     }
     ::close(fd);
     return result;
+}
+
+}
+
+Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail, qint64& size)
+{
+    const QString op = QStringLiteral("read");
+    tail.clear();
+    return readOpenFile(path, op, size, [&](int fd, qint64 length) -> Error {
+        if (length <= count)
+            return {};
+        tail.resize(count);
+        const ssize_t got
+            = ::pread(fd, tail.data(), static_cast<size_t>(count), static_cast<off_t>(length - count));
+        if (got == count)
+            return {};
+        tail.clear();
+        return got < 0 ? classify(errno, op, path) : errorFromErrno(EIO, op);
+    });
 }
 
 Error PosixFileSystem::readHead(
@@ -369,43 +383,29 @@ Error PosixFileSystem::readHead(
 {
     const QString op = QStringLiteral("read");
     head.clear();
-    size = 0;
-    QByteArray bytes;
-    if (!encodePath(path, bytes))
-        return badName(op);
-    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return classify(errno, op, path);
-    // Reads up to the wanted length from where head ends; false on a failed read. A file that
-    // shrank since fstat gives what it still holds.
-    const auto readTo = [&](qint64 wanted) {
-        const qsizetype from = head.size();
-        head.resize(static_cast<qsizetype>(wanted));
-        const ssize_t got = ::pread(fd, head.data() + from, static_cast<size_t>(wanted - from), from);
-        if (got < 0)
-            return false;
-        head.resize(from + static_cast<qsizetype>(got));
-        return true;
-    };
-    struct stat st;
-    Error result;
-    if (::fstat(fd, &st) != 0) {
-        result = classify(errno, op, path);
-    } else {
-        size = static_cast<qint64>(st.st_size);
-        bool ok = readTo(std::clamp<qint64>(count, 0, size));
+    return readOpenFile(path, op, size, [&](int fd, qint64 length) -> Error {
+        // Reads up to the wanted length from where head ends; false on a failed read. A file
+        // that shrank since fstat gives what it still holds.
+        const auto readTo = [&](qint64 wanted) {
+            const qsizetype from = head.size();
+            head.resize(static_cast<qsizetype>(wanted));
+            const ssize_t got = ::pread(fd, head.data() + from, static_cast<size_t>(wanted - from), from);
+            if (got < 0)
+                return false;
+            head.resize(from + static_cast<qsizetype>(got));
+            return true;
+        };
+        bool ok = readTo(std::clamp<qint64>(count, 0, length));
         if (ok && extent && head.size() == count) {
-            const qint64 wanted = std::min(extent(head, size), size);
+            const qint64 wanted = std::min(extent(head, length), length);
             if (wanted > head.size())
                 ok = readTo(wanted);
         }
-        if (!ok) {
-            result = classify(errno, op, path);
-            head.clear();
-        }
-    }
-    ::close(fd);
-    return result;
+        if (ok)
+            return {};
+        head.clear();
+        return classify(errno, op, path);
+    });
 }
 
 Error PosixFileSystem::readFile(const QString& path, QByteArray& data)

@@ -309,19 +309,27 @@ Error MemoryFileSystem::readFile(const QString& path, QByteArray& data)
     return {};
 }
 
-Error MemoryFileSystem::replaceFile(const QString& path, const QByteArray& data)
+Error MemoryFileSystem::openForWriting(Op op, const QString& p, Node*& node)
 {
-    if (Error e = fault(Op::Replace, kOpen); e.failed())
+    if (Error e = fault(op, kOpen); e.failed())
         return e;
-    const QString p = normalised(path);
     const Node* parent = find(parentOf(p));
     if (!parent || !parent->folder)
         return errorFromErrno(ENOENT, kOpen); // as Qt's files tell it
-    Node* node = find(p);
+    node = find(p);
     if (node && node->folder)
         return errorFromErrno(EISDIR, kOpen);
     if (diskFull)
         return errorFromErrno(ENOSPC, QStringLiteral("write"));
+    return {};
+}
+
+Error MemoryFileSystem::replaceFile(const QString& path, const QByteArray& data)
+{
+    Node* node = nullptr;
+    const QString p = normalised(path);
+    if (Error e = openForWriting(Op::Replace, p, node); e.failed())
+        return e;
     if (syncFails)
         return errorFromErrno(EIO, QStringLiteral("commit"));
     if (!node)
@@ -332,17 +340,10 @@ Error MemoryFileSystem::replaceFile(const QString& path, const QByteArray& data)
 
 Error MemoryFileSystem::appendFile(const QString& path, const QByteArray& data)
 {
-    if (Error e = fault(Op::Append, kOpen); e.failed())
-        return e;
+    Node* node = nullptr;
     const QString p = normalised(path);
-    const Node* parent = find(parentOf(p));
-    if (!parent || !parent->folder)
-        return errorFromErrno(ENOENT, kOpen); // as Qt's files tell it
-    Node* node = find(p);
-    if (node && node->folder)
-        return errorFromErrno(EISDIR, kOpen);
-    if (diskFull)
-        return errorFromErrno(ENOSPC, QStringLiteral("write"));
+    if (Error e = openForWriting(Op::Append, p, node); e.failed())
+        return e;
     if (!node)
         node = &create(p, false, Attribute::Normal);
     node->data += data;

@@ -89,6 +89,9 @@ private:
 
     // Counts the call and answers the fault planned for it, if any.
     Error fault(Op op, const QString& operation);
+    // The checks every write to the file at p (normalised) starts with: an injected fault, a
+    // missing folder, a folder in the way, a full disk. node: the file, or null when absent.
+    Error openForWriting(Op op, const QString& p, Node*& node);
     // The error of errno err for path, told apart as the real file system does (53 or 76).
     Error failure(int err, const QString& operation, const QString& path) const;
     const Node* find(const QString& path) const;
