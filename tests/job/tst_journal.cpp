@@ -90,6 +90,8 @@ private Q_SLOTS:
                                          << "x.mp3";
         QTest::newRow("quotes") << "/m/"
                                 << "say \"hi\".txt";
+        QTest::newRow("quote in folder") << "/m/a \"b\"/"
+                                         << "c";
         QTest::newRow("doubled quotes") << "/m/"
                                         << "a\"\"b";
         QTest::newRow("quote last") << "/m/"
@@ -119,7 +121,11 @@ private Q_SLOTS:
         JobList list;
         addRow(list, folder, name, name + QStringLiteral("X"), true);
         addRow(list, QStringLiteral("/m/"), QStringLiteral("plain"), QStringLiteral("Plain"), true);
+        // The journal written ahead holds the same records as the one the pass ends with.
+        QVERIFY(journal.beginPass(list).ok());
+        const QByteArray pending = readFile(journal.pendingPath());
         QVERIFY(journal.backup(list).ok());
+        QCOMPARE(readFile(journal.path()), pending);
 
         JournalContents contents;
         QVERIFY(journal.read(contents).ok());

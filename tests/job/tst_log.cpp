@@ -111,10 +111,12 @@ private Q_SLOTS:
         JobList list;
         addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
         addRow(list, QStringLiteral("/m/"), QStringLiteral("b"), QStringLiteral("b"));
+        addRow(list, QStringLiteral("/Über/"), QStringLiteral("日本 ß"), QStringLiteral("日本 SS"));
         const QStringList lines = linesOf(JobLog::block(list, options, kGerman, kNow));
-        QCOMPARE(lines.mid(6, 5),
-            (QStringList { QStringLiteral("/m/a --> /m/A"), QStringLiteral("/m/b --> /m/b"), QString(),
-                QStringLiteral(" 2 file(s) were modified"), kRule }));
+        QCOMPARE(lines.mid(6, 6),
+            (QStringList { QStringLiteral("/m/a --> /m/A"), QStringLiteral("/m/b --> /m/b"),
+                QStringLiteral("/Über/日本 ß --> /Über/日本 SS"), QString(),
+                QStringLiteral(" 3 file(s) were modified"), kRule }));
     }
 
     void replacePairsWithTokens()

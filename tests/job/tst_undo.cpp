@@ -248,6 +248,31 @@ private Q_SLOTS:
         QVERIFY(!tree.journal.exists());
     }
 
+    // Every rename this program makes stays in one folder: a journal line that would move an
+    // entry to another folder (written by hand) is refused and kept, the others restored.
+    void recordAcrossFoldersRefused()
+    {
+        RenamedTree tree;
+        tree.renamed(QStringLiteral("one"), QStringLiteral("ONE"));
+        const QString stray = makeFile(tree.folder(QStringLiteral("B/")) + QStringLiteral("stray"), "s");
+        const JournalRecord across { tree.folder() + QStringLiteral("moved"), stray };
+        const JournalRecord good { tree.list[0].oldFullPath(), tree.list[0].newFullPath() };
+        QVERIFY(tree.journal.keepOnly({ good, across }, false).ok());
+
+        PosixFileSystem fs;
+        ScriptedMessenger messenger;
+        const UndoResult result = JobUndo(tree.journal, fs, messenger).runUnattended();
+        QCOMPARE(result.restored, 1);
+        QCOMPARE(result.failures.size(), size_t(1));
+        QCOMPARE(result.failures[0].error.number, ErrorNumber::BadFileName);
+        QVERIFY(QFileInfo::exists(stray));
+        QVERIFY(!QFileInfo::exists(across.oldPath));
+        QVERIFY(tree.hasOld(0));
+        JournalContents left;
+        QVERIFY(tree.journal.read(left).ok());
+        QCOMPARE(left.records, std::vector<JournalRecord> { across });
+    }
+
     // The journal of a pass that was killed holds every rename it meant to do. Only the entries
     // it did rename are restored; the others are passed over without a word and left exactly
     // as they are, and the journal of an earlier job does not stand in for it.

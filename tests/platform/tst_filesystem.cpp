@@ -131,6 +131,62 @@ private Q_SLOTS:
             ErrorNumber::PathNotFound);
     }
 
+    // Renames through an open folder reach that folder even after it moved; once it is removed
+    // its entries are error 76, a missing entry in it 53; names that are not names, 52.
+    void renameInOpenFolder()
+    {
+        QTemporaryDir dir;
+        const QString folder = dir.filePath(QStringLiteral("f"));
+        makeFile(folder + QStringLiteral("/a"), "A");
+        PosixFileSystem fs;
+        std::unique_ptr<FolderHandle> handle;
+        QVERIFY(fs.openFolder(folder + u'/', handle).ok());
+        QVERIFY(fs.renameIn(*handle, QStringLiteral("a"), QStringLiteral("b")).ok());
+        QCOMPARE(namesIn(folder), QStringList { QStringLiteral("b") });
+
+        QVERIFY(QDir(dir.path()).rename(QStringLiteral("f"), QStringLiteral("moved")));
+        QVERIFY(fs.renameIn(*handle, QStringLiteral("b"), QStringLiteral("c")).ok());
+        QCOMPARE(namesIn(dir.filePath(QStringLiteral("moved"))), QStringList { QStringLiteral("c") });
+        QCOMPARE(fs.renameIn(*handle, QStringLiteral("none"), QStringLiteral("d")).number,
+            ErrorNumber::FileNotFound);
+        for (const QString& bad : { QString(), QStringLiteral(".."), QStringLiteral("x/y") })
+            QCOMPARE(fs.renameIn(*handle, QStringLiteral("c"), bad).number, ErrorNumber::BadFileName);
+
+        QVERIFY(QDir(dir.filePath(QStringLiteral("moved"))).removeRecursively());
+        QCOMPARE(
+            fs.renameIn(*handle, QStringLiteral("c"), QStringLiteral("d")).number, ErrorNumber::PathNotFound);
+        std::unique_ptr<FolderHandle> none;
+        QCOMPARE(fs.openFolder(folder, none).number, ErrorNumber::PathNotFound);
+    }
+
+    // FolderRenames opens each run of one folder once, follows the folder changes, and tries a
+    // folder that could not be opened again at the next rename.
+    void folderRenames()
+    {
+        QTemporaryDir dir;
+        const QString one = dir.filePath(QStringLiteral("one/"));
+        const QString two = dir.filePath(QStringLiteral("two/"));
+        for (const QString& name : { QStringLiteral("a"), QStringLiteral("b") }) {
+            makeFile(one + name);
+            makeFile(two + name);
+        }
+        PosixFileSystem fs;
+        FolderRenames renames(fs);
+        QVERIFY(renames.rename(one, QStringLiteral("a"), QStringLiteral("A")).ok());
+        QVERIFY(renames.rename(two, QStringLiteral("a"), QStringLiteral("A")).ok());
+        QVERIFY(renames.rename(one, QStringLiteral("b"), QStringLiteral("B")).ok());
+        QVERIFY(renames.rename(two, QStringLiteral("b"), QStringLiteral("B")).ok());
+        QCOMPARE(namesIn(one), QStringList({ QStringLiteral("A"), QStringLiteral("B") }));
+        QCOMPARE(namesIn(two), QStringList({ QStringLiteral("A"), QStringLiteral("B") }));
+
+        const QString later = dir.filePath(QStringLiteral("later/"));
+        QCOMPARE(renames.rename(later, QStringLiteral("x"), QStringLiteral("y")).number,
+            ErrorNumber::PathNotFound);
+        makeFile(later + QStringLiteral("x"));
+        QVERIFY(renames.rename(later, QStringLiteral("x"), QStringLiteral("y")).ok());
+        QCOMPARE(namesIn(later), QStringList { QStringLiteral("y") });
+    }
+
     // A name that is not valid UTF-8 is listed but can never be renamed: its text would name
     // some other entry.
     void nameThatIsNotUtf8()
@@ -265,6 +321,46 @@ private Q_SLOTS:
         QCOMPARE(attributes.value(QStringLiteral(".cache")), Attribute::Hidden | Attribute::Directory);
         QCOMPARE(attributes.value(QStringLiteral(".pipe")), Attribute::Hidden | Attribute::System);
         QCOMPARE(attributes.value(QStringLiteral("link")), Attribute::Normal);
+    }
+
+    // The details a listing carries are those entryInfo() reads of the same entry; a name that
+    // cannot be given back to the kernel comes without them.
+    void listCarriesDetails()
+    {
+        QTemporaryDir dir;
+        const QString conf = makeFile(dir.filePath(QStringLiteral(".conf")), "12345");
+        QFile f(conf);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(
+            f.setFileTime(QDateTime(QDate(2021, 3, 4), QTime(5, 6, 7)), QFileDevice::FileModificationTime));
+        f.close();
+        const QString locked = makeFile(dir.filePath(QStringLiteral("locked")), "x");
+        QVERIFY(QFile::setPermissions(locked, QFileDevice::ReadOwner));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("pipe"))).constData(), 0644), 0);
+        QVERIFY(QFile::link(dir.filePath(QStringLiteral("sub")), dir.filePath(QStringLiteral("link"))));
+        RawNamedFile bad(dir.path(), "bad\xff.txt");
+        QVERIFY(bad.created());
+
+        PosixFileSystem fs;
+        int listed = 0;
+        fs.list(dir.path(), QString(), -1, [&](const ListedEntry& e) {
+            ++listed;
+            if (e.name.startsWith(QStringLiteral("bad"))) {
+                [&] { QVERIFY(!e.detailed); }();
+                return true;
+            }
+            EntryInfo info;
+            [&] {
+                QVERIFY2(e.detailed, qPrintable(e.name));
+                QVERIFY(fs.entryInfo(dir.filePath(e.name), info).ok());
+                QCOMPARE(e.size, info.size);
+                QCOMPARE(e.modifiedSecs, info.modified.toSecsSinceEpoch());
+                QCOMPARE(e.attributes, info.attributes);
+            }();
+            return true;
+        });
+        QCOMPARE(listed, 6);
     }
 
     void listStopsWhenAsked()
