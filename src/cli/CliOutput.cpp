@@ -1,6 +1,7 @@
 #include "cli/CliOutput.h"
 
 #include "job/JobList.h"
+#include "platform/PathText.h"
 
 namespace {
 
@@ -88,13 +89,13 @@ void RecordWriter::add(const JobItem& r)
                         .toUtf8();
         break;
     case CliArguments::Format::Text:
-        m_buffer += r.path.toUtf8();
-        m_buffer += r.originalName.toUtf8();
+        m_buffer += m_folders.of(r.path);
+        appendUtf8(m_buffer, r.originalName);
         m_buffer += " -> ";
-        m_buffer += r.newName.toUtf8();
+        appendUtf8(m_buffer, r.newName);
         if (!r.remarks.isEmpty()) {
             m_buffer += "  [";
-            m_buffer += r.remarks.toUtf8();
+            appendUtf8(m_buffer, r.remarks);
             m_buffer += ']';
         }
         m_buffer += '\n';

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cli/CliArguments.h"
+#include "platform/PathText.h"
 
 #include <QByteArray>
 #include <QString>
@@ -39,6 +40,7 @@ private:
     CliArguments::Format m_format;
     std::FILE* m_out;
     QByteArray m_buffer;
+    FolderBytes m_folders;
     qsizetype m_count = 0;
     bool m_finished = false;
 };

@@ -165,8 +165,8 @@ void JobDriver::press()
     } else {
         m_list.selectAll(true);
         // Written ahead: every rename of the pass is durable before the first one is done.
-        if (m_state.undoEnabled && !m_state.chksimulate && !m_list.isEmpty())
-            UndoJournal(m_fs, m_dataFolder).beginPass(m_list, m_messenger);
+        m_wroteAhead = m_state.undoEnabled && !m_state.chksimulate && !m_list.isEmpty()
+            && UndoJournal(m_fs, m_dataFolder).beginPass(m_list, m_messenger);
         m_renamer.GrandFinale();
     }
     const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
@@ -262,7 +262,9 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
 
     if (m_state.undoEnabled && !m_state.chksimulate) {
         m_view.doing(QStringLiteral("Backup in progress..."));
-        const bool exists = UndoJournal(m_fs, m_dataFolder).backup(m_list, m_messenger);
+        UndoJournal journal(m_fs, m_dataFolder);
+        const bool exists
+            = m_wroteAhead ? journal.endPass(m_list, m_messenger) : journal.backup(m_list, m_messenger);
         if (m_hooks.undoAvailable)
             m_hooks.undoAvailable(exists);
     }

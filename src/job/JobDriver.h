@@ -125,6 +125,7 @@ private:
     Phase m_phase = Phase::Listed;
     bool m_nameEditing = false;
     bool m_blockedByOtherJob = false;
+    bool m_wroteAhead = false; // this renaming pass's journal was written ahead
     int m_changed = 0;
     QString m_resultText;
     JobSummary m_summary;

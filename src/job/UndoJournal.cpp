@@ -197,6 +197,24 @@ bool UndoJournal::backup(const JobList& list, Messenger& messenger)
     return exists();
 }
 
+Error UndoJournal::endPass(const JobList& list)
+{
+    const bool all = !list.isEmpty()
+        && std::all_of(
+            list.rows().cbegin(), list.rows().cend(), [](const JobItem& row) { return row.selected; });
+    if (all && interrupted() && m_fs.rename(pendingPath(), m_path).ok())
+        return {};
+    return backup(list);
+}
+
+bool UndoJournal::endPass(const JobList& list, Messenger& messenger)
+{
+    const Error error = endPass(list);
+    if (error.failed())
+        messenger.show(failureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+    return exists();
+}
+
 QString UndoJournal::failureText(const Error& error) const
 {
     QString text = QStringLiteral("The undo journal could not be written:") + kCrLf + m_path;

@@ -91,6 +91,12 @@ public:
     // whether the journal exists afterwards: the enabled state of the undo command.
     bool backup(const JobList& list, Messenger& messenger);
 
+    // backup() at the end of a pass whose beginPass() succeeded: when the pass renamed every row
+    // of list (all selected), the pending journal already holds exactly the journal's bytes and
+    // takes its place by a rename; otherwise, or when that rename fails, as backup().
+    Error endPass(const JobList& list);
+    bool endPass(const JobList& list, Messenger& messenger);
+
     // The message for a journal that could not be written: this job cannot be undone.
     QString failureText(const Error& error) const;
 

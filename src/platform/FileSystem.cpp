@@ -7,6 +7,7 @@
 #include <QLockFile>
 #include <QSaveFile>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <ctime>
@@ -194,9 +195,22 @@ int renameNoReplaceAt(int dirfd, const char* from, const char* to)
 #endif
 }
 
+// isAcceptableName() and encodePath() in one pass, without a conversion of its own for names in
+// plain ASCII.
 bool encodeName(const QString& name, QByteArray& bytes)
 {
-    return isAcceptableName(name) && encodePath(name, bytes);
+    const qsizetype n = name.size();
+    const QChar* units = name.constData();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = units[i].unicode() < 0x80 && units[i] != u'/' && units[i] != u'\0';
+    if (!ascii || name == QLatin1String(".") || name == QLatin1String("..") || n == 0)
+        return isAcceptableName(name) && encodePath(name, bytes);
+    bytes.resize(n);
+    char* to = bytes.data();
+    for (qsizetype i = 0; i < n; ++i)
+        to[i] = static_cast<char>(units[i].unicode());
+    return true;
 }
 
 } // namespace
@@ -408,7 +422,10 @@ Error PosixFileSystem::list(const QString& folder, const QString& pattern, int a
         listed.attributes = attributesOf(nameBytes, mode);
         if (!inAttributeSet(listed.attributes, attributeSet))
             continue;
-        listed.name = QFile::decodeName(nameBytes);
+        // Names in plain ASCII need no decoding of their own.
+        listed.name = std::all_of(nameBytes.cbegin(), nameBytes.cend(), [](char c) { return c > 0; })
+            ? QString::fromLatin1(nameBytes)
+            : QFile::decodeName(nameBytes);
         if (!matcher.matches(listed.name))
             continue;
         // A name that does not survive the trip back to bytes gets no details here: its own

@@ -13,6 +13,12 @@ enum class Mapping { Upper, Lower, Title };
 
 char32_t mapped(char32_t c, Mapping mapping)
 {
+    // Plain ASCII first: most names are, and the tables are not needed for them.
+    if (c < 0x80) {
+        if (mapping == Mapping::Lower)
+            return c >= U'A' && c <= U'Z' ? c + 32 : c;
+        return c >= U'a' && c <= U'z' ? c - 32 : c;
+    }
     // Qt leaves a character alone wherever its full mapping is longer than one character, even
     // where the simple mapping has one: capital dotted I lowers to i, and a Greek small letter
     // with ypogegrammeni raises to its title-case form (ᾳ to ᾼ).
@@ -29,23 +35,49 @@ char32_t mapped(char32_t c, Mapping mapping)
     return c;
 }
 
-void append(QString& out, char32_t c)
-{
-    if (QChar::requiresSurrogates(c)) {
-        out += QChar(QChar::highSurrogate(c));
-        out += QChar(QChar::lowSurrogate(c));
-    } else {
-        out += QChar(static_cast<char16_t>(c));
+// Builds a text character by character straight into its buffer, sized for the usual case
+// of as many units out as in.
+class Writer {
+public:
+    explicit Writer(qsizetype units)
+        : m_out(units, Qt::Uninitialized)
+        , m_data(m_out.data())
+    {
     }
-}
+
+    void put(char32_t c)
+    {
+        const bool pair = QChar::requiresSurrogates(c);
+        if (m_at + (pair ? 2 : 1) > m_out.size()) {
+            m_out.resize(2 * m_out.size() + 2);
+            m_data = m_out.data();
+        }
+        if (pair) {
+            m_data[m_at++] = QChar(QChar::highSurrogate(c));
+            m_data[m_at++] = QChar(QChar::lowSurrogate(c));
+        } else {
+            m_data[m_at++] = QChar(static_cast<char16_t>(c));
+        }
+    }
+
+    QString take()
+    {
+        m_out.truncate(m_at);
+        return std::move(m_out);
+    }
+
+private:
+    QString m_out;
+    QChar* m_data;
+    qsizetype m_at = 0;
+};
 
 QString mapAll(const QString& text, Mapping mapping)
 {
-    QString out;
-    out.reserve(text.size());
+    Writer out(text.size());
     for (qsizetype i = 0; i < text.size(); i += Characters::unitsAt(text, i))
-        append(out, mapped(Characters::codePointAt(text, i), mapping));
-    return out;
+        out.put(mapped(Characters::codePointAt(text, i), mapping));
+    return out.take();
 }
 
 // text with every character for which raise(isFirst, previousCodePoint) holds in its capital
@@ -54,15 +86,14 @@ QString mapAll(const QString& text, Mapping mapping)
 // given, never a character already raised.
 template <typename Raise> QString raiseWhere(const QString& text, Raise raise)
 {
-    QString out;
-    out.reserve(text.size());
+    Writer out(text.size());
     char32_t previous = 0;
     for (qsizetype i = 0; i < text.size(); i += Characters::unitsAt(text, i)) {
         const char32_t c = Characters::codePointAt(text, i);
-        append(out, raise(i == 0, previous) ? mapped(c, Mapping::Title) : c);
+        out.put(raise(i == 0, previous) ? mapped(c, Mapping::Title) : c);
         previous = c;
     }
-    return out;
+    return out.take();
 }
 
 }
@@ -87,8 +118,13 @@ QString filecase(const QString& stem, int optcase)
 CapsAfter::CapsAfter(const QStringList& caps)
 {
     for (const QString& entry : caps) {
-        if (!entry.isEmpty() && Characters::unitsAt(entry, 0) == entry.size())
-            m_chars.push_back(Characters::codePointAt(entry, 0));
+        if (entry.isEmpty() || Characters::unitsAt(entry, 0) != entry.size())
+            continue;
+        const char32_t c = Characters::codePointAt(entry, 0);
+        if (c < 128)
+            m_ascii[c / 64] |= quint64(1) << (c % 64);
+        else
+            m_chars.push_back(c);
     }
 }
 

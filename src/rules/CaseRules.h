@@ -27,11 +27,14 @@ public:
     explicit CapsAfter(const QStringList& caps);
     bool contains(char32_t c) const
     {
+        if (c < 128)
+            return (m_ascii[c / 64] >> (c % 64)) & 1;
         return std::find(m_chars.cbegin(), m_chars.cend(), c) != m_chars.cend();
     }
 
 private:
-    std::vector<char32_t> m_chars;
+    quint64 m_ascii[2] = { 0, 0 }; // the ASCII ones, one bit each
+    std::vector<char32_t> m_chars; // the others
 };
 
 // The stem with its first character, and every character whose predecessor in the stem as

@@ -6,6 +6,9 @@
 #include "rules/Characters.h"
 #include "settings/Options.h"
 
+#include <algorithm>
+#include <array>
+
 namespace CleanupRules {
 
 namespace {
@@ -106,6 +109,17 @@ QString chkIllegal(const QString& final, const QString& source, const Options& o
     static const char16_t illegal[] = { u'\\', u'/', u':', u'*', u'|', u'"', u'<', u'>', u'?' };
 
     const QString cut = final.left(Characters::unitsOfFirst(final, maxNameLength));
+    // The illegal characters are all ASCII: one bit each.
+    static const std::array<quint64, 2> mask = [] {
+        std::array<quint64, 2> bits { 0, 0 };
+        for (const char16_t c : illegal)
+            bits[c / 64] |= quint64(1) << (c % 64);
+        return bits;
+    }();
+    const auto isIllegal
+        = [](QChar c) { return c.unicode() < 128 && ((mask[c.unicode() / 64] >> (c.unicode() % 64)) & 1); };
+    if (std::none_of(cut.cbegin(), cut.cend(), isIllegal))
+        return cut;
     QString replaced = cut;
     const QString& with = options.txtIllegal();
     for (const char16_t c : illegal)

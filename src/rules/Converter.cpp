@@ -49,7 +49,7 @@ QString shieldPercents(QString stem)
 QString Converter::replaceAnchor(const QString& stem, const QString& originalStem)
 {
     static const QString anchor = QStringLiteral("%f");
-    if (!stem.contains(anchor))
+    if (!stem.contains(u'%') || !stem.contains(anchor))
         return stem;
     QString out;
     qsizetype from = 0;
@@ -77,8 +77,8 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     // A "%f" that the old name itself holds is text, not an anchor: from the prefix on, its "%"
     // is held as a noncharacter and given back after the anchors are replaced, so that
     // "50%fat.txt" does not become "5050%fatat.txt". The rules before see the "%" itself.
-    const bool shield
-        = stem.contains(QLatin1String("%f"), Qt::CaseInsensitive) && !fName.contains(kShieldedPercent);
+    const bool shield = stem.contains(u'%') && stem.contains(QLatin1String("%f"), Qt::CaseInsensitive)
+        && !fName.contains(kShieldedPercent);
 
     stem = removeDigitsAndReplace(stem);
     if (!numberInSeries(stem, dchange)) {

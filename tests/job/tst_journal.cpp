@@ -82,6 +82,34 @@ private Q_SLOTS:
 
     // Every name a Linux file system allows survives writing and reading, and the record
     // after it is still read in step.
+    // The end of a pass leaves the journal of the renamed rows alone, whether every row was
+    // renamed (the journal written ahead is taken as it is) or some failed.
+    void endPass_data()
+    {
+        QTest::addColumn<bool>("allRenamed");
+        QTest::newRow("every row renamed") << true;
+        QTest::newRow("a row failed") << false;
+    }
+    void endPass()
+    {
+        QFETCH(bool, allRenamed);
+        QTemporaryDir data;
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
+        makeFile(journal.path(), "\"/old\",\"/job\"\r\n");
+        JobList list;
+        addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"), true);
+        addRow(list, QStringLiteral("/m/"), QStringLiteral("b\""), QStringLiteral("B\""), true);
+        QVERIFY(journal.beginPass(list).ok());
+        list[1].selected = allRenamed;
+        QVERIFY(journal.endPass(list).ok());
+        QVERIFY(!QFileInfo::exists(journal.pendingPath()));
+        const QByteArray expected = allRenamed
+            ? QByteArray("\"/m/a\",\"/m/A\"\r\n\"/m/b\"\"\",\"/m/B\"\"\"\r\n")
+            : QByteArray("\"/m/a\",\"/m/A\"\r\n");
+        QCOMPARE(readFile(journal.path()), expected);
+    }
+
     void roundTrip_data()
     {
         QTest::addColumn<QString>("folder");

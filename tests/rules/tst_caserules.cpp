@@ -118,6 +118,7 @@ private Q_SLOTS:
         QTest::newRow("digraph takes title case") << "ǆ-ǆ" << defaults << "ǅ-ǅ";
         QTest::newRow("dotless i") << "ı-ı" << defaults << "I-I";
         QTest::newRow("accented letters") << "élan-été" << defaults << "Élan-Été";
+        QTest::newRow("entry beyond ASCII") << "aébé" << QStringList { QStringLiteral("é") } << "AéBé";
         QTest::newRow("entry beyond 16 bits") << "a𐐨b" << QStringList { QStringLiteral("𐐨") } << "A𐐨B";
         QTest::newRow("letter beyond 16 bits") << "𐐨-𐐩" << defaults << "𐐀-𐐁";
         QTest::newRow("500 characters")
