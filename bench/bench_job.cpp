@@ -166,7 +166,7 @@ public:
         else if (text == QLatin1String("Updating View..."))
             mark("details");
         else if (text.startsWith(QLatin1String("'Smart Weed'")))
-            mark(m_previewDone ? "renames (journal ahead, renames)" : "preview");
+            mark(m_previewDone ? "journal written ahead" : "preview");
         else if (text == QLatin1String("Backup in progress..."))
             mark("journal");
         else if (text == QLatin1String("Creating log file..."))
@@ -175,6 +175,13 @@ public:
             mark(m_previewDone ? "summary and records" : "preview end");
             m_previewDone = true;
         }
+    }
+
+    // The renaming pass sets its progress range once the journal is written ahead.
+    void setProgressMaximum(int) override
+    {
+        if (m_previewDone && !m_marks.empty() && std::strcmp(m_marks.back().phase, "journal written ahead") == 0)
+            mark("renames");
     }
 
     void mark(const char* phase)

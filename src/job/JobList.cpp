@@ -31,10 +31,9 @@ bool JobList::append(const QString& name, const QString& folder)
 {
     if (isFull())
         return false;
-    JobItem item;
+    JobItem& item = m_rows.emplace_back();
     item.originalName = name;
     item.path = folder;
-    m_rows.push_back(std::move(item));
     return true;
 }
 

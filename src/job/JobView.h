@@ -44,6 +44,9 @@ public:
 
     bool due()
     {
+        // The clock is read every few calls only: a row takes microseconds, a reading is not free.
+        if (m_started && ++m_calls % kCallsPerReading != 0)
+            return false;
         const auto now = std::chrono::steady_clock::now();
         if (m_started && now - m_last < kInterval)
             return false;
@@ -53,6 +56,8 @@ public:
     }
 
 private:
+    static constexpr unsigned kCallsPerReading = 16;
     bool m_started = false;
+    unsigned m_calls = 0;
     std::chrono::steady_clock::time_point m_last;
 };

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QLockFile>
 #include <QSaveFile>
+#include <QVarLengthArray>
 
 #include <algorithm>
 #include <cerrno>
@@ -195,21 +196,31 @@ int renameNoReplaceAt(int dirfd, const char* from, const char* to)
 #endif
 }
 
+// A name's bytes, ended by a NUL; on the stack for the usual lengths.
+using NameBytes = QVarLengthArray<char, 256>;
+
 // isAcceptableName() and encodePath() in one pass, without a conversion of its own for names in
 // plain ASCII.
-bool encodeName(const QString& name, QByteArray& bytes)
+bool encodeName(const QString& name, NameBytes& bytes)
 {
     const qsizetype n = name.size();
     const QChar* units = name.constData();
     bool ascii = true;
     for (qsizetype i = 0; i < n && ascii; ++i)
         ascii = units[i].unicode() < 0x80 && units[i] != u'/' && units[i] != u'\0';
-    if (!ascii || name == QLatin1String(".") || name == QLatin1String("..") || n == 0)
-        return isAcceptableName(name) && encodePath(name, bytes);
-    bytes.resize(n);
+    if (!ascii || name == QLatin1String(".") || name == QLatin1String("..") || n == 0) {
+        QByteArray encoded;
+        if (!isAcceptableName(name) || !encodePath(name, encoded))
+            return false;
+        bytes.resize(encoded.size() + 1);
+        std::memcpy(bytes.data(), encoded.constData(), static_cast<size_t>(encoded.size()) + 1);
+        return true;
+    }
+    bytes.resize(n + 1);
     char* to = bytes.data();
     for (qsizetype i = 0; i < n; ++i)
         to[i] = static_cast<char>(units[i].unicode());
+    to[n] = '\0';
     return true;
 }
 
@@ -258,19 +269,21 @@ Error PosixFileSystem::renameIn(FolderHandle& folder, const QString& oldName, co
 {
     const QString op = QStringLiteral("rename");
     const int fd = static_cast<PosixFolderHandle&>(folder).fd;
-    QByteArray src, dst;
-    if (!encodeName(oldName, src) || !encodeName(newName, dst))
+    NameBytes srcName, dstName;
+    if (!encodeName(oldName, srcName) || !encodeName(newName, dstName))
         return badName(op);
+    const char* src = srcName.constData();
+    const char* dst = dstName.constData();
 
-    if (renameNoReplaceAt(fd, src.constData(), dst.constData()) == 0)
+    if (renameNoReplaceAt(fd, src, dst) == 0)
         return {};
     int err = errno;
     if (err == EINVAL || err == ENOSYS) {
         // The file system cannot refuse a replacing rename itself: check right before.
         struct stat st;
-        if (::fstatat(fd, dst.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
+        if (::fstatat(fd, dst, &st, AT_SYMLINK_NOFOLLOW) == 0)
             err = EEXIST;
-        else if (::renameat(fd, src.constData(), fd, dst.constData()) == 0)
+        else if (::renameat(fd, src, fd, dst) == 0)
             return {};
         else
             err = errno;
@@ -280,21 +293,22 @@ Error PosixFileSystem::renameIn(FolderHandle& folder, const QString& oldName, co
         // source itself. Go through a unique temporary name in the same folder.
         struct stat a, b;
         // Two hard links of one file are the same entry too, but never a case change of one name.
-        if (::fstatat(fd, src.constData(), &a, AT_SYMLINK_NOFOLLOW) == 0
-            && ::fstatat(fd, dst.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev
-            && a.st_ino == b.st_ino && src != dst && oldName.toCaseFolded() == newName.toCaseFolded()) {
+        if (::fstatat(fd, src, &a, AT_SYMLINK_NOFOLLOW) == 0
+            && ::fstatat(fd, dst, &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev
+            && a.st_ino == b.st_ino && std::strcmp(src, dst) != 0
+            && oldName.toCaseFolded() == newName.toCaseFolded()) {
             for (int i = 0; i < 100; ++i) {
-                const QByteArray tmp
-                    = src + ".tamecase-" + QByteArray::number(::getpid()) + "-" + QByteArray::number(i);
-                if (renameNoReplaceAt(fd, src.constData(), tmp.constData()) != 0) {
+                const QByteArray tmp = QByteArray(src) + ".tamecase-" + QByteArray::number(::getpid()) + "-"
+                    + QByteArray::number(i);
+                if (renameNoReplaceAt(fd, src, tmp.constData()) != 0) {
                     if (errno == EEXIST)
                         continue;
                     return classifyIn(errno, op, fd);
                 }
-                if (renameNoReplaceAt(fd, tmp.constData(), dst.constData()) == 0)
+                if (renameNoReplaceAt(fd, tmp.constData(), dst) == 0)
                     return {};
                 const int second = errno;
-                renameNoReplaceAt(fd, tmp.constData(), src.constData());
+                renameNoReplaceAt(fd, tmp.constData(), src);
                 return classifyIn(second, op, fd);
             }
         }
