@@ -615,19 +615,37 @@ Id3v2Reader::Id3v2Reader(FileSystem& fs)
 {
 }
 
+namespace {
+
+// The header decides how much follows, unless the tag would reach past the file or the cap.
+qint64 tagExtent(const QByteArray& header, qint64 size)
+{
+    const qint64 length = Id3v2Reader::declaredLength(header);
+    return length <= size && length <= Id3v2Reader::kMaxTagSize ? length : 0;
+}
+
+}
+
 bool Id3v2Reader::load(const QString& fileName)
 {
     m_fields = {};
-    // The header decides how much follows, unless the tag would reach past the file or the cap.
-    const auto extent = [](const QByteArray& header, qint64 size) {
-        const qint64 length = declaredLength(header);
-        return length <= size && length <= kMaxTagSize ? length : 0;
-    };
     QByteArray tag;
     qint64 fileSize = 0;
-    if (m_fs.readHead(fileName, kHeaderSize, extent, tag, fileSize).failed())
+    if (m_fs.readHead(fileName, kHeaderSize, tagExtent, tag, fileSize).failed())
         return false;
     return decode(tag, m_fields);
+}
+
+bool Id3v2Reader::loadWithId3v1(const QString& fileName, MP3TagEditor& v1)
+{
+    m_fields = {};
+    QByteArray tag, tail;
+    qint64 fileSize = 0;
+    const bool read
+        = m_fs.readHeadAndTail(fileName, kHeaderSize, tagExtent, tag, MP3TagEditor::kTagSize, tail, fileSize)
+              .ok();
+    v1.LoadTail(tail, read ? fileSize : 0);
+    return read && decode(tag, m_fields);
 }
 
 qint64 Id3v2Reader::declaredLength(const QByteArray& header)

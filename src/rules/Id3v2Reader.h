@@ -5,6 +5,7 @@
 #include <QStringList>
 
 class FileSystem;
+class MP3TagEditor;
 
 // The song information of an ID3v2 tag (versions 2.2, 2.3 and 2.4) at the start of an MP3 file.
 //
@@ -37,6 +38,10 @@ public:
     // True when fileName starts with a sound ID3v2 tag; fields() then holds its texts. False
     // (and empty fields) for a file without one, with an unsound one, or that cannot be read.
     bool load(const QString& fileName);
+
+    // load, reading the file's ID3v1 tag into v1 in the same open, as v1.LoadMP3(fileName)
+    // would: one open for both tags. A file that cannot be read leaves both empty.
+    bool loadWithId3v1(const QString& fileName, MP3TagEditor& v1);
 
     const Fields& fields() const { return m_fields; }
 

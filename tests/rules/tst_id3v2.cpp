@@ -158,8 +158,18 @@ public:
         largestHead = std::max(largestHead, head.size());
         return result;
     }
+    Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
+        int tailCount, QByteArray& tail, qint64& size) override
+    {
+        ++both;
+        const Error result
+            = PosixFileSystem::readHeadAndTail(path, count, extent, head, tailCount, tail, size);
+        largestHead = std::max(largestHead, head.size());
+        return result;
+    }
     int tails = 0;
     int heads = 0;
+    int both = 0; // heads and tails read with one open
     qsizetype largestHead = 0;
 };
 
@@ -360,13 +370,16 @@ private Q_SLOTS:
         for (const bool id3v2 : { true, false }) {
             Rig rig(id3v2, templ);
             QCOMPARE(rig.convert(folder, name), id3v2 ? on : off);
-            QCOMPARE(rig.fs.tails, 1);
+            // One open either way: both tags at once, or the ID3v1 tail alone.
+            QCOMPARE(rig.fs.heads, 0);
             if (id3v2) {
-                QCOMPARE(rig.fs.heads, 1);
+                QCOMPARE(rig.fs.both, 1);
+                QCOMPARE(rig.fs.tails, 0);
                 // Never more than the header, or than the tag the header declares.
                 QVERIFY(rig.fs.largestHead <= std::max<qint64>(Id3v2Reader::kHeaderSize, tagLength));
             } else {
-                QCOMPARE(rig.fs.heads, 0);
+                QCOMPARE(rig.fs.both, 0);
+                QCOMPARE(rig.fs.tails, 1);
             }
             QVERIFY(rig.messenger.shown().empty());
         }
