@@ -626,16 +626,6 @@ qint64 tagExtent(const QByteArray& header, qint64 size)
 
 }
 
-bool Id3v2Reader::load(const QString& fileName)
-{
-    m_fields = {};
-    QByteArray tag;
-    qint64 fileSize = 0;
-    if (m_fs.readHead(fileName, kHeaderSize, tagExtent, tag, fileSize).failed())
-        return false;
-    return decode(tag, m_fields);
-}
-
 bool Id3v2Reader::loadWithId3v1(const QString& fileName, MP3TagEditor& v1)
 {
     m_fields = {};
