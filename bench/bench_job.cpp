@@ -1,31 +1,45 @@
-// A whole job over 32767 files (list, details, preview, rename through the job driver)
-// against a plain readdir + stat + renameat2(RENAME_NOREPLACE) loop over as many files, in the
-// same run. Prints both times and their ratio (aim: at most 1.5).
-#include "job/Gatherer.h"
-#include "job/JobDriver.h"
+// The whole command-line job over 32767 files (tamecase-cli --apply --case first: settings,
+// listing, details, preview, journal, renames, log and the printed records) against the floor:
+// a bare readdir + fstatat + renameat2(RENAME_NOREPLACE) loop doing the same renames. Both run
+// as child processes, in interleaved rounds over fresh folders; the CPU time (user + system) of
+// each comes from wait4(). Prints the median of the rounds' ratios (aim: at most 1.2) and the
+// command line's peak memory (aim: at most 24 MB).
+//
+// Then the same job once more in this process, through the command line's own code with a
+// view that notes when each phase begins, for each phase's share of the job's CPU time.
+//
+// Usage: bench_job [rounds]   (default 7)
+#include "cli/CliArguments.h"
+#include "cli/CliJob.h"
+#include "cli/StderrMessenger.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
-#include "settings/Options.h"
-#include "settings/SettingsStore.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <spawn.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
 #ifndef RENAME_NOREPLACE
 #define RENAME_NOREPLACE (1 << 0)
 #endif
+
+extern char** environ;
 
 namespace {
 
@@ -46,24 +60,26 @@ bool makeFiles(const QByteArray& folder)
     return true;
 }
 
-int countPrefixed(const QByteArray& folder)
+// Entries whose name starts with a capital F: renamed by either job.
+int countRenamed(const QByteArray& folder)
 {
     int n = 0;
     DIR* d = ::opendir(folder.constData());
     if (!d)
         return -1;
     while (dirent* e = ::readdir(d))
-        if (std::strncmp(e->d_name, "x_", 2) == 0)
+        if (e->d_name[0] == 'F')
             ++n;
     ::closedir(d);
     return n;
 }
 
-double plainLoop(const QByteArray& folder)
+// The floor: what any renamer must at least do for this job.
+int floorLoop(const char* folder)
 {
-    QElapsedTimer t;
-    t.start();
-    DIR* d = ::opendir(folder.constData());
+    DIR* d = ::opendir(folder);
+    if (!d)
+        return 1;
     const int fd = ::dirfd(d);
     std::vector<std::string> names;
     names.reserve(kFiles);
@@ -75,80 +91,199 @@ double plainLoop(const QByteArray& folder)
             names.emplace_back(e->d_name);
     }
     for (const std::string& n : names) {
-        const std::string to = "x_" + n;
+        std::string to = n;
+        to[0] = 'F';
         ::syscall(SYS_renameat2, fd, n.c_str(), fd, to.c_str(), RENAME_NOREPLACE);
     }
     ::closedir(d);
-    return static_cast<double>(t.nsecsElapsed()) / 1e9;
+    return 0;
 }
 
-struct JobTimes {
-    double gather = 0, preview = 0, rename = 0; // gather: listing, details and selection
-    double total() const { return gather + preview + rename; }
+struct Usage {
+    double cpuSeconds = 0;
+    long peakKiB = 0;
+    bool ok = false;
 };
 
-JobTimes wholeJob(const QString& folder, const QString& storeFolder)
+double seconds(const timeval& t)
 {
-    PosixFileSystem fs;
-    SettingsStore store(fs, storeFolder);
-    Options options(&store);
-    options.loadStartupValues();
-    options.optcase.set(4); // names keep their case: "x_" + the old name
-    options.chkCapAfter.set(0);
-    options.txtPrefix.set(QStringLiteral("x_"));
-    ScriptedMessenger messenger;
-    NullJobView view;
-    JobList list;
-    JobState state;
-    state.undoEnabled = true;
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+}
 
-    JobTimes times;
-    QElapsedTimer t;
-    auto lap = [&t] { return static_cast<double>(t.nsecsElapsed()) / 1e9; };
-    t.start();
-    Gatherer gatherer(options, fs, messenger, view, list);
-    gatherer.setAskToBegin(false);
-    // As "&Display Files" gathers: the listing, then the details and the selection.
-    gatherer.displayFiles(folder, QStringLiteral("*.*"), QLocale::system());
-    times.gather = lap();
-    t.restart();
-    JobDriver driver(options, store, fs, messenger, view, list, state);
-    driver.press();
-    times.preview = lap();
-    t.restart();
-    driver.press();
-    times.rename = lap();
-    if (!messenger.shown().empty())
-        std::fprintf(stderr, "unexpected message: %s\n", qPrintable(messenger.shown().front().text));
-    return times;
+// Runs argv with its output thrown away; the child's CPU time and peak memory.
+Usage runChild(const std::vector<std::string>& args)
+{
+    std::vector<char*> argv;
+    for (const std::string& a : args)
+        argv.push_back(const_cast<char*>(a.c_str()));
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    Usage usage;
+    if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0) {
+        int status = 0;
+        struct rusage ru;
+        if (::wait4(pid, &status, 0, &ru) == pid) {
+            usage.cpuSeconds = seconds(ru.ru_utime) + seconds(ru.ru_stime);
+            usage.peakKiB = ru.ru_maxrss;
+            usage.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        }
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    return usage;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double processCpu()
+{
+    timespec t;
+    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// A view that shows nothing and notes the CPU time at which each phase of the job begins, as
+// the job tells its view what it is doing.
+class PhaseView : public NullJobView {
+public:
+    struct Mark {
+        const char* phase;
+        double at;
+    };
+
+    void doing(const QString& text) override
+    {
+        if (text.startsWith(QLatin1String("Seeking ")))
+            mark("listing");
+        else if (text == QLatin1String("Updating View..."))
+            mark("details");
+        else if (text.startsWith(QLatin1String("'Smart Weed'")))
+            mark(m_previewDone ? "renames (journal ahead, renames)" : "preview");
+        else if (text == QLatin1String("Backup in progress..."))
+            mark("journal");
+        else if (text == QLatin1String("Creating log file..."))
+            mark("log");
+        else if (text == QLatin1String("Job Complete")) {
+            mark(m_previewDone ? "summary and records" : "preview end");
+            m_previewDone = true;
+        }
+    }
+
+    void mark(const char* phase)
+    {
+        if (m_marks.empty() || std::strcmp(m_marks.back().phase, phase) != 0)
+            m_marks.push_back({ phase, processCpu() });
+    }
+    const std::vector<Mark>& marks() const { return m_marks; }
+
+private:
+    std::vector<Mark> m_marks;
+    bool m_previewDone = false;
+};
+
+void printPhases(const QByteArray& folder)
+{
+    CliArguments args;
+    QString error;
+    if (!args.parse({ QStringLiteral("--apply"), QStringLiteral("--case"), QStringLiteral("first"),
+                        QFile::decodeName(folder) },
+            error)) {
+        std::fprintf(stderr, "%s\n", qPrintable(error));
+        return;
+    }
+    PosixFileSystem fs;
+    StderrMessenger messenger;
+    PhaseView view;
+    std::FILE* devNull = std::fopen("/dev/null", "w");
+    view.mark("start-up");
+    runCliJob(args, fs, messenger, view, devNull, devNull);
+    view.mark("end");
+    std::fclose(devNull);
+
+    const auto& marks = view.marks();
+    const double total = marks.back().at - marks.front().at;
+    std::printf("phases of one job in this process (CPU %.3f s):\n", total);
+    for (size_t i = 0; i + 1 < marks.size(); ++i) {
+        const double span = marks[i + 1].at - marks[i].at;
+        std::printf("  %-34s %6.3f s  %5.1f %%\n", marks[i].phase, span, 100 * span / total);
+    }
 }
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
+    if (argc == 3 && std::strcmp(argv[1], "floor") == 0)
+        return floorLoop(argv[2]);
+
     QCoreApplication app(argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     QTemporaryDir root;
     if (!root.isValid())
         return 1;
-    qputenv("XDG_DATA_HOME", (root.path() + QStringLiteral("/data")).toLocal8Bit());
+    qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QStringLiteral("/data")));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/config")));
     const QByteArray base = QFile::encodeName(root.path());
-    const QByteArray plainFolder = base + "/plain";
-    const QByteArray jobFolder = base + "/job";
-    if (!makeFiles(plainFolder) || !makeFiles(jobFolder)) {
-        std::fprintf(stderr, "cannot create the files\n");
-        return 1;
+    const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
+
+    std::vector<double> ratios, floors, jobs;
+    long peakKiB = 0, floorPeakKiB = 0;
+    for (int r = 0; r < rounds; ++r) {
+        const QByteArray floorFolder = base + "/floor" + QByteArray::number(r);
+        const QByteArray jobFolder = base + "/job" + QByteArray::number(r);
+        if (!makeFiles(floorFolder) || !makeFiles(jobFolder)) {
+            std::fprintf(stderr, "cannot create the files\n");
+            return 1;
+        }
+        const auto runFloor = [&] { return runChild({ self, "floor", floorFolder.toStdString() }); };
+        const auto runJob = [&] {
+            return runChild({ TAMECASE_CLI_PATH, "--apply", "--case", "first", jobFolder.toStdString() });
+        };
+        Usage floorUsage, jobUsage;
+        // Interleaved: each round alternates which goes first.
+        if (r % 2 == 0) {
+            floorUsage = runFloor();
+            jobUsage = runJob();
+        } else {
+            jobUsage = runJob();
+            floorUsage = runFloor();
+        }
+        const int floorRenamed = countRenamed(floorFolder);
+        const int jobRenamed = countRenamed(jobFolder);
+        if (!floorUsage.ok || !jobUsage.ok || floorRenamed != kFiles || jobRenamed != kFiles) {
+            std::fprintf(stderr, "round %d: a run failed (floor renamed %d, job renamed %d of %d)\n", r,
+                floorRenamed, jobRenamed, kFiles);
+            return 1;
+        }
+        floors.push_back(floorUsage.cpuSeconds);
+        jobs.push_back(jobUsage.cpuSeconds);
+        ratios.push_back(jobUsage.cpuSeconds / floorUsage.cpuSeconds);
+        peakKiB = std::max(peakKiB, jobUsage.peakKiB);
+        floorPeakKiB = std::max(floorPeakKiB, floorUsage.peakKiB);
+        std::printf("round %d: floor %.3f s, job %.3f s, ratio %.2f\n", r + 1, floorUsage.cpuSeconds,
+            jobUsage.cpuSeconds, ratios.back());
+        std::fflush(stdout);
+        QDir(QFile::decodeName(floorFolder)).removeRecursively();
+        QDir(QFile::decodeName(jobFolder)).removeRecursively();
     }
 
-    const double plain = plainLoop(plainFolder);
-    const JobTimes times
-        = wholeJob(QFile::decodeName(jobFolder) + u'/', root.path() + QStringLiteral("/config"));
-    const double job = times.total();
+    std::printf("files:                 %d\n", kFiles);
+    std::printf("floor CPU (median):    %.3f s\n", median(floors));
+    std::printf("job CPU (median):      %.3f s\n", median(jobs));
+    std::printf("job / floor (median of %d rounds): %.2f (aim: at most 1.2)\n", rounds, median(ratios));
+    std::printf("peak memory:           job %.1f MB, floor %.1f MB (aim: job at most 24 MB)\n",
+        static_cast<double>(peakKiB) / 1024, static_cast<double>(floorPeakKiB) / 1024);
 
-    std::printf("files:            %d\n", kFiles);
-    std::printf("plain loop:       %.3f s (%d renamed)\n", plain, countPrefixed(plainFolder));
-    std::printf("job (driver):     %.3f s (%d renamed)\n", job, countPrefixed(jobFolder));
-    std::printf("  gather %.3f, preview %.3f, rename %.3f\n", times.gather, times.preview, times.rename);
-    std::printf("ratio job/plain:  %.2f (aim: at most 1.5)\n", job / plain);
+    const QByteArray phaseFolder = base + "/phases";
+    if (makeFiles(phaseFolder))
+        printPhases(phaseFolder);
     return 0;
 }

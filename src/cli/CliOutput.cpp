@@ -2,9 +2,20 @@
 
 #include "job/JobList.h"
 
-namespace CliOutput {
+namespace {
 
-QString tsvField(const QString& text)
+constexpr qsizetype kBufferSize = 64 * 1024;
+
+} // namespace
+
+RecordWriter::RecordWriter(CliArguments::Format format, std::FILE* out)
+    : m_format(format)
+    , m_out(out)
+{
+    m_buffer.reserve(kBufferSize + 4096);
+}
+
+QString RecordWriter::tsvField(const QString& text)
 {
     QString out;
     out.reserve(text.size());
@@ -21,7 +32,7 @@ QString tsvField(const QString& text)
     return out;
 }
 
-QString jsonString(const QString& text)
+QString RecordWriter::jsonString(const QString& text)
 {
     QString out;
     out.reserve(text.size() + 2);
@@ -60,36 +71,55 @@ QString jsonString(const QString& text)
     return out;
 }
 
-QByteArray records(const std::vector<JobItem>& rows, CliArguments::Format format)
+void RecordWriter::add(const JobItem& r)
 {
-    QString out;
-    switch (format) {
+    switch (m_format) {
     case CliArguments::Format::Tsv:
-        for (const JobItem& r : rows)
-            out += tsvField(r.path) + u'\t' + tsvField(r.originalName) + u'\t' + tsvField(r.newName) + u'\t'
-                + tsvField(r.remarks) + u'\n';
+        m_buffer += QString(tsvField(r.path) + u'\t' + tsvField(r.originalName) + u'\t' + tsvField(r.newName)
+            + u'\t' + tsvField(r.remarks) + u'\n')
+                        .toUtf8();
         break;
     case CliArguments::Format::Json:
-        out += u'[';
-        for (size_t i = 0; i < rows.size(); ++i) {
-            const JobItem& r = rows[i];
-            out += (i == 0 ? QStringLiteral("\n") : QStringLiteral(",\n")) + QStringLiteral("{\"path\":")
-                + jsonString(r.path) + QStringLiteral(",\"original\":") + jsonString(r.originalName)
-                + QStringLiteral(",\"new\":") + jsonString(r.newName) + QStringLiteral(",\"remark\":")
-                + jsonString(r.remarks) + QStringLiteral(",\"mark\":") + QString::number(r.statusMark) + u'}';
-        }
-        out += rows.empty() ? QStringLiteral("]\n") : QStringLiteral("\n]\n");
+        m_buffer += m_count == 0 ? "[\n" : ",\n";
+        m_buffer += QString(QStringLiteral("{\"path\":") + jsonString(r.path)
+            + QStringLiteral(",\"original\":") + jsonString(r.originalName) + QStringLiteral(",\"new\":")
+            + jsonString(r.newName) + QStringLiteral(",\"remark\":") + jsonString(r.remarks)
+            + QStringLiteral(",\"mark\":") + QString::number(r.statusMark) + u'}')
+                        .toUtf8();
         break;
     case CliArguments::Format::Text:
-        for (const JobItem& r : rows) {
-            out += r.oldFullPath() + QStringLiteral(" -> ") + r.newName;
-            if (!r.remarks.isEmpty())
-                out += QStringLiteral("  [") + r.remarks + u']';
-            out += u'\n';
+        m_buffer += r.path.toUtf8();
+        m_buffer += r.originalName.toUtf8();
+        m_buffer += " -> ";
+        m_buffer += r.newName.toUtf8();
+        if (!r.remarks.isEmpty()) {
+            m_buffer += "  [";
+            m_buffer += r.remarks.toUtf8();
+            m_buffer += ']';
         }
+        m_buffer += '\n';
         break;
     }
-    return out.toUtf8();
+    ++m_count;
+    flushIfFull();
 }
 
+void RecordWriter::flushIfFull()
+{
+    if (m_buffer.size() < kBufferSize)
+        return;
+    std::fwrite(m_buffer.constData(), 1, static_cast<size_t>(m_buffer.size()), m_out);
+    m_buffer.resize(0); // keeps the capacity
+}
+
+void RecordWriter::finish()
+{
+    if (m_finished)
+        return;
+    m_finished = true;
+    if (m_format == CliArguments::Format::Json)
+        m_buffer += m_count == 0 ? "[]\n" : "\n]\n";
+    std::fwrite(m_buffer.constData(), 1, static_cast<size_t>(m_buffer.size()), m_out);
+    m_buffer.resize(0); // keeps the capacity
+    std::fflush(m_out);
 }

@@ -5,21 +5,40 @@
 #include <QByteArray>
 #include <QString>
 
-#include <vector>
+#include <cstdio>
 
 struct JobItem;
 
 // The records tamecase-cli prints, one per row in job order.
-namespace CliOutput {
-
+//
 // tsv: PATH<TAB>ORIGINAL<TAB>NEW<TAB>REMARK per line, no header; tab, newline and backslash
 // inside a field written as \t, \n and \\.
 // json: one array of objects with the keys path, original, new, remark (strings) and mark
 // (a number), in that order, one object per line.
 // text: "PATH+ORIGINAL -> NEW", followed by "  [REMARK]" when the row has one.
-QByteArray records(const std::vector<JobItem>& rows, CliArguments::Format format);
+//
+// Records are written as they come, through a buffer of bounded size: printing a job never
+// holds all its text at once.
+class RecordWriter {
+public:
+    RecordWriter(CliArguments::Format format, std::FILE* out);
+    RecordWriter(const RecordWriter&) = delete;
+    RecordWriter& operator=(const RecordWriter&) = delete;
 
-QString tsvField(const QString& text);
-QString jsonString(const QString& text);
+    void add(const JobItem& row);
+    // Ends the output (the closing bracket of json) and writes out what is buffered; only the
+    // first call does anything.
+    void finish();
 
-}
+    static QString tsvField(const QString& text);
+    static QString jsonString(const QString& text);
+
+private:
+    void flushIfFull();
+
+    CliArguments::Format m_format;
+    std::FILE* m_out;
+    QByteArray m_buffer;
+    qsizetype m_count = 0;
+    bool m_finished = false;
+};

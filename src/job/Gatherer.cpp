@@ -49,6 +49,7 @@ int Gatherer::displayFiles(const QString& currentFolder, const QString& pattern,
 
     // One update for the listing, the details and the selection: the list is shown once.
     m_view.beginListUpdate();
+    m_list.reserveAll();
     if (recursive)
         listTree(path, pattern);
     else
@@ -92,9 +93,11 @@ void Gatherer::listFolder(const QString& path, const QString& pattern)
     m_view.beginListUpdate();
     // A listing error (missing folder, unusable pattern) shows nothing of its own: the
     // listing simply ends without rows.
+    ViewPacer pacer;
     m_fs.list(path, pattern, attributeSet, [&](const ListedEntry& entry) {
-        m_view.doing(seeking + path + entry.name);
-        addRow(entry.name, path);
+        if (pacer.due())
+            m_view.doing(seeking + path + entry.name);
+        addRow(entry, path);
         return true;
     });
     m_view.doing(QStringLiteral("Ready"));
@@ -129,16 +132,25 @@ void Gatherer::findrec(const QString& folder, const QString& pattern)
                 m_lstdirs.insert(at, path + entry.name + u'/');
             }
         } else {
-            addRow(entry.name, path);
+            addRow(entry, path);
         }
         return true;
     });
 }
 
-void Gatherer::addRow(const QString& name, const QString& folder)
+void Gatherer::addRow(const ListedEntry& entry, const QString& folder)
 {
     // The listings call this with the folder they list: every row of a folder shares its
     // one string.
-    if (!m_list.append(name, folder))
+    if (!m_list.append(entry.name, folder)) {
         ++m_leftOut;
+        return;
+    }
+    if (entry.detailed) {
+        JobItem& row = m_list.rows().back();
+        row.size = entry.size;
+        row.modifiedSecs = entry.modifiedSecs;
+        row.attributes = entry.attributes;
+        row.details = JobItem::Details::Read;
+    }
 }

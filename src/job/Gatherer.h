@@ -10,6 +10,7 @@ class JobList;
 class JobView;
 class Messenger;
 class Options;
+struct ListedEntry;
 
 // File gathering: turns the current folder into rows of a job list. The plain listing
 // honours Check2 and chkDirs (folders with chkDirs, system entries never); the recursive
@@ -53,7 +54,7 @@ private:
     void askToBeginTree(const QString& folder);
     void listFolder(const QString& path, const QString& pattern);
     void listTree(const QString& path, const QString& pattern);
-    void addRow(const QString& name, const QString& folder);
+    void addRow(const ListedEntry& entry, const QString& folder);
 
     Options& m_options;
     FileSystem& m_fs;

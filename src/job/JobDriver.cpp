@@ -23,7 +23,9 @@ JobDriver::JobDriver(Options& options, SettingsStore& store, FileSystem& fs, Mes
     , m_list(list)
     , m_state(state)
     , m_converter(options, state, fs, messenger,
-          [&view](int count, const QString& name) {
+          [&view, pacer = ViewPacer()](int count, const QString& name) mutable {
+              if (!pacer.due())
+                  return;
               view.setProgress(count);
               view.doing(QStringLiteral("Working on ") + name);
           })

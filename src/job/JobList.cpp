@@ -1,5 +1,8 @@
 #include "job/JobList.h"
 
+#include "job/UpdateView.h"
+#include "platform/FileSystem.h"
+
 #include <algorithm>
 
 QString JobList::columnCaption(int column)
@@ -47,20 +50,38 @@ void JobList::selectAll(bool selected)
         i.selected = selected;
 }
 
+void JobList::setLocale(const QLocale& locale)
+{
+    m_locale = locale;
+    m_modifiedText.clear();
+}
+
+QString JobList::modifiedText(qint64 secs) const
+{
+    if (m_modifiedText.isEmpty() || secs != m_modifiedSecs) {
+        m_modifiedSecs = secs;
+        m_modifiedText = RowDetails::modifiedText(localDateTime(secs), m_locale);
+    }
+    return m_modifiedText;
+}
+
 QString JobList::text(int row, int column) const
 {
     const JobItem& i = m_rows[static_cast<size_t>(row)];
+    const bool detail = column == LastModified || column == Attributes || column == Size;
+    if (detail && i.details != JobItem::Details::Read)
+        return i.details == JobItem::Details::Unavailable ? RowDetails::notAvailable() : QString();
     switch (column) {
     case OriginalName:
         return i.originalName;
     case NewName:
         return i.newName;
     case LastModified:
-        return i.lastModified;
+        return modifiedText(i.modifiedSecs);
     case Attributes:
-        return i.attributes;
+        return RowDetails::attributeText(i.attributes);
     case Size:
-        return i.size;
+        return RowDetails::sizeText(i.size);
     case Path:
         return i.path;
     case Remarks:

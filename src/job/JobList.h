@@ -2,20 +2,28 @@
 
 #include "rules/Converter.h"
 
+#include <QLocale>
 #include <QString>
 
 #include <cstdint>
 #include <vector>
 
-// One row of a job: the seven columns plus the selection and the status mark.
+// One row of a job: the seven columns plus the selection and the status mark. The three
+// detail columns are held as read from the disk; their texts are made only when shown
+// (JobList::text).
 struct JobItem {
+    // Whether the details were read: not yet (the columns are blank), read, or not readable
+    // ("NA").
+    enum class Details : quint8 { Unread, Read, Unavailable };
+
     QString originalName; // "Original Filename": the name as gathered, never changed
     QString newName; // "New Filename"
-    QString lastModified; // "Last Modified"
-    QString attributes; // "Attributes"
-    QString size; // "Size"
     QString path; // "Path": the folder holding the entry, ending with "/"
     QString remarks; // "Remarks"
+    qint64 size = 0; // "Size": the length in bytes
+    qint64 modifiedSecs = 0; // "Last Modified": seconds since the epoch
+    int attributes = 0; // "Attributes": Attribute bits
+    Details details = Details::Unread;
     bool selected = false;
     int statusMark = 0; // 0 none, 1 new name computed, 2 a problem
 
@@ -44,6 +52,8 @@ public:
 
     // Appends a row (name and folder); false when the list already holds MaxRows rows.
     bool append(const QString& name, const QString& folder);
+    // Makes room for rows up to MaxRows at once, so that gathering never moves rows.
+    void reserveAll() { m_rows.reserve(MaxRows); }
 
     // Removes every row whose selected flag is clear, keeping the others in order. Linear.
     void removeUnselected();
@@ -51,10 +61,20 @@ public:
     void selectAll(bool selected = true);
     void clear() { m_rows.clear(); }
 
+    // The text of a cell as the job window shows it; the detail columns are formatted here.
     QString text(int row, int column) const;
 
+    // The locale of the "Last Modified" texts; the system's unless set.
+    void setLocale(const QLocale& locale);
+
 private:
+    QString modifiedText(qint64 secs) const;
+
     std::vector<JobItem> m_rows;
+    QLocale m_locale = QLocale::system();
+    // The last "Last Modified" text made: rows of one folder often share their time.
+    mutable qint64 m_modifiedSecs = 0;
+    mutable QString m_modifiedText;
 };
 
 // The job window's state besides the list; discarded with the window. The pipeline's

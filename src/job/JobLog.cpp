@@ -5,6 +5,7 @@
 #include "platform/LineEnds.h"
 #include "platform/Messenger.h"
 #include "platform/Numbers.h"
+#include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
 #include "settings/Options.h"
 #include "settings/SettingsKeys.h"
@@ -104,33 +105,50 @@ QStringList JobLog::optionTexts(const Options& o)
     return texts;
 }
 
-QStringList JobLog::block(
+QByteArray JobLog::block(
     const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now)
 {
-    QStringList lines;
-    lines << QStringLiteral("Log file created by Tamecase Rel. ") + ProgramInfo::version()
-            + QStringLiteral(" for human tracking of previous jobs");
-    lines << QStringLiteral("Created on ") + locale.toString(now.date(), QLocale::ShortFormat)
-            + QStringLiteral(" at ") + timeText(locale, now.time());
-    lines << QString();
-    lines << QStringLiteral(
-        "Listed below are any Advanced options, if any, which were enabled during this job");
+    QByteArray out;
+    const auto line = [&out](const QString& text) {
+        appendUtf8(out, text);
+        out += "\r\n";
+    };
+    line(QStringLiteral("Log file created by Tamecase Rel. ") + ProgramInfo::version()
+        + QStringLiteral(" for human tracking of previous jobs"));
+    line(QStringLiteral("Created on ") + locale.toString(now.date(), QLocale::ShortFormat)
+        + QStringLiteral(" at ") + timeText(locale, now.time()));
+    line(QString());
+    line(QStringLiteral("Listed below are any Advanced options, if any, which were enabled during this job"));
     const QStringList texts = optionTexts(options);
     if (texts.isEmpty())
-        lines << QStringLiteral("(No advanced options were used)");
+        line(QStringLiteral("(No advanced options were used)"));
     for (qsizetype i = 0; i < texts.size(); ++i)
-        lines << u' ' + QString::number(i + 1) + u' ' + texts[i];
-    lines << QString();
+        line(u' ' + QString::number(i + 1) + u' ' + texts[i]);
+    line(QString());
+
+    // One line per row, written straight into the block: exact in size for ASCII names.
+    qsizetype size = out.size() + 256;
     for (const JobItem& row : list.rows())
-        lines << row.path + row.originalName + QStringLiteral(" --> ") + row.path + row.newName;
-    if (list.isEmpty()) {
-        lines << QStringLiteral("No files were modified");
-    } else {
-        lines << QString();
-        lines << u' ' + QString::number(list.count()) + QStringLiteral(" file(s) were modified");
+        size += 2 * row.path.size() + row.originalName.size() + row.newName.size() + 7;
+    out.reserve(size);
+    FolderBytes folders;
+    for (const JobItem& row : list.rows()) {
+        const QByteArray& folder = folders.of(row.path);
+        out += folder;
+        appendUtf8(out, row.originalName);
+        out += " --> ";
+        out += folder;
+        appendUtf8(out, row.newName);
+        out += "\r\n";
     }
-    lines << QString(80, u'=');
-    return lines;
+    if (list.isEmpty()) {
+        line(QStringLiteral("No files were modified"));
+    } else {
+        line(QString());
+        line(u' ' + QString::number(list.count()) + QStringLiteral(" file(s) were modified"));
+    }
+    line(QString(80, u'='));
+    return out;
 }
 
 bool JobLog::startsAnew(const Options& options, const QLocale& locale) const
@@ -158,7 +176,7 @@ Error JobLog::log(const JobList& list, const Options& options, const QLocale& lo
     const Error folder = m_fs.makeFolder(m_folder);
     if (folder.failed())
         return folder;
-    const QByteArray data = (block(list, options, locale, now).join(kCrLf) + kCrLf).toUtf8();
+    const QByteArray data = block(list, options, locale, now);
     const bool anew = startsAnew(options, locale);
     const Error error = anew ? m_fs.replaceFile(m_path, data) : m_fs.appendFile(m_path, data);
     if (error.ok() && anew && options.Option4 == 1)

@@ -44,8 +44,8 @@ public:
     // The message for a log that could not be written: the job itself is done.
     QString failureText(const Error& error) const;
 
-    // The lines of one block, without line ends.
-    static QStringList block(
+    // One block as it is written: UTF-8, every line ended by CR LF.
+    static QByteArray block(
         const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now);
 
     // The numbered option lines' texts, in order, without their numbers; empty when no

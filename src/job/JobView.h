@@ -2,10 +2,12 @@
 
 #include <QString>
 
+#include <chrono>
+
 // What a job window shows while the job's logic runs. The logic (gathering, the job driver,
 // the pipeline) talks to the window only through this, so that it runs and is tested without
-// one. Implementations must keep per-row calls cheap: the progress calls come once per row and
-// a window repaints at most a few times a second, never redrawing the list per row.
+// one. The logic tells of its rows paced by time (ViewPacer), not row by row; a window
+// repaints at most a few times a second and never redraws the list per row.
 class JobView {
 public:
     virtual ~JobView() = default;
@@ -31,4 +33,26 @@ public:
     void setProgress(int) override { }
     void beginListUpdate() override { }
     void endListUpdate() override { }
+};
+
+// Paces what a pass over many rows tells its view: due() is true at its first call and then
+// again once kInterval has passed since it last was, so that a view hears of a pass a few
+// dozen times a second however many rows it has, and no text is made for rows it never shows.
+class ViewPacer {
+public:
+    static constexpr std::chrono::milliseconds kInterval { 40 };
+
+    bool due()
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (m_started && now - m_last < kInterval)
+            return false;
+        m_started = true;
+        m_last = now;
+        return true;
+    }
+
+private:
+    bool m_started = false;
+    std::chrono::steady_clock::time_point m_last;
 };

@@ -111,10 +111,14 @@ void Renamer::GrandFinale()
     const int limit = killAfter();
     int done = 0;
     killedAt(done, limit);
+    // Rows of one folder follow each other: each folder is opened once.
+    FolderRenames renames(m_fs);
+    ViewPacer pacer;
     for (int i = 0; i < n; ++i) {
         JobItem& row = m_list[i];
-        renameRow(row);
-        m_view.setProgress(i + 1);
+        renameRow(row, renames);
+        if (pacer.due() || i + 1 == n)
+            m_view.setProgress(i + 1);
         if (!m_state.pendingRemark.isEmpty())
             reportFailure(row);
         else
@@ -122,13 +126,11 @@ void Renamer::GrandFinale()
     }
 }
 
-void Renamer::renameRow(const JobItem& row)
+void Renamer::renameRow(const JobItem& row, FolderRenames& renames)
 {
-    const QString from = row.oldFullPath();
-    const QString to = row.newFullPath();
     int memoryRetries = 0;
     for (;;) {
-        Error e = m_fs.rename(from, to);
+        Error e = renames.rename(row.path, row.originalName, row.newName);
         if (e.ok())
             return;
         // A folder on the way that has gone (removed while the job ran) means the entry

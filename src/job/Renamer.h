@@ -7,6 +7,7 @@
 #include <functional>
 
 class FileSystem;
+class FolderRenames;
 class JobList;
 class JobView;
 class Messenger;
@@ -56,7 +57,7 @@ public:
 
 private:
     // One row: the rename with its retries. Leaves the remark in state.pendingRemark.
-    void renameRow(const JobItem& row);
+    void renameRow(const JobItem& row, FolderRenames& renames);
     void busy(bool on);
 
     const Options& m_options;

@@ -4,26 +4,55 @@
 #include "platform/FileSystem.h"
 #include "platform/LineEnds.h"
 #include "platform/Messenger.h"
+#include "platform/PathText.h"
 
 #include <QStringDecoder>
 
+#include <algorithm>
+#include <cstring>
+
 namespace {
 
-// Appends path as one quoted field, its quotes doubled.
-void appendQuoted(QByteArray& out, const QString& path)
+// Appends folder and name as one quoted field, its quotes doubled.
+void appendQuoted(QByteArray& out, const QByteArray& folder, QStringView name)
 {
-    const QByteArray bytes = path.toUtf8();
     out += '"';
-    if (bytes.contains('"')) {
-        for (char c : bytes) {
+    const qsizetype start = out.size();
+    out += folder;
+    appendUtf8(out, name);
+    if (std::memchr(out.constData() + start, '"', static_cast<size_t>(out.size() - start))) {
+        const QByteArray field = out.mid(start);
+        out.truncate(start);
+        for (char c : field) {
             if (c == '"')
                 out += '"';
             out += c;
         }
-    } else {
-        out += bytes;
     }
     out += '"';
+}
+
+// The journal's bytes for the rows of list (only the selected ones with selectedOnly), written
+// straight from the rows.
+QByteArray encodeRows(const JobList& list, bool selectedOnly)
+{
+    qsizetype size = 0;
+    for (const JobItem& row : list.rows())
+        if (row.selected || !selectedOnly)
+            size += 2 * row.path.size() + row.originalName.size() + row.newName.size() + 7;
+    QByteArray out;
+    out.reserve(size + 64);
+    FolderBytes folders;
+    for (const JobItem& row : list.rows()) {
+        if (!row.selected && selectedOnly)
+            continue;
+        const QByteArray& folder = folders.of(row.path);
+        appendQuoted(out, folder, row.originalName);
+        out += ',';
+        appendQuoted(out, folder, row.newName);
+        out += "\r\n";
+    }
+    return out;
 }
 
 // Reads one quoted field at data[i], undoubling its quotes; line counts the line breaks
@@ -111,13 +140,9 @@ QString UndoJournal::busyText()
 
 Error UndoJournal::beginPass(const JobList& list)
 {
-    std::vector<JournalRecord> records;
-    records.reserve(static_cast<size_t>(list.count()));
-    for (const JobItem& row : list.rows())
-        records.push_back({ row.oldFullPath(), row.newFullPath() });
     Error error = m_fs.makeFolder(m_folder);
     if (error.ok())
-        error = m_fs.replaceFile(pendingPath(), encode(records));
+        error = m_fs.replaceFile(pendingPath(), encodeRows(list, false));
     // From here this pass's records stand for the last job, or nothing does.
     if (error.failed()) {
         remove();
@@ -145,16 +170,14 @@ Error UndoJournal::keepOnly(const std::vector<JournalRecord>& records, bool inte
 
 Error UndoJournal::backup(const JobList& list)
 {
-    std::vector<JournalRecord> records;
-    for (const JobItem& row : list.rows())
-        if (row.selected)
-            records.push_back({ row.oldFullPath(), row.newFullPath() });
-    if (records.empty())
+    const bool any = std::any_of(
+        list.rows().cbegin(), list.rows().cend(), [](const JobItem& row) { return row.selected; });
+    if (!any)
         return remove();
 
     Error error = m_fs.makeFolder(m_folder);
     if (error.ok())
-        error = m_fs.replaceFile(m_path, encode(records));
+        error = m_fs.replaceFile(m_path, encodeRows(list, true));
     // The previous job's journal must not stand in for this job's.
     if (error.failed()) {
         remove();
@@ -217,9 +240,9 @@ QByteArray UndoJournal::encode(const std::vector<JournalRecord>& records)
         size += 2 * (r.oldPath.size() + r.newPath.size()) + 7;
     out.reserve(size);
     for (const JournalRecord& r : records) {
-        appendQuoted(out, r.oldPath);
+        appendQuoted(out, QByteArray(), r.oldPath);
         out += ',';
-        appendQuoted(out, r.newPath);
+        appendQuoted(out, QByteArray(), r.newPath);
         out += "\r\n";
     }
     return out;

@@ -67,42 +67,6 @@ QString modifiedText(const QDateTime& modified, const QLocale& locale)
 
 } // namespace RowDetails
 
-namespace {
-
-// modifiedText() for a run of rows: the date text is reused while rows share a day, and the
-// whole text while they share a time (files of one folder often do).
-class ModifiedTexts {
-public:
-    explicit ModifiedTexts(const QLocale& locale)
-        : m_locale(locale)
-    {
-    }
-
-    QString text(const QDateTime& modified)
-    {
-        const QDate date = modified.date();
-        const QTime time = modified.time();
-        if (date == m_date && time == m_time && m_date.isValid())
-            return m_text;
-        if (date != m_date || !m_date.isValid()) {
-            m_date = date;
-            m_dateText = m_locale.toString(date, QLocale::ShortFormat);
-        }
-        m_time = time;
-        m_text = RowDetails::joinDateAndTime(m_dateText, time, m_locale);
-        return m_text;
-    }
-
-private:
-    const QLocale& m_locale;
-    QDate m_date;
-    QTime m_time;
-    QString m_dateText;
-    QString m_text;
-};
-
-} // namespace
-
 QString getatr(FileSystem& fs, const QString& path, Error* error)
 {
     EntryInfo info;
@@ -116,26 +80,29 @@ void UpdateView(JobList& list, FileSystem& fs, JobView& view, const QLocale& loc
 {
     view.doing(QStringLiteral("Updating View..."));
     view.beginListUpdate();
+    list.setLocale(locale);
     const int n = list.count();
     view.setProgressMaximum(n);
-    const QString notAvailable = RowDetails::notAvailable();
-    ModifiedTexts modifiedTexts(locale);
     EntryInfo info;
+    ViewPacer pacer;
     for (int i = 0; i < n; ++i) {
         JobItem& row = list[i];
-        const Error error = fs.entryInfo(row.oldFullPath(), info);
-        if (error.failed()) {
-            row.lastModified = notAvailable;
-            row.attributes = notAvailable;
-            row.size = notAvailable;
-            if (error.number == ErrorNumber::BadFileName)
-                row.remarks = RowDetails::illegalNameRemark();
-            continue;
+        // Rows the listing gave their details need no read of their own.
+        if (row.details != JobItem::Details::Read) {
+            const Error error = fs.entryInfo(row.oldFullPath(), info);
+            if (error.failed()) {
+                row.details = JobItem::Details::Unavailable;
+                if (error.number == ErrorNumber::BadFileName)
+                    row.remarks = RowDetails::illegalNameRemark();
+                continue;
+            }
+            row.size = info.size;
+            row.modifiedSecs = info.modified.toSecsSinceEpoch();
+            row.attributes = info.attributes;
+            row.details = JobItem::Details::Read;
         }
-        row.size = RowDetails::sizeText(info.size);
-        row.lastModified = modifiedTexts.text(info.modified);
-        row.attributes = RowDetails::attributeText(info.attributes);
-        view.setProgress(i + 1);
+        if (pacer.due())
+            view.setProgress(i + 1);
     }
     view.endListUpdate();
     view.doing(QString());

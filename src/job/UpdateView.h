@@ -38,9 +38,11 @@ QString modifiedText(const QDateTime& modified, const QLocale& locale);
 // read, and the failure in *error when error is given.
 QString getatr(FileSystem& fs, const QString& path, Error* error = nullptr);
 
-// Fills "Last Modified", "Attributes" and "Size" of every row from one entryInfo read of
-// "Path" + "Original Filename". A row whose read fails gets "NA" in the three columns and,
-// for error 52, the illegal-name remark; other failures leave "Remarks" as it was. The view is
+// Fills "Last Modified", "Attributes" and "Size" of every row: rows whose details came with the
+// listing keep them, the others get them from one entryInfo read of "Path" + "Original
+// Filename". A row whose read fails gets "NA" in the three columns and, for error 52, the
+// illegal-name remark; other failures leave "Remarks" as it was. The list's texts of "Last
+// Modified" follow locale from now on. The view is
 // told of the row changes once (one beginListUpdate/endListUpdate pair); the progress bar runs
 // from 0 to the row count and is set back to 0 at the end.
 void UpdateView(JobList& list, FileSystem& fs, JobView& view, const QLocale& locale);

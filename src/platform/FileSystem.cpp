@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include <cerrno>
+#include <cstring>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
@@ -21,16 +22,6 @@
 #endif
 
 namespace {
-
-int renameNoReplace(const char* from, const char* to)
-{
-#ifdef SYS_renameat2
-    return static_cast<int>(::syscall(SYS_renameat2, AT_FDCWD, from, AT_FDCWD, to, RENAME_NOREPLACE));
-#else
-    errno = EINVAL;
-    return -1;
-#endif
-}
 
 QString parentOf(const QString& path)
 {
@@ -52,18 +43,22 @@ Error classify(int err, const QString& operation, const QString& path)
     return errorFromErrno(err, operation, folderOnTheWay);
 }
 
-// The local wall-clock time of secs, with its offset from UTC. QDateTime's own local-time
-// conversion calls tzset(), which re-reads the zone file on every call when TZ is unset;
-// localtime_r does not.
-QDateTime localDateTime(time_t secs)
+} // namespace
+
+// QDateTime's own local-time conversion calls tzset(), which re-reads the zone file on every
+// call when TZ is unset; localtime_r does not.
+QDateTime localDateTime(qint64 seconds)
 {
+    const auto secs = static_cast<time_t>(seconds);
     struct tm local;
     if (!::localtime_r(&secs, &local))
-        return QDateTime::fromSecsSinceEpoch(secs);
+        return QDateTime::fromSecsSinceEpoch(seconds);
     return QDateTime(QDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday),
         QTime(local.tm_hour, local.tm_min, local.tm_sec), Qt::OffsetFromUTC,
         static_cast<int>(local.tm_gmtoff));
 }
+
+namespace {
 
 // The numbered error of a failed open, write or commit of file through Qt. err is errno as it
 // stood right after the failure (0 when unknown, which counts as a path or file access error);
@@ -165,25 +160,103 @@ bool matchesPattern(const QString& pattern, const QString& name)
     return FilePattern(pattern).matches(name);
 }
 
-Error PosixFileSystem::rename(const QString& from, const QString& to)
+namespace {
+
+class PosixFolderHandle : public FolderHandle {
+public:
+    explicit PosixFolderHandle(int descriptor)
+        : fd(descriptor)
+    {
+    }
+    ~PosixFolderHandle() override { ::close(fd); }
+    PosixFolderHandle(const PosixFolderHandle&) = delete;
+    PosixFolderHandle& operator=(const PosixFolderHandle&) = delete;
+
+    const int fd;
+};
+
+// ENOENT of an entry in an open folder: the entry is gone (53), or the folder itself was
+// removed (76).
+Error classifyIn(int err, const QString& operation, int dirfd)
+{
+    struct stat st;
+    const bool folderGone = err == ENOENT && (::fstat(dirfd, &st) != 0 || st.st_nlink == 0);
+    return errorFromErrno(err, operation, folderGone);
+}
+
+int renameNoReplaceAt(int dirfd, const char* from, const char* to)
+{
+#ifdef SYS_renameat2
+    return static_cast<int>(::syscall(SYS_renameat2, dirfd, from, dirfd, to, RENAME_NOREPLACE));
+#else
+    errno = EINVAL;
+    return -1;
+#endif
+}
+
+bool encodeName(const QString& name, QByteArray& bytes)
+{
+    return isAcceptableName(name) && encodePath(name, bytes);
+}
+
+} // namespace
+
+Error FileSystem::rename(const QString& from, const QString& to)
+{
+    const qsizetype cut = to.lastIndexOf(u'/');
+    const QString folder = parentOf(from);
+    // A new name holding "/" shows up as a target in another folder: refused like any bad name.
+    if (folder.isEmpty() || QDir::cleanPath(folder) != QDir::cleanPath(to.left(cut + 1)))
+        return makeError(ErrorNumber::BadFileName, QStringLiteral("rename"), QStringLiteral("Bad file name"));
+    std::unique_ptr<FolderHandle> handle;
+    if (Error e = openFolder(folder, handle); e.failed())
+        return e;
+    return renameIn(*handle, withoutTrailingSlashes(from).mid(folder.size()), to.mid(cut + 1));
+}
+
+Error FolderRenames::rename(QStringView folder, const QString& oldName, const QString& newName)
+{
+    if (!m_handle || folder != m_folder) {
+        m_handle.reset();
+        m_folder = folder.toString();
+        if (Error e = m_fs.openFolder(m_folder, m_handle); e.failed())
+            return e;
+    }
+    return m_fs.renameIn(*m_handle, oldName, newName);
+}
+
+Error PosixFileSystem::openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle)
 {
     const QString op = QStringLiteral("rename");
+    QByteArray bytes;
+    if (!encodePath(folder, bytes))
+        return badName(op);
+    const int fd = ::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return errorFromErrno(err, op, err == ENOENT || err == ENOTDIR);
+    }
+    handle = std::make_unique<PosixFolderHandle>(fd);
+    return {};
+}
+
+Error PosixFileSystem::renameIn(FolderHandle& folder, const QString& oldName, const QString& newName)
+{
+    const QString op = QStringLiteral("rename");
+    const int fd = static_cast<PosixFolderHandle&>(folder).fd;
     QByteArray src, dst;
-    const qsizetype cut = to.lastIndexOf(u'/');
-    // A new name holding "/" shows up as a target in another folder: refused like any bad name.
-    if (!encodePath(from, src) || !encodePath(to, dst) || !isAcceptableName(to.mid(cut + 1))
-        || QDir::cleanPath(parentOf(from)) != QDir::cleanPath(to.left(cut + 1)))
+    if (!encodeName(oldName, src) || !encodeName(newName, dst))
         return badName(op);
 
-    if (renameNoReplace(src.constData(), dst.constData()) == 0)
+    if (renameNoReplaceAt(fd, src.constData(), dst.constData()) == 0)
         return {};
     int err = errno;
     if (err == EINVAL || err == ENOSYS) {
         // The file system cannot refuse a replacing rename itself: check right before.
         struct stat st;
-        if (::lstat(dst.constData(), &st) == 0)
+        if (::fstatat(fd, dst.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0)
             err = EEXIST;
-        else if (::rename(src.constData(), dst.constData()) == 0)
+        else if (::renameat(fd, src.constData(), fd, dst.constData()) == 0)
             return {};
         else
             err = errno;
@@ -193,26 +266,27 @@ Error PosixFileSystem::rename(const QString& from, const QString& to)
         // source itself. Go through a unique temporary name in the same folder.
         struct stat a, b;
         // Two hard links of one file are the same entry too, but never a case change of one name.
-        if (::lstat(src.constData(), &a) == 0 && ::lstat(dst.constData(), &b) == 0 && a.st_dev == b.st_dev
-            && a.st_ino == b.st_ino && src != dst && from.toCaseFolded() == to.toCaseFolded()) {
+        if (::fstatat(fd, src.constData(), &a, AT_SYMLINK_NOFOLLOW) == 0
+            && ::fstatat(fd, dst.constData(), &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev
+            && a.st_ino == b.st_ino && src != dst && oldName.toCaseFolded() == newName.toCaseFolded()) {
             for (int i = 0; i < 100; ++i) {
                 const QByteArray tmp
                     = src + ".tamecase-" + QByteArray::number(::getpid()) + "-" + QByteArray::number(i);
-                if (renameNoReplace(src.constData(), tmp.constData()) != 0) {
+                if (renameNoReplaceAt(fd, src.constData(), tmp.constData()) != 0) {
                     if (errno == EEXIST)
                         continue;
-                    return classify(errno, op, from);
+                    return classifyIn(errno, op, fd);
                 }
-                if (renameNoReplace(tmp.constData(), dst.constData()) == 0)
+                if (renameNoReplaceAt(fd, tmp.constData(), dst.constData()) == 0)
                     return {};
                 const int second = errno;
-                renameNoReplace(tmp.constData(), src.constData());
-                return classify(second, op, to);
+                renameNoReplaceAt(fd, tmp.constData(), src.constData());
+                return classifyIn(second, op, fd);
             }
         }
         return errorFromErrno(EEXIST, op);
     }
-    return classify(err, op, err == ENOENT ? from : to);
+    return classifyIn(err, op, fd);
 }
 
 Error PosixFileSystem::entryInfo(const QString& path, EntryInfo& info)
@@ -231,7 +305,7 @@ Error PosixFileSystem::entryInfo(const QString& path, EntryInfo& info)
     info.size = static_cast<qint64>(st.st_size);
     info.modified = localDateTime(st.st_mtim.tv_sec);
     info.attributes = attributesOf(name, st.st_mode);
-    if (!writable(bytes, st))
+    if (!writable(AT_FDCWD, bytes.constData(), st))
         info.attributes |= Attribute::ReadOnly;
     return {};
 }
@@ -240,18 +314,23 @@ Error PosixFileSystem::entryInfo(const QString& path, EntryInfo& info)
 // owner's write permission is the owner's mode bit (ACLs keep it so), the super-user may
 // write anything; either way a read-only mount refuses. Everyone else, and links (which
 // access() follows), ask.
-bool PosixFileSystem::writable(const QByteArray& path, const struct stat& st)
+bool PosixFileSystem::writable(int dirfd, const char* path, const struct stat& st)
 {
     static const uid_t euid = ::geteuid();
     if (S_ISLNK(st.st_mode) || (euid != 0 && st.st_uid != euid))
-        return ::access(path.constData(), W_OK) == 0;
+        return ::faccessat(dirfd, path, W_OK, 0) == 0;
     if (euid != 0 && !(st.st_mode & S_IWUSR))
         return false;
     const auto device = static_cast<unsigned long>(st.st_dev);
     auto known = m_readOnlyDevice.find(device);
     if (known == m_readOnlyDevice.end()) {
-        struct statvfs vfs;
-        const bool readOnly = ::statvfs(path.constData(), &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+        bool readOnly = false;
+        const int fd = ::openat(dirfd, path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            struct statvfs vfs;
+            readOnly = ::fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+            ::close(fd);
+        }
         known = m_readOnlyDevice.emplace(device, readOnly).first;
     }
     return !known->second;
@@ -299,7 +378,7 @@ Error PosixFileSystem::list(const QString& folder, const QString& pattern, int a
         const char* raw = d->d_name;
         if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
             continue;
-        const QByteArray nameBytes(raw);
+        const QByteArray nameBytes = QByteArray::fromRawData(raw, static_cast<qsizetype>(std::strlen(raw)));
         mode_t mode = 0;
         switch (d->d_type) {
         case DT_REG:
@@ -311,22 +390,41 @@ Error PosixFileSystem::list(const QString& folder, const QString& pattern, int a
         case DT_LNK:
             mode = S_IFLNK;
             break;
-        case DT_UNKNOWN: {
-            struct stat st;
-            mode = ::fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0 ? st.st_mode : S_IFREG;
-            break;
-        }
+        case DT_UNKNOWN:
+            break; // learnt from the stat
         default:
             mode = S_IFIFO; // device, socket, FIFO
             break;
         }
-        const int attributes = attributesOf(nameBytes, mode);
-        if (!inAttributeSet(attributes, attributeSet))
+        // The details of an entry the listing passes come from one stat relative to the open
+        // folder; an entry whose stat fails is passed without them.
+        struct stat st;
+        bool detailed = false;
+        if (mode == 0) {
+            detailed = ::fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0;
+            mode = detailed ? st.st_mode : S_IFREG;
+        }
+        ListedEntry listed;
+        listed.attributes = attributesOf(nameBytes, mode);
+        if (!inAttributeSet(listed.attributes, attributeSet))
             continue;
-        const QString name = QFile::decodeName(nameBytes);
-        if (!matcher.matches(name))
+        listed.name = QFile::decodeName(nameBytes);
+        if (!matcher.matches(listed.name))
             continue;
-        if (!entry({ name, attributes }))
+        // A name that does not survive the trip back to bytes gets no details here: its own
+        // read refuses it, as every other use of the name will.
+        if (listed.name.contains(QChar(0xFFFD)))
+            detailed = false;
+        else if (!detailed)
+            detailed = ::fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (detailed) {
+            listed.detailed = true;
+            listed.size = static_cast<qint64>(st.st_size);
+            listed.modifiedSecs = static_cast<qint64>(st.st_mtim.tv_sec);
+            if (!writable(fd, raw, st))
+                listed.attributes |= Attribute::ReadOnly;
+        }
+        if (!entry(listed))
             break;
     }
     ::closedir(dir);

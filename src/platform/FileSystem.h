@@ -28,9 +28,25 @@ struct EntryInfo {
     int attributes = 0;
 };
 
+// An entry as a listing passes it. Its details come from the same listing when the file system
+// could read them there (detailed); otherwise attributes holds only Hidden, System and Directory
+// and the rest is unknown.
 struct ListedEntry {
     QString name;
-    int attributes = 0; // Hidden, System, Directory as known from the listing (no ReadOnly test)
+    int attributes = 0; // with ReadOnly too when detailed
+    bool detailed = false;
+    qint64 size = 0;
+    qint64 modifiedSecs = 0; // seconds since the epoch
+};
+
+// The local wall-clock time of secs (seconds since the epoch), with its offset from UTC.
+QDateTime localDateTime(qint64 secs);
+
+// A folder held open for renames inside it (FileSystem::openFolder); closed when destroyed.
+// Renames through it reach the folder itself even when its path changes meanwhile.
+class FolderHandle {
+public:
+    virtual ~FolderHandle() = default;
 };
 
 // An exclusive lock taken with FileSystem::lock(); released when the handle is destroyed.
@@ -46,12 +62,20 @@ class FileSystem {
 public:
     virtual ~FileSystem() = default;
 
-    // The one rename primitive: renames an entry within its folder and never replaces an
-    // existing target (error 58). A change of letter case alone on a case-insensitive file
-    // system succeeds. Refused with error 52 before the disk is touched: a new name that is not
-    // acceptable (isAcceptableName), a target in another folder than the source (a name that
-    // held "/"), and paths whose names cannot survive the round trip to bytes.
-    virtual Error rename(const QString& from, const QString& to) = 0;
+    // Opens folder for renames inside it. A missing folder is error 76.
+    virtual Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) = 0;
+
+    // The one rename primitive: renames the entry oldName of an open folder to newName in the
+    // same folder and never replaces an existing target (error 58). A change of letter case
+    // alone on a case-insensitive file system succeeds. Refused with error 52 before the disk
+    // is touched: a new name that is not acceptable (isAcceptableName, so never one holding
+    // "/"), and names that cannot survive the round trip to bytes. A missing entry is error 53,
+    // or 76 when the folder itself was removed.
+    virtual Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) = 0;
+
+    // renameIn() for two full paths in one folder, opening the folder for this rename alone. A
+    // target in another folder than the source (a name that held "/") is refused with error 52.
+    Error rename(const QString& from, const QString& to);
 
     // Reads length, modification time and attributes of the entry itself (links not followed).
     virtual Error entryInfo(const QString& path, EntryInfo& info) = 0;
@@ -114,10 +138,30 @@ public:
     virtual Error setExecutable(const QString& path) = 0;
 };
 
+// Renames folder by folder through FileSystem::renameIn, keeping the last folder open while the
+// renames stay in it: a pass over rows grouped by folder opens each folder once.
+class FolderRenames {
+public:
+    explicit FolderRenames(FileSystem& fs)
+        : m_fs(fs)
+    {
+    }
+
+    // Renames oldName to newName inside folder; a folder that cannot be opened is tried again
+    // at the next call.
+    Error rename(QStringView folder, const QString& oldName, const QString& newName);
+
+private:
+    FileSystem& m_fs;
+    std::unique_ptr<FolderHandle> m_handle;
+    QString m_folder;
+};
+
 // The real file system of the running process.
 class PosixFileSystem : public FileSystem {
 public:
-    Error rename(const QString& from, const QString& to) override;
+    Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
+    Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
     Error entryInfo(const QString& path, EntryInfo& info) override;
     bool exists(const QString& path) override;
     bool isFolder(const QString& path) override;
@@ -138,7 +182,9 @@ public:
         int tailCount, QByteArray& tail, qint64& size) override;
 
 private:
-    bool writable(const QByteArray& path, const struct stat& st);
+    // Whether the running user may write the entry that path names relative to the open
+    // folder dirfd (AT_FDCWD: path is absolute).
+    bool writable(int dirfd, const char* path, const struct stat& st);
 
     // Read-only mounts by device, learnt once per device and forgotten at each listing.
     std::unordered_map<unsigned long, bool> m_readOnlyDevice;

@@ -2,8 +2,6 @@
 
 #include "rules/Characters.h"
 
-#include <QSet>
-
 namespace CaseRules {
 
 namespace {
@@ -86,15 +84,23 @@ QString filecase(const QString& stem, int optcase)
     }
 }
 
-QString MidCAPS(const QString& stem, const QStringList& caps)
+CapsAfter::CapsAfter(const QStringList& caps)
 {
-    QSet<char32_t> after;
     for (const QString& entry : caps) {
         if (!entry.isEmpty() && Characters::unitsAt(entry, 0) == entry.size())
-            after.insert(Characters::codePointAt(entry, 0));
+            m_chars.push_back(Characters::codePointAt(entry, 0));
     }
+}
+
+QString MidCAPS(const QString& stem, const QStringList& caps)
+{
+    return MidCAPS(stem, CapsAfter(caps));
+}
+
+QString MidCAPS(const QString& stem, const CapsAfter& caps)
+{
     return raiseWhere(
-        stem, [&after](bool first, char32_t previous) { return first || after.contains(previous); });
+        stem, [&caps](bool first, char32_t previous) { return first || caps.contains(previous); });
 }
 
 QString extensionCase(const QString& extension, int option1)

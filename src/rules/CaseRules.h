@@ -3,6 +3,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <vector>
+
 // The case rules: they change the capitals of a name and nothing else. Upper and lower case
 // are the simple Unicode case mapping, one character for one: a character with no single
 // capital or small form (ß, the ligature ﬁ) stays as it is, and capital dotted I lowers to a
@@ -17,10 +20,25 @@ namespace CaseRules {
 // the only word boundary, looked up in the lower-cased stem.
 QString filecase(const QString& stem, int optcase);
 
+// The characters after which MidCAPS raises one: the entries of a caps list of exactly one
+// character. Read once for a whole job.
+class CapsAfter {
+public:
+    explicit CapsAfter(const QStringList& caps);
+    bool contains(char32_t c) const
+    {
+        return std::find(m_chars.cbegin(), m_chars.cend(), c) != m_chars.cend();
+    }
+
+private:
+    std::vector<char32_t> m_chars;
+};
+
 // The stem with its first character, and every character whose predecessor in the stem as
 // given equals one of caps, in upper case. Only entries of exactly one character match, exactly
 // and case-sensitively; nothing is lowered.
 QString MidCAPS(const QString& stem, const QStringList& caps);
+QString MidCAPS(const QString& stem, const CapsAfter& caps);
 
 // The extension (dot included) by Option1: 0 lower, 1 upper, anything else unchanged.
 QString extensionCase(const QString& extension, int option1);

@@ -171,15 +171,20 @@ QString Converter::nameFromMp3Tag(const QString& stem, const QString& path, cons
     return stem;
 }
 
-QString Converter::applyNameCase(QString stem, bool shield) const
+QString Converter::applyNameCase(QString stem, bool shield)
 {
     stem = CaseRules::filecase(stem, m_options.optcase);
     if (m_options.chkCapAfter == 1) {
-        // To this rule a shielded "%" is still a "%".
-        if (shield && m_options.cmbCaps().contains(QStringLiteral("%")))
-            stem = CaseRules::MidCAPS(stem, QStringList(m_options.cmbCaps()) << QString(kShieldedPercent));
-        else
-            stem = CaseRules::MidCAPS(stem, m_options.cmbCaps);
+        // The characters are read once while the list stays the same. To this rule a shielded
+        // "%" is still a "%".
+        const QStringList& caps = m_options.cmbCaps();
+        if (!m_capsAfter || m_capsList != caps) {
+            m_capsList = caps;
+            m_capsAfter.emplace(caps);
+            m_shieldedCapsAfter.emplace(QStringList(caps) << QString(kShieldedPercent));
+        }
+        stem = CaseRules::MidCAPS(
+            stem, shield && caps.contains(QStringLiteral("%")) ? *m_shieldedCapsAfter : *m_capsAfter);
     }
     return stem;
 }

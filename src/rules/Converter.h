@@ -1,5 +1,6 @@
 #pragma once
 
+#include "rules/CaseRules.h"
 #include "rules/Id3v2Reader.h"
 #include "rules/MP3TagEditor.h"
 #include "rules/SerialNumber.h"
@@ -9,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 
 class FileSystem;
 class Messenger;
@@ -63,7 +65,7 @@ private:
     QString stripCharacters(QString stem) const; // leading and trailing characters
     QString addPrefixAndSuffix(QString stem, bool suggest, const QString& suggestion) const;
     QString nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension);
-    QString applyNameCase(QString stem, bool shield) const; // name case, capitals after separators
+    QString applyNameCase(QString stem, bool shield); // name case, capitals after separators
     QString tidySpaces(QString name) const; // extra and leading spaces
 
     Options& m_options;
@@ -75,4 +77,8 @@ private:
     Id3v2Reader m_tags2;
     const SuggestionList* m_suggestions = nullptr;
     int m_suggestionRow = 0; // 1-based row of the SuggestionList of the current folder
+    // The characters that raise the next one, read from the caps list m_capsList.
+    QStringList m_capsList;
+    std::optional<CaseRules::CapsAfter> m_capsAfter;
+    std::optional<CaseRules::CapsAfter> m_shieldedCapsAfter; // with the shielded "%"
 };

@@ -14,10 +14,10 @@
 #include "settings/widgets/frmOptions.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
-#include <QApplication>
 #include <QDir>
 #include <QItemSelectionModel>
 #include <QLineEdit>
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QVERIFY(form->windowState() & Qt::WindowMaximized);
         QVERIFY(form->listView()->isVisible());
         QCOMPARE(fullPaths(*form), QStringList({ x + u"/x1"_s }));
-        QCOMPARE(form->list()[0].size, u"0 bytes"_s);
+        QCOMPARE(form->list().text(0, JobList::Size), u"0 bytes"_s);
 
         form->listView()->clearSelection();
         QVERIFY(!form->list()[0].selected);

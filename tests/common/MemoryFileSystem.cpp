@@ -157,14 +157,40 @@ Error MemoryFileSystem::createFolders(const QString& folder, const QString& oper
     return {};
 }
 
-Error MemoryFileSystem::rename(const QString& from, const QString& to)
+namespace {
+
+// An open folder of the memory file system: its path, which never follows a move.
+class MemoryFolderHandle : public FolderHandle {
+public:
+    explicit MemoryFolderHandle(const QString& folder)
+        : path(folder)
+    {
+    }
+    const QString path;
+};
+
+} // namespace
+
+Error MemoryFileSystem::openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle)
+{
+    const QString p = normalised(folder);
+    const Node* node = find(p);
+    if (!node || !node->folder)
+        return errorFromErrno(ENOENT, QStringLiteral("rename"), true);
+    handle = std::make_unique<MemoryFolderHandle>(p);
+    return {};
+}
+
+Error MemoryFileSystem::renameIn(FolderHandle& folder, const QString& oldName, const QString& newName)
 {
     const QString op = QStringLiteral("rename");
     if (Error e = fault(Op::Rename, op); e.failed())
         return e;
-    const QString src = normalised(from), dst = normalised(to);
-    if (!isAcceptableName(to.mid(to.lastIndexOf(u'/') + 1)) || parentOf(src) != parentOf(dst))
+    const QString& dir = static_cast<MemoryFolderHandle&>(folder).path;
+    const QString prefixed = dir == QLatin1String("/") ? dir : dir + u'/';
+    if (!isAcceptableName(oldName) || !isAcceptableName(newName))
         return makeError(ErrorNumber::BadFileName, op, QStringLiteral("Bad file name"));
+    const QString src = prefixed + oldName, dst = prefixed + newName;
     if (!find(src))
         return failure(ENOENT, op, src);
     if (src == dst)

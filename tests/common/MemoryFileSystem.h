@@ -59,7 +59,8 @@ public:
     // A lock held by another process; one whose holder died is taken over.
     void holdLock(const QString& path, bool holderAlive = true);
 
-    Error rename(const QString& from, const QString& to) override;
+    Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
+    Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
     Error entryInfo(const QString& path, EntryInfo& info) override;
     bool exists(const QString& path) override;
     bool isFolder(const QString& path) override;

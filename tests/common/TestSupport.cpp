@@ -43,8 +43,35 @@ QByteArray readFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-Error FaultyFileSystem::rename(const QString& from, const QString& to)
+namespace {
+
+// A real open folder with its path, for faults chosen by the full path of an entry.
+class FaultyFolderHandle : public FolderHandle {
+public:
+    FaultyFolderHandle(std::unique_ptr<FolderHandle> open, const QString& folder)
+        : inner(std::move(open))
+        , path(folder.endsWith(u'/') ? folder : folder + u'/')
+    {
+    }
+    std::unique_ptr<FolderHandle> inner;
+    const QString path;
+};
+
+} // namespace
+
+Error FaultyFileSystem::openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle)
 {
+    std::unique_ptr<FolderHandle> open;
+    if (Error e = PosixFileSystem::openFolder(folder, open); e.failed())
+        return e;
+    handle = std::make_unique<FaultyFolderHandle>(std::move(open), folder);
+    return {};
+}
+
+Error FaultyFileSystem::renameIn(FolderHandle& folder, const QString& oldName, const QString& newName)
+{
+    auto& faulty = static_cast<FaultyFolderHandle&>(folder);
+    const QString from = faulty.path + oldName;
     ++renameCalls;
     if (!renameFailures.empty()) {
         const Error e = renameFailures.front();
@@ -57,7 +84,7 @@ Error FaultyFileSystem::rename(const QString& from, const QString& to)
             --it->second.second;
         return makeError(it->second.first, QStringLiteral("rename"), QStringLiteral("injected"));
     }
-    return PosixFileSystem::rename(from, to);
+    return PosixFileSystem::renameIn(*faulty.inner, oldName, newName);
 }
 
 bool FaultyFileSystem::isFolder(const QString& path)

@@ -56,7 +56,8 @@ public:
     // The next times renames from path fail with number (times -1: always).
     void fail(const QString& path, int number, int times) { m_faults[path] = { number, times }; }
 
-    Error rename(const QString& from, const QString& to) override;
+    Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
+    Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
     bool isFolder(const QString& path) override;
     Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry) override;

@@ -1,5 +1,6 @@
 #include "job/JobListModel.h"
 #include "job/widgets/Form2.h"
+#include "platform/FileSystem.h"
 #include "settings/Options.h"
 
 #include <QApplication>
@@ -210,7 +211,6 @@ private Q_SLOTS:
         form.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTableView* view = form.listView();
-        const QString date = QStringLiteral("13 Dec 2026 10:26:45");
         const QString longName = QStringLiteral("A Rather Long New Filename, Written Out In Full");
 
         auto fillRows = [&](int rows, int wide, const QString& wideNewName) {
@@ -222,9 +222,10 @@ private Q_SLOTS:
                     w ? QStringLiteral("/a/folder/with/a/long/path/") : QStringLiteral("/f/")));
                 JobItem& row = form.list()[form.list().count() - 1];
                 row.newName = w ? wideNewName : QStringLiteral("N%1").arg(i);
-                row.lastModified = w ? date : QStringLiteral("1/1/26");
-                row.attributes = QStringLiteral("r a ");
-                row.size = w ? QStringLiteral("1023 bytes") : QStringLiteral("1 KB");
+                row.details = JobItem::Details::Read;
+                row.modifiedSecs = w ? 1797157605 : 1767225600; // 13 Dec 2026 10:26:45, 1 Jan 2026
+                row.attributes = Attribute::ReadOnly | Attribute::Archive;
+                row.size = w ? 1023 : 1024;
                 row.statusMark = 1;
             }
             form.endListUpdate();
@@ -245,8 +246,8 @@ private Q_SLOTS:
 
         fillRows(1000, 700, longName);
         QVERIFY(wholeTextShows(700));
-        QVERIFY(
-            view->columnWidth(JobList::LastModified) > QFontMetrics(view->font()).horizontalAdvance(date));
+        QVERIFY(view->columnWidth(JobList::LastModified)
+            > QFontMetrics(view->font()).horizontalAdvance(form.list().text(700, JobList::LastModified)));
         // Short texts: the captions still show.
         QHeaderView* header = view->horizontalHeader();
         QVERIFY(view->columnWidth(JobList::Attributes) >= header->sectionSizeHint(JobList::Attributes));

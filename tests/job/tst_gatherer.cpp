@@ -163,7 +163,7 @@ private Q_SLOTS:
             seeking << QStringLiteral("Seeking ") + folder;
         QCOMPARE(x.view.doingTexts.filter(QStringLiteral("Seeking ")), seeking);
         for (const JobItem& row : x.list.rows()) {
-            QVERIFY(!row.size.isEmpty());
+            QVERIFY(row.details == JobItem::Details::Read);
             QVERIFY(row.selected);
         }
     }
@@ -209,7 +209,8 @@ private Q_SLOTS:
             QCOMPARE(row.path, root + u'/');
         QCOMPARE(x.messenger.texts(),
             QStringList({ QStringLiteral("Press OK to begin searching for files in ") + root + u'/' }));
-        QVERIFY(x.view.doingTexts.contains(QStringLiteral("Seeking ") + root + QStringLiteral("/f.txt")));
+        // The status tells which entry the listing is at (paced: the first one at least).
+        QVERIFY(!x.view.doingTexts.filter(QStringLiteral("Seeking ") + root + u'/').isEmpty());
         QCOMPARE(x.view.outerUpdates, 1);
     }
 
@@ -338,11 +339,13 @@ private Q_SLOTS:
         x.gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
 
         QCOMPARE(x.list.count(), 2);
-        for (const JobItem& row : x.list.rows()) {
+        for (int i = 0; i < x.list.count(); ++i) {
+            const JobItem& row = x.list[i];
             const bool undecodable = row.originalName != QStringLiteral("good.txt");
-            QCOMPARE(row.size, undecodable ? QStringLiteral("NA") : QStringLiteral("0 bytes"));
-            QCOMPARE(row.attributes, undecodable ? QStringLiteral("NA") : QString());
-            QCOMPARE(row.lastModified == QStringLiteral("NA"), undecodable);
+            QCOMPARE(x.list.text(i, JobList::Size),
+                undecodable ? QStringLiteral("NA") : QStringLiteral("0 bytes"));
+            QCOMPARE(x.list.text(i, JobList::Attributes), undecodable ? QStringLiteral("NA") : QString());
+            QCOMPARE(x.list.text(i, JobList::LastModified) == QStringLiteral("NA"), undecodable);
             QCOMPARE(row.remarks, undecodable ? QStringLiteral("ERR: Illegal/Reserved Filename") : QString());
         }
     }

@@ -47,11 +47,11 @@ class HookedFileSystem : public FaultyFileSystem {
 public:
     std::function<void()> onRename;
 
-    Error rename(const QString& from, const QString& to) override
+    Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override
     {
         if (onRename)
             onRename();
-        return FaultyFileSystem::rename(from, to);
+        return FaultyFileSystem::renameIn(folder, oldName, newName);
     }
 };
 

@@ -47,7 +47,8 @@ private Q_SLOTS:
         fill(list, 3);
         list[1].statusMark = 1;
         list[2].statusMark = 2;
-        list[2].size = QStringLiteral("2 KB");
+        list[2].details = JobItem::Details::Read;
+        list[2].size = 2048;
         JobListModel model(list);
         QCOMPARE(model.columnCount(), 7);
         QStringList captions;
@@ -110,7 +111,7 @@ private Q_SLOTS:
         model.beginListChange();
         fill(list, 1000);
         for (JobItem& row : list.rows())
-            row.size = QStringLiteral("0 bytes");
+            row.details = JobItem::Details::Read;
         model.endListChange();
         QCOMPARE(resets.count(), 1);
         QCOMPARE(inserted.count(), 0);

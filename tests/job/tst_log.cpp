@@ -27,6 +27,15 @@ QByteArray bytesOf(const QStringList& lines)
     return (lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8();
 }
 
+// The lines of a block as written, without their CR LF ends.
+QStringList linesOf(const QByteArray& block)
+{
+    QStringList lines = QString::fromUtf8(block).split(QStringLiteral("\r\n"));
+    if (!lines.isEmpty() && lines.back().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 QStringList head()
 {
     return { QStringLiteral("Log file created by Tamecase Rel. ") + ProgramInfo::version()
@@ -102,7 +111,7 @@ private Q_SLOTS:
         JobList list;
         addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
         addRow(list, QStringLiteral("/m/"), QStringLiteral("b"), QStringLiteral("b"));
-        const QStringList lines = JobLog::block(list, options, kGerman, kNow);
+        const QStringList lines = linesOf(JobLog::block(list, options, kGerman, kNow));
         QCOMPARE(lines.mid(6, 5),
             (QStringList { QStringLiteral("/m/a --> /m/A"), QStringLiteral("/m/b --> /m/b"), QString(),
                 QStringLiteral(" 2 file(s) were modified"), kRule }));
@@ -116,7 +125,7 @@ private Q_SLOTS:
             { QStringLiteral("%20"), QStringLiteral("(Space)") },
             { QStringLiteral("[x]"), QStringLiteral("(Null)") } });
         options.extraspc.set(1);
-        const QStringList lines = JobLog::block(JobList(), options, kGerman, kNow);
+        const QStringList lines = linesOf(JobLog::block(JobList(), options, kGerman, kNow));
         QCOMPARE(lines.mid(4, 5),
             (QStringList { QStringLiteral(" 1 All occurrenced of '_' were replaced by '(Space)'"),
                 QStringLiteral(" 2 All occurrenced of '%20' were replaced by '(Space)'"),
@@ -143,7 +152,7 @@ private Q_SLOTS:
         options.txtPrefix.set(QStringLiteral("Trip "));
         options.txtSuffix.set(QStringLiteral(" (copy)"));
         options.chkMP3.set(1);
-        const QStringList lines = JobLog::block(JobList(), options, kGerman, kNow);
+        const QStringList lines = linesOf(JobLog::block(JobList(), options, kGerman, kNow));
         QCOMPARE(lines.mid(4, 11),
             (QStringList { QStringLiteral(" 1 All digits were removed "),
                 QStringLiteral(" 2 All occurrenced of '_' were replaced by '(Space)'"),
@@ -172,7 +181,7 @@ private Q_SLOTS:
     {
         QFETCH(QLocale, locale);
         QFETCH(QString, line);
-        QCOMPARE(JobLog::block(JobList(), Options(), locale, kNow).at(1), line);
+        QCOMPARE(linesOf(JobLog::block(JobList(), Options(), locale, kNow)).at(1), line);
     }
 
     void appendsWithoutLimit()
@@ -181,7 +190,7 @@ private Q_SLOTS:
         Options options;
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
-        const QByteArray block = bytesOf(JobLog::block(JobList(), options, kGerman, kNow));
+        const QByteArray block = JobLog::block(JobList(), options, kGerman, kNow);
         QCOMPARE(home.content(), block + block);
     }
 
@@ -216,7 +225,7 @@ private Q_SLOTS:
         options.chkLimit.set(1);
         QCOMPARE(options.Option2(), 1);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
-        const QByteArray block = bytesOf(JobLog::block(JobList(), options, kGerman, kNow));
+        const QByteArray block = JobLog::block(JobList(), options, kGerman, kNow);
         QCOMPARE(home.content(), anew ? block : old + block);
     }
 
@@ -231,7 +240,7 @@ private Q_SLOTS:
         JobList list;
         addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
         QVERIFY(home.log.log(list, options, kGerman, kNow).ok());
-        QCOMPARE(home.content(), bytesOf(JobLog::block(list, options, kGerman, kNow)));
+        QCOMPARE(home.content(), JobLog::block(list, options, kGerman, kNow));
     }
 
     // Start anew once the count of runs "logday" has passed "purgeafter"; the count then
@@ -270,7 +279,7 @@ private Q_SLOTS:
         options.chkLimit.set(1);
         options.Option4.set(1);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
-        const QByteArray block = bytesOf(JobLog::block(JobList(), options, kGerman, kNow));
+        const QByteArray block = JobLog::block(JobList(), options, kGerman, kNow);
         QCOMPARE(home.content(), anew ? block : old + block);
         QCOMPARE(home.setting(QStringLiteral("logday")), logdayAfter);
     }
@@ -285,7 +294,7 @@ private Q_SLOTS:
         options.chkLimit.set(1);
         options.Option2.set(0);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
-        QCOMPARE(home.content(), old + bytesOf(JobLog::block(JobList(), options, kGerman, kNow)));
+        QCOMPARE(home.content(), old + JobLog::block(JobList(), options, kGerman, kNow));
     }
 
     // A log that cannot be written, appended to or started anew, is reported with its number and

@@ -146,8 +146,8 @@ private Q_SLOTS:
         NullJobView view;
         UpdateView(list, fs, view, german());
         QStringList shown;
-        for (const JobItem& row : list.rows())
-            shown << row.lastModified;
+        for (int i = 0; i < list.count(); ++i)
+            shown << list.text(i, JobList::LastModified);
         QCOMPARE(shown,
             QStringList({ QStringLiteral("05.03.24 14:07"), QStringLiteral("05.03.24 14:07"),
                 QStringLiteral("05.03.24"), QStringLiteral("06.03.24"), QStringLiteral("07.03.24"),
@@ -191,17 +191,17 @@ private Q_SLOTS:
         UpdateView(list, fs, view, german());
 
         QCOMPARE(fs.entryInfoCalls, list.count());
-        QCOMPARE(list[0].size, QStringLiteral("0 bytes"));
-        QCOMPARE(list[0].lastModified, QStringLiteral("05.03.24"));
-        QCOMPARE(list[0].attributes, QString());
-        QCOMPARE(list[1].size, QStringLiteral("2 KB"));
-        QCOMPARE(list[2].size, QStringLiteral("5 GB"));
-        QCOMPARE(list[3].attributes, QStringLiteral("<DIR>"));
-        QVERIFY(list[3].lastModified.contains(u'.'));
+        QCOMPARE(list.text(0, JobList::Size), QStringLiteral("0 bytes"));
+        QCOMPARE(list.text(0, JobList::LastModified), QStringLiteral("05.03.24"));
+        QCOMPARE(list.text(0, JobList::Attributes), QString());
+        QCOMPARE(list.text(1, JobList::Size), QStringLiteral("2 KB"));
+        QCOMPARE(list.text(2, JobList::Size), QStringLiteral("5 GB"));
+        QCOMPARE(list.text(3, JobList::Attributes), QStringLiteral("<DIR>"));
+        QVERIFY(list.text(3, JobList::LastModified).contains(u'.'));
         for (int i : { 4, 5 }) {
-            QCOMPARE(list[i].lastModified, QStringLiteral("NA"));
-            QCOMPARE(list[i].attributes, QStringLiteral("NA"));
-            QCOMPARE(list[i].size, QStringLiteral("NA"));
+            QCOMPARE(list.text(i, JobList::LastModified), QStringLiteral("NA"));
+            QCOMPARE(list.text(i, JobList::Attributes), QStringLiteral("NA"));
+            QCOMPARE(list.text(i, JobList::Size), QStringLiteral("NA"));
         }
         QCOMPARE(list[4].remarks, QStringLiteral("kept")); // a vanished file leaves no remark
         QCOMPARE(list[5].remarks, QStringLiteral("ERR: Illegal/Reserved Filename"));
