@@ -457,10 +457,6 @@ Error readOpenFile(const QString& path, const QString& op, qint64& size,
     return result;
 }
 
-}
-
-namespace {
-
 // The last count bytes of the open file fd of length bytes into tail (left empty when the file
 // is no longer than count).
 Error readTailOf(int fd, qint64 length, int count, QByteArray& tail, const QString& op, const QString& path)

@@ -477,6 +477,18 @@ private Q_SLOTS:
         QCOMPARE(bothSize, qint64(length));
         QCOMPARE(both, content.left(expected));
         QCOMPARE(tail, length > 128 ? content.right(128) : QByteArray());
+        // The memory file system reads alike.
+        MemoryFileSystem memory;
+        memory.setFile(QStringLiteral("/m/f.mp3"), content);
+        QByteArray memoryHead, memoryTail;
+        qint64 memorySize = -1;
+        QVERIFY(memory
+                    .readHeadAndTail(
+                        QStringLiteral("/m/f.mp3"), count, ask, memoryHead, 128, memoryTail, memorySize)
+                    .ok());
+        QCOMPARE(memorySize, bothSize);
+        QCOMPARE(memoryHead, both);
+        QCOMPARE(memoryTail, tail);
 
         QCOMPARE(fs.readHead(dir.filePath(QStringLiteral("missing")), count, ask, head, size).number,
             ErrorNumber::FileNotFound);
