@@ -488,23 +488,56 @@ Error readOpenFile(const QString& path, const QString& op, qint64& size,
     return result;
 }
 
+// The last count bytes of the open file fd of length bytes into tail (left empty when the file
+// is no longer than count).
+Error readTailOf(int fd, qint64 length, int count, QByteArray& tail, const QString& op, const QString& path)
+{
+    if (length <= count)
+        return {};
+    tail.resize(count);
+    const ssize_t got
+        = ::pread(fd, tail.data(), static_cast<size_t>(count), static_cast<off_t>(length - count));
+    if (got == count)
+        return {};
+    tail.clear();
+    return got < 0 ? classify(errno, op, path) : errorFromErrno(EIO, op);
+}
+
+// The start of the open file fd of length bytes into head, as readHead() reads it.
+Error readHeadOf(int fd, qint64 length, int count, const FileSystem::HeadExtent& extent, QByteArray& head,
+    const QString& op, const QString& path)
+{
+    // Reads up to the wanted length from where head ends; false on a failed read. A file that
+    // shrank since fstat gives what it still holds.
+    const auto readTo = [&](qint64 wanted) {
+        const qsizetype from = head.size();
+        head.resize(static_cast<qsizetype>(wanted));
+        const ssize_t got = ::pread(fd, head.data() + from, static_cast<size_t>(wanted - from), from);
+        if (got < 0)
+            return false;
+        head.resize(from + static_cast<qsizetype>(got));
+        return true;
+    };
+    bool ok = readTo(std::clamp<qint64>(count, 0, length));
+    if (ok && extent && head.size() == count) {
+        const qint64 wanted = std::min(extent(head, length), length);
+        if (wanted > head.size())
+            ok = readTo(wanted);
+    }
+    if (ok)
+        return {};
+    head.clear();
+    return classify(errno, op, path);
+}
+
 }
 
 Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail, qint64& size)
 {
     const QString op = QStringLiteral("read");
     tail.clear();
-    return readOpenFile(path, op, size, [&](int fd, qint64 length) -> Error {
-        if (length <= count)
-            return {};
-        tail.resize(count);
-        const ssize_t got
-            = ::pread(fd, tail.data(), static_cast<size_t>(count), static_cast<off_t>(length - count));
-        if (got == count)
-            return {};
-        tail.clear();
-        return got < 0 ? classify(errno, op, path) : errorFromErrno(EIO, op);
-    });
+    return readOpenFile(
+        path, op, size, [&](int fd, qint64 length) { return readTailOf(fd, length, count, tail, op, path); });
 }
 
 Error PosixFileSystem::readHead(
@@ -512,28 +545,23 @@ Error PosixFileSystem::readHead(
 {
     const QString op = QStringLiteral("read");
     head.clear();
-    return readOpenFile(path, op, size, [&](int fd, qint64 length) -> Error {
-        // Reads up to the wanted length from where head ends; false on a failed read. A file
-        // that shrank since fstat gives what it still holds.
-        const auto readTo = [&](qint64 wanted) {
-            const qsizetype from = head.size();
-            head.resize(static_cast<qsizetype>(wanted));
-            const ssize_t got = ::pread(fd, head.data() + from, static_cast<size_t>(wanted - from), from);
-            if (got < 0)
-                return false;
-            head.resize(from + static_cast<qsizetype>(got));
-            return true;
-        };
-        bool ok = readTo(std::clamp<qint64>(count, 0, length));
-        if (ok && extent && head.size() == count) {
-            const qint64 wanted = std::min(extent(head, length), length);
-            if (wanted > head.size())
-                ok = readTo(wanted);
-        }
-        if (ok)
-            return {};
-        head.clear();
-        return classify(errno, op, path);
+    return readOpenFile(path, op, size,
+        [&](int fd, qint64 length) { return readHeadOf(fd, length, count, extent, head, op, path); });
+}
+
+Error PosixFileSystem::readHeadAndTail(const QString& path, int count, const HeadExtent& extent,
+    QByteArray& head, int tailCount, QByteArray& tail, qint64& size)
+{
+    const QString op = QStringLiteral("read");
+    head.clear();
+    tail.clear();
+    return readOpenFile(path, op, size, [&](int fd, qint64 length) {
+        Error e = readHeadOf(fd, length, count, extent, head, op, path);
+        if (e.ok())
+            e = readTailOf(fd, length, tailCount, tail, op, path);
+        if (e.failed())
+            head.clear();
+        return e;
     });
 }
 

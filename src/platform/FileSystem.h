@@ -126,6 +126,13 @@ public:
         const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
         = 0;
 
+    // readHead and readTail of one file with one open: head as readHead gives it, then the last
+    // tailCount bytes as readTail gives them (tail stays empty when the file has tailCount bytes
+    // or less). size receives the file's length. On failure head and tail are both empty.
+    virtual Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
+        int tailCount, QByteArray& tail, qint64& size)
+        = 0;
+
     // Lets the file at path be run: adds the execute bit to each of owner, group and others
     // that may read it. Links are followed.
     virtual Error setExecutable(const QString& path) = 0;
@@ -171,6 +178,8 @@ public:
 
     Error readHead(
         const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override;
+    Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
+        int tailCount, QByteArray& tail, qint64& size) override;
 
 private:
     // Whether the running user may write the entry that path names relative to the open

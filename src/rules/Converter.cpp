@@ -166,7 +166,7 @@ QString Converter::addPrefixAndSuffix(QString stem, bool suggest, const QString&
 
 QString Converter::nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension)
 {
-    if (m_options.chkMP3 == 1 && extension.toLower() == QLatin1String(".mp3"))
+    if (m_options.chkMP3 == 1 && extension.compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0)
         return mp3name(stem, path, m_options, m_tags, m_tags2);
     return stem;
 }

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kTagSize = 128;
-
 // A fixed-width text of the tag, one ISO-8859-1 byte per character, with the spaces at both
 // ends removed (spaces only: other white space is part of the text).
 QString tagText(const QByteArray& block, int offset, int length)
@@ -32,6 +30,18 @@ MP3TagEditor::MP3TagEditor(FileSystem& fs)
 
 bool MP3TagEditor::LoadMP3(const QString& fileName)
 {
+    QByteArray block;
+    qint64 size = 0;
+    if (m_fs.readTail(fileName, kTagSize, block, size).failed()) {
+        LoadTail(QByteArray(), 0);
+        return false;
+    }
+    LoadTail(block, size);
+    return true;
+}
+
+void MP3TagEditor::LoadTail(QByteArray block, qint64 size)
+{
     m_tagExists = false;
     m_title.clear();
     m_artist.clear();
@@ -39,13 +49,8 @@ bool MP3TagEditor::LoadMP3(const QString& fileName)
     m_year.clear();
     m_comment.clear();
     m_genra = 255;
-
-    QByteArray block;
-    qint64 size = 0;
-    if (m_fs.readTail(fileName, kTagSize, block, size).failed())
-        return false;
     if (size <= kTagSize || block.size() != kTagSize || !block.startsWith("TAG"))
-        return true;
+        return;
 
     m_genra = static_cast<unsigned char>(block[kTagSize - 1]);
     // Zero padding and space padding read alike.
@@ -56,7 +61,6 @@ bool MP3TagEditor::LoadMP3(const QString& fileName)
     m_album = tagText(block, 63, 30);
     m_year = tagText(block, 93, 4);
     m_comment = tagText(block, 97, 30);
-    return true;
 }
 
 QString MP3TagEditor::GenraLookupByID(int intID)

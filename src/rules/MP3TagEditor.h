@@ -17,6 +17,12 @@ public:
     // texts come back without the spaces at both ends. Never shows a message.
     bool LoadMP3(const QString& fileName);
 
+    // What LoadMP3 does with block, the last kTagSize bytes of a file of size bytes read
+    // elsewhere (empty when the file is no longer than that).
+    void LoadTail(QByteArray block, qint64 size);
+
+    static constexpr int kTagSize = 128;
+
     bool TagExists() const { return m_tagExists; }
     QString Title() const { return m_title; }
     QString Artist() const { return m_artist; }

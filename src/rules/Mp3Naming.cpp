@@ -7,8 +7,13 @@
 QString mp3name(const QString& stem, const QString& fileName, const Options& options, MP3TagEditor& reader,
     Id3v2Reader& v2reader)
 {
-    // A file that cannot be read counts as a file without a tag.
-    reader.LoadMP3(fileName);
+    // A file that cannot be read counts as a file without a tag. Both tags are read with one
+    // open when the ID3v2 tag is wanted too.
+    bool id3v2 = false;
+    if (options.chkID3v2 == 1)
+        id3v2 = v2reader.loadWithId3v1(fileName, reader);
+    else
+        reader.LoadMP3(fileName);
     // The readers give their texts trimmed of spaces, so blank means empty here; without a tag
     // the title is blank.
     QString title, artist, album, year, comment, genre;
@@ -20,7 +25,7 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
         comment = reader.Comment();
         genre = MP3TagEditor::GenraLookupByID(reader.Genra());
     }
-    if (options.chkID3v2 == 1 && v2reader.load(fileName)) {
+    if (id3v2) {
         const Id3v2Reader::Fields& v2 = v2reader.fields();
         const auto prefer = [](QString& field, const QString& value) {
             if (!value.isEmpty())

@@ -321,6 +321,17 @@ Error MemoryFileSystem::readHead(
     return {};
 }
 
+Error MemoryFileSystem::readHeadAndTail(const QString& path, int count, const HeadExtent& extent,
+    QByteArray& head, int tailCount, QByteArray& tail, qint64& size)
+{
+    tail.clear();
+    if (Error e = readHead(path, count, extent, head, size); e.failed())
+        return e;
+    if (size > tailCount)
+        tail = find(path)->data.right(tailCount);
+    return {};
+}
+
 Error MemoryFileSystem::readFile(const QString& path, QByteArray& data)
 {
     data.clear();

@@ -70,6 +70,8 @@ public:
     Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
     Error readHead(
         const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override;
+    Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
+        int tailCount, QByteArray& tail, qint64& size) override;
     Error readFile(const QString& path, QByteArray& data) override;
     Error replaceFile(const QString& path, const QByteArray& data) override;
     Error appendFile(const QString& path, const QByteArray& data) override;

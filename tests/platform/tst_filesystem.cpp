@@ -531,6 +531,8 @@ private Q_SLOTS:
         QTest::newRow("extent to the end") << 500 << 10 << qint64(500) << 500;
         QTest::newRow("extent past the end") << 500 << 10 << qint64(5000) << 500;
         QTest::newRow("file shorter than the head: no extent") << 7 << 10 << qint64(300) << 7;
+        QTest::newRow("head and tail overlap") << 200 << 10 << qint64(150) << 150;
+        QTest::newRow("one byte more than the tail") << 129 << 10 << qint64(-1) << 10;
     }
     void readHead()
     {
@@ -564,10 +566,37 @@ private Q_SLOTS:
             QCOMPARE(seenSize, qint64(length));
         }
 
+        // The same head with one open, and the tail as readTail gives it.
+        QByteArray both, tail;
+        qint64 bothSize = -1;
+        QVERIFY(fs.readHeadAndTail(path, count, ask, both, 128, tail, bothSize).ok());
+        QCOMPARE(bothSize, qint64(length));
+        QCOMPARE(both, content.left(expected));
+        QCOMPARE(tail, length > 128 ? content.right(128) : QByteArray());
+        // The memory file system reads alike.
+        MemoryFileSystem memory;
+        memory.setFile(QStringLiteral("/m/f.mp3"), content);
+        QByteArray memoryHead, memoryTail;
+        qint64 memorySize = -1;
+        QVERIFY(memory
+                    .readHeadAndTail(
+                        QStringLiteral("/m/f.mp3"), count, ask, memoryHead, 128, memoryTail, memorySize)
+                    .ok());
+        QCOMPARE(memorySize, bothSize);
+        QCOMPARE(memoryHead, both);
+        QCOMPARE(memoryTail, tail);
+
         QCOMPARE(fs.readHead(dir.filePath(QStringLiteral("missing")), count, ask, head, size).number,
             ErrorNumber::FileNotFound);
         QCOMPARE(head, QByteArray());
         QCOMPARE(size, qint64(0));
+        QCOMPARE(
+            fs.readHeadAndTail(dir.filePath(QStringLiteral("missing")), count, ask, both, 128, tail, bothSize)
+                .number,
+            ErrorNumber::FileNotFound);
+        QCOMPARE(both, QByteArray());
+        QCOMPARE(tail, QByteArray());
+        QCOMPARE(bothSize, qint64(0));
     }
 
     void matchesPattern_data()

@@ -102,6 +102,43 @@ QByteArray rawFrame(
         + payload;
 }
 
+// A frame of version major holding payload as it stands (encoding byte included).
+QByteArray payloadFrame(int major, const QByteArray& id, const QByteArray& payload, int formatFlags = 0)
+{
+    const auto n = static_cast<quint32>(payload.size());
+    if (major == 2)
+        return id + bigEndian(n, 3) + payload;
+    return id + (major == 4 ? syncSafe(n) : bigEndian(n, 4)) + '\0' + static_cast<char>(formatFlags)
+        + payload;
+}
+
+// Text in UTF-16 of either byte order, without a byte-order mark.
+QByteArray utf16(const QString& text, bool bigEndian)
+{
+    QByteArray out;
+    for (const QChar c : text) {
+        const char hi = static_cast<char>(c.unicode() >> 8);
+        const char lo = static_cast<char>(c.unicode() & 0xff);
+        out += bigEndian ? hi : lo;
+        out += bigEndian ? lo : hi;
+    }
+    return out;
+}
+
+const QByteArray kLittle("\xff\xfe", 2); // byte-order marks
+const QByteArray kBig("\xfe\xff", 2);
+
+// Every field of a and b the same.
+void compareFields(const Id3v2Reader::Fields& a, const Id3v2Reader::Fields& b)
+{
+    QCOMPARE(a.title, b.title);
+    QCOMPARE(a.artist, b.artist);
+    QCOMPARE(a.album, b.album);
+    QCOMPARE(a.year, b.year);
+    QCOMPARE(a.comment, b.comment);
+    QCOMPARE(a.genre, b.genre);
+}
+
 // Audio bytes long enough to hold any of the small tags above many times.
 const QByteArray kFrames = kAudio + QByteArray(4096, '\x55');
 
@@ -121,8 +158,18 @@ public:
         largestHead = std::max(largestHead, head.size());
         return result;
     }
+    Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
+        int tailCount, QByteArray& tail, qint64& size) override
+    {
+        ++both;
+        const Error result
+            = PosixFileSystem::readHeadAndTail(path, count, extent, head, tailCount, tail, size);
+        largestHead = std::max(largestHead, head.size());
+        return result;
+    }
     int tails = 0;
     int heads = 0;
+    int both = 0; // heads and tails read with one open
     qsizetype largestHead = 0;
 };
 
@@ -152,6 +199,11 @@ struct Rig {
     ScriptedMessenger messenger;
     Converter converter { options, state, fs, messenger };
 };
+
+int byteOf(const QByteArray& bytes, qsizetype i)
+{
+    return static_cast<unsigned char>(bytes[i]);
+}
 
 const QString kEvery = QStringLiteral("%t, %a, %m, %y, %g, %c");
 
@@ -236,6 +288,11 @@ private Q_SLOTS:
             << v23({ { "TIT2", sixty } }) + kFrames + tagBlock(sixty.toLatin1()) << ""
             << QString(sixty + u".mp3") << QString(sixty.left(30).trimmed() + u".mp3");
 
+        QTest::newRow("negative year reads as none")
+            << v23({ { "TIT2", QStringLiteral("Song") }, { "TYER", QStringLiteral("-5") } }) + kFrames
+            << "%t %y"
+            << "Song (Unknown Year).mp3"
+            << "old name.mp3";
         QTest::newRow("genre (17)") << v23({ { "TIT2", QStringLiteral("Song") },
                                            { "TCON", QStringLiteral("(17)") } })
                 + kFrames << "%t %g"
@@ -313,13 +370,16 @@ private Q_SLOTS:
         for (const bool id3v2 : { true, false }) {
             Rig rig(id3v2, templ);
             QCOMPARE(rig.convert(folder, name), id3v2 ? on : off);
-            QCOMPARE(rig.fs.tails, 1);
+            // One open either way: both tags at once, or the ID3v1 tail alone.
+            QCOMPARE(rig.fs.heads, 0);
             if (id3v2) {
-                QCOMPARE(rig.fs.heads, 1);
+                QCOMPARE(rig.fs.both, 1);
+                QCOMPARE(rig.fs.tails, 0);
                 // Never more than the header, or than the tag the header declares.
                 QVERIFY(rig.fs.largestHead <= std::max<qint64>(Id3v2Reader::kHeaderSize, tagLength));
             } else {
-                QCOMPARE(rig.fs.heads, 0);
+                QCOMPARE(rig.fs.both, 0);
+                QCOMPARE(rig.fs.tails, 1);
             }
             QVERIFY(rig.messenger.shown().empty());
         }
@@ -366,6 +426,8 @@ private Q_SLOTS:
             << rawTag(3, bigEndian(6, 4) + QByteArray(6, '\0') + title3, 0x40) << true << "Yesterday";
         QTest::newRow("2.4 extended header")
             << rawTag(4, syncSafe(6) + QByteArray("\x01\x00", 2) + title4, 0x40) << true << "Yesterday";
+        QTest::newRow("2.4 footer flag, short last frame")
+            << rawTag(4, rawFrame(4, "TPE1", "Someone") + rawFrame(4, "TIT2", "x"), 0x10) << true << "x";
         QTest::newRow("2.3 unsynchronised")
             << rawTag(3, rawFrame(3, "TIT2", QByteArray("Yes\xff\x00terday", 11), 11), 0x80) << true
             << QString::fromLatin1("Yes\xffterday");
@@ -408,24 +470,274 @@ private Q_SLOTS:
         QTEST(fields.title, "title");
     }
 
-    // Every single-byte change of a sound tag decodes without fault and never yields more than
-    // the tag holds.
+    // Every single-byte change of a sound tag decodes without fault, never yields more than the
+    // tag holds, and reads the same whether TagLib decodes every frame or only the ones it must.
+    void damagedBytes_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::newRow("2.3, UTF-16") << v23({ { "TIT2", QStringLiteral("Yesterday") },
+            { "TPE1", QStringLiteral("The Beatles") }, { "COMM", QStringLiteral("x") } });
+        QTest::newRow("2.4, UTF-8") << v24({ { "TIT2", QString::fromUtf8("Caf\u00e9") },
+            { "TDRC", QStringLiteral("2004-05-06") }, { "TCON", QStringLiteral("(17)Eurodisco") } });
+        QTest::newRow("2.3, two-valued UTF-16") << rawTag(3,
+            payloadFrame(3, "TIT2",
+                '\x01' + kLittle + utf16(QStringLiteral("Ab"), false) + QByteArray(2, '\0') + kBig
+                    + utf16(QStringLiteral("Cd"), true))
+                + payloadFrame(3, "TCON", QByteArray("\0(17)Rock\0(RX)", 14)));
+        QTest::newRow("2.2") << rawTag(2,
+            rawFrame(2, "TT2", "Yesterday") + payloadFrame(2, "COM", QByteArray("\0engd\0note", 10))
+                + rawFrame(2, "TYE", "1965"));
+    }
     void damagedBytes()
     {
-        const QByteArray tag
-            = v23({ { "TIT2", QStringLiteral("Yesterday") }, { "TPE1", QStringLiteral("The Beatles") },
-                      { "COMM", QStringLiteral("x") } })
-                  .left(120);
-        const QByteArray sound = rawTag(3, tag.mid(Id3v2Reader::kHeaderSize));
+        QFETCH(QByteArray, tag);
+        const QByteArray sound = rawTag(byteOf(tag, 3), tag.mid(Id3v2Reader::kHeaderSize).left(110));
         for (qsizetype i = 0; i < sound.size(); ++i) {
-            for (const char value : { '\x00', '\x01', '\x7f', '\x80', '\xff' }) {
+            for (const char value : { '\x00', '\x01', '\x02', '\x03', '\x7f', '\x80', '\xfe', '\xff' }) {
                 QByteArray damaged = sound;
                 damaged[i] = value;
-                Id3v2Reader::Fields fields;
-                Id3v2Reader::decode(damaged, fields);
+                Id3v2Reader::Fields fields, byTagLib;
+                const bool read = Id3v2Reader::decode(damaged, fields);
+                QCOMPARE(Id3v2Reader::decodeWithTagLib(damaged, byTagLib), read);
                 QVERIFY(fields.title.size() <= sound.size());
+                compareFields(fields, byTagLib);
+                if (QTest::currentTestFailed()) {
+                    qWarning("byte %lld set to %d", static_cast<long long>(i), value);
+                    return;
+                }
             }
         }
+    }
+
+    // Each tag read with the frames decoded here where they are plain reads as TagLib reads it.
+    void sameAsTagLib_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<bool>("byTagLib"); // whether decode must leave the tag to TagLib
+
+        const QString greek = QString::fromUtf8("Καλημέρα");
+        const QString japanese = QString::fromUtf8("さくら");
+        const QString cafe = QString::fromUtf8("Café");
+        const QString emoji = QString::fromUtf8("\xf0\x9f\x98\x80 smile");
+        const auto latin1 = [](int major, const QByteArray& id, const QByteArray& text) {
+            return payloadFrame(major, id, '\0' + text);
+        };
+
+        QTest::newRow("2.3, UTF-16 with BOM")
+            << v23({ { "TIT2", greek }, { "TPE1", japanese }, { "TALB", cafe }, { "COMM", emoji } }) << false;
+        QTest::newRow("2.3, Latin-1")
+            << v23({ { "TIT2", cafe }, { "TPE1", QStringLiteral("Zoë") } }, TagLib::String::Latin1) << false;
+        QTest::newRow("2.4, UTF-8") << v24({ { "TIT2", japanese }, { "TALB", greek }, { "COMM", emoji } })
+                                    << false;
+        QTest::newRow("2.4, UTF-16 without BOM")
+            << v24({ { "TIT2", greek }, { "TPE1", emoji } }, TagLib::String::UTF16BE) << false;
+        QTest::newRow("2.4, every field")
+            << v24({ { "TIT2", QStringLiteral("Yesterday") }, { "TPE1", QStringLiteral("The Beatles") },
+                   { "TALB", QStringLiteral("Help!") }, { "TDRC", QStringLiteral("1965-08-06") },
+                   { "TCON", QStringLiteral("Pop") }, { "COMM", QStringLiteral("Mono") } })
+            << false;
+        QTest::newRow("2.3, year and comment") << v23({ { "TIT2", QStringLiteral("Yesterday") },
+            { "TDRC", QStringLiteral("1965") }, { "COMM", QStringLiteral("Mono") } })
+                                               << false;
+        QTest::newRow("2.2, every field") << rawTag(2,
+            latin1(2, "TT2", "Yesterday") + latin1(2, "TP1", "The Beatles") + latin1(2, "TAL", "Help!")
+                + latin1(2, "TYE", "1965") + payloadFrame(2, "COM", QByteArray("\0eng\0Mono", 9))
+                + latin1(2, "TCO", "(17)"))
+                                          << false;
+        QTest::newRow("2.2, UTF-16") << rawTag(2,
+            payloadFrame(2, "TT2", '\x01' + kLittle + utf16(greek, false))
+                + payloadFrame(2, "TP1", '\x01' + kBig + utf16(japanese, true) + QByteArray(2, '\0')))
+                                     << false;
+        QTest::newRow("Latin-1, high bytes")
+            << rawTag(3, latin1(3, "TIT2", "\xe9\xff\x80\xa0x") + latin1(3, "TPE1", "  \xc3\xa9  ")) << false;
+        QTest::newRow("UTF-8 with a byte-order mark") << rawTag(4,
+            payloadFrame(4, "TIT2", QByteArray("\x03\xef\xbb\xbfTitle\0\xef\xbb\xbfSecond", 19))
+                + payloadFrame(4, "TPE1", "\x03\xef\xbb\xbf\xef\xbb\xbf Two marks"))
+                                                      << false;
+        QTest::newRow("UTF-16 text that starts with U+FEFF") << rawTag(3,
+            payloadFrame(3, "TIT2", '\x01' + kLittle + utf16(QChar(0xfeff) + QStringLiteral("Title"), false))
+                + payloadFrame(3, "TCON", '\x02' + utf16(QChar(0xfeff) + QStringLiteral("(17)"), true)))
+                                                             << false;
+
+        // Several values in one frame.
+        QTest::newRow("several values, Latin-1") << rawTag(3,
+            latin1(3, "TIT2", QByteArray("One\0Two\0\0Three\0\0", 16))
+                + latin1(3, "TPE1", QByteArray("\0\0Lead", 6)))
+                                                 << false;
+        QTest::newRow("several values, UTF-16 with a BOM each") << rawTag(3,
+            payloadFrame(3, "TIT2",
+                '\x01' + kLittle + utf16(QStringLiteral("One"), false) + QByteArray(2, '\0') + kBig
+                    + utf16(QStringLiteral("Two"), true) + QByteArray(2, '\0')))
+                                                                << false;
+        QTest::newRow("several values, UTF-16 with the first BOM only") << rawTag(3,
+            payloadFrame(3, "TIT2",
+                '\x01' + kBig + utf16(QStringLiteral("One"), true) + QByteArray(2, '\0')
+                    + utf16(QStringLiteral("Two"), true))) << false;
+        QTest::newRow("several values, UTF-16 BOM without text") << rawTag(3,
+            payloadFrame(3, "TIT2",
+                '\x01' + kLittle + QByteArray(2, '\0') + kLittle + utf16(QStringLiteral("Two"), false)))
+                                                                 << false;
+        QTest::newRow("several values, UTF-8")
+            << rawTag(4, payloadFrame(4, "TALB", QByteArray("\x03One\0Tw\xc3\xb6\0", 10))) << false;
+        QTest::newRow("first title frame wins, empty or not") << rawTag(3,
+            payloadFrame(3, "TIT2", QByteArray("\x01", 1)) + latin1(3, "TIT2", "Second")
+                + latin1(3, "TPE1", "A") + latin1(3, "TPE1", "B"))
+                                                              << false;
+
+        // Years.
+        const auto year = [&](int major, const QByteArray& id, const QByteArray& text) {
+            return rawTag(major, latin1(major, "TIT2", "Song") + latin1(major, id, text));
+        };
+        QTest::newRow("TDRC 2004-05-06") << year(4, "TDRC", "2004-05-06") << false;
+        QTest::newRow("TYER in 2.3") << year(3, "TYER", "1999") << false;
+        QTest::newRow("TYER in 2.4 gives no year") << year(4, "TYER", "1999") << false;
+        QTest::newRow("TYER before TDRC in 2.3")
+            << rawTag(3, latin1(3, "TYER", "1999") + latin1(3, "TDRC", "2004")) << false;
+        QTest::newRow("year with spaces and letters") << year(3, "TYER", " 12x") << false;
+        QTest::newRow("year with a sign") << year(3, "TYER", "+0199") << false;
+        QTest::newRow("negative year") << year(3, "TYER", "-5") << false;
+        QTest::newRow("year of two values") << year(3, "TYER",
+            QByteArray("19\0"
+                       "99",
+                5)) << false;
+        QTest::newRow("year 0") << year(3, "TYER", "0000") << false;
+        QTest::newRow("year in full-width digits") << year(4, "TDRC", "\xef\xbc\x91\xef\xbc\x99") << true;
+
+        // Comments: the first without a description, else the first.
+        const auto comm = [](const QByteArray& description, const QByteArray& text) {
+            return payloadFrame(3, "COMM", QByteArray("\0eng", 4) + description + '\0' + text);
+        };
+        QTest::newRow("comment with a description, then without")
+            << rawTag(3, comm("desc", "first") + comm("", "second")) << false;
+        QTest::newRow("comment without a description, then with")
+            << rawTag(3, comm("", "first") + comm("desc", "second")) << false;
+        QTest::newRow("comments with descriptions only")
+            << rawTag(3, comm("one", "first") + comm("two", "second")) << false;
+        QTest::newRow("comment of four bytes first")
+            << rawTag(3, payloadFrame(3, "COMM", QByteArray("\0eng", 4)) + comm("", "second")) << false;
+        QTest::newRow("comment without a delimiter")
+            << rawTag(3, payloadFrame(3, "COMM", QByteArray("\0engtext", 8)) + comm("", "second")) << false;
+        QTest::newRow("comment ending at its delimiter")
+            << rawTag(3, payloadFrame(3, "COMM", QByteArray("\0engdesc\0", 9)) + comm("x", "second"))
+            << false;
+        QTest::newRow("comment with a zero inside its text")
+            << rawTag(3, comm("", QByteArray("text\0more", 9))) << false;
+        QTest::newRow("comment in UTF-16") << rawTag(3,
+            payloadFrame(3, "COMM",
+                "\x01"
+                "eng"
+                    + kLittle + utf16(QStringLiteral("d"), false) + QByteArray(2, '\0') + kBig
+                    + utf16(QStringLiteral("Text"), true) + QByteArray(2, '\0') + kBig
+                    + utf16(QStringLiteral("More"), true))
+                + payloadFrame(3, "COMM",
+                    "\x01"
+                    "eng"
+                        + kLittle + QByteArray(2, '\0') + kLittle + utf16(QStringLiteral("Plain"), false)))
+                                           << false;
+        QTest::newRow("comment in UTF-16 without a description") << rawTag(3,
+            payloadFrame(3, "COMM",
+                "\x01"
+                "eng"
+                    + QByteArray(2, '\0') + kLittle + utf16(greek, false)))
+                                                                 << false;
+
+        // Genres, as TagLib rewrites the forms of 2.3 and before (in every version).
+        const QList<QByteArray> genres { "(17)", "(17)Eurodisco", "Rock", "17", "(RX)", "(CR)", "((text)",
+            "(17)Rock", "(17)(18)x", "( 17)", "(+5)", "(-0)", "(0017)", "(256)", "()x", "(", "(foo)Bar",
+            "Trip-Hop", QByteArray("17\0Live\0(9)", 11), QByteArray("(0)\0Blues", 9) };
+        for (const int major : { 2, 3, 4 }) {
+            for (const QByteArray& genre : genres) {
+                QTest::addRow("genre %s in 2.%d", QByteArray(genre).replace('\0', '|').constData(), major)
+                    << rawTag(major, latin1(major, major == 2 ? "TCO" : "TCON", genre)) << false;
+            }
+        }
+        QTest::newRow("two genre frames")
+            << rawTag(3, latin1(3, "TCON", "(17)") + latin1(3, "TCON", "Live")) << false;
+        QTest::newRow("genre in UTF-16") << rawTag(
+            3, payloadFrame(3, "TCON", '\x01' + kLittle + utf16(QStringLiteral("(17)Eurodisco"), false)))
+                                         << false;
+        QTest::newRow("genre number in full-width digits")
+            << rawTag(4, payloadFrame(4, "TCON", "\x03(\xef\xbc\x91\xef\xbc\x97)")) << true;
+
+        // Frames left to TagLib.
+        const QByteArray title3 = latin1(3, "TIT2", "Yesterday");
+        const QByteArray compressed = qCompress(QByteArray("\0Compressed", 11));
+        QTest::newRow("compressed frame")
+            << rawTag(3, payloadFrame(3, "TIT2", compressed, 0x80) + latin1(3, "TPE1", "A")) << true;
+        QTest::newRow("encrypted frame")
+            << rawTag(3, payloadFrame(3, "TIT2", "\x01xyz", 0x40) + title3) << true;
+        QTest::newRow("grouped frame")
+            << rawTag(3, payloadFrame(3, "TPE1", QByteArray("\x05\0Grouped", 9), 0x20) + title3) << true;
+        QTest::newRow("2.4 frame unsynchronised")
+            << rawTag(4, payloadFrame(4, "TIT2", QByteArray("\0Yes\xff\x00terday", 12), 0x02)) << true;
+        QTest::newRow("2.4 tag unsynchronised")
+            << rawTag(4, payloadFrame(4, "TIT2", QByteArray("\0Yes\xff\x00terday", 12)), 0x80) << true;
+        QTest::newRow("2.4 data length indicator")
+            << rawTag(4, payloadFrame(4, "TIT2", syncSafe(10) + QByteArray("\0Yesterday", 10), 0x01)) << true;
+        QTest::newRow("unknown encoding")
+            << rawTag(3, payloadFrame(3, "TIT2", "\x04Yesterday") + title3) << true;
+        QTest::newRow("UTF-16 without BOM")
+            << rawTag(3, payloadFrame(3, "TIT2", '\x01' + utf16(QStringLiteral("Title"), false))) << true;
+        QTest::newRow("UTF-16 of odd length")
+            << rawTag(3, payloadFrame(3, "TIT2", '\x01' + kLittle + QByteArray("T\0i", 3))) << true;
+        QTest::newRow("UTF-16 lone surrogate")
+            << rawTag(3, payloadFrame(3, "TIT2", '\x01' + kLittle + QByteArray("\x00\xd8T\x00", 4))) << true;
+        QTest::newRow("broken UTF-8") << rawTag(4,
+            payloadFrame(4, "TIT2",
+                "\x03"
+                "Caf\xc3")) << true;
+        QTest::newRow("overlong UTF-8") << rawTag(4, payloadFrame(4, "TIT2", "\x03\xc0\xafx")) << true;
+        QTest::newRow("empty frame, then others")
+            << rawTag(3, payloadFrame(3, "TPE1", QByteArray()) + title3) << true;
+    }
+    void sameAsTagLib()
+    {
+        QFETCH(QByteArray, tag);
+        Id3v2Reader::Fields fields, byTagLib;
+        bool leftToTagLib = false;
+        QVERIFY(Id3v2Reader::decode(tag, fields, &leftToTagLib));
+        QTEST(leftToTagLib, "byTagLib");
+        QVERIFY(Id3v2Reader::decodeWithTagLib(tag, byTagLib));
+        compareFields(fields, byTagLib);
+    }
+
+    // Tags of naming frames with contents made of the bytes that matter to their reading
+    // (delimiters, byte-order marks, surrogates, UTF-8 lead bytes, brackets, digits) read the
+    // same whether TagLib decodes every frame or only the ones it must.
+    void randomTags()
+    {
+        QRandomGenerator random(20240607);
+        const QByteArray alphabet("\0\0\0\x01\x02\x03\xff\xfe\xd8\xdc\xc3\xa9\xef\xbb\xbf()(17RXC 9-+Ab", 31);
+        const char* const ids3[] = { "TIT2", "TPE1", "TALB", "TYER", "TDRC", "COMM", "TCON" };
+        const char* const ids2[] = { "TT2", "TP1", "TAL", "TYE", "COM", "TCO" };
+        int direct = 0;
+        for (int round = 0; round < 20000; ++round) {
+            const int major = 2 + static_cast<int>(random.bounded(3));
+            QByteArray body;
+            const int frames = 1 + static_cast<int>(random.bounded(4));
+            for (int f = 0; f < frames; ++f) {
+                const QByteArray id = major == 2 ? ids2[random.bounded(6)] : ids3[random.bounded(7)];
+                QByteArray payload(1, static_cast<char>(random.bounded(4)));
+                if (id.startsWith("COM"))
+                    payload += "eng";
+                const int length = 1 + static_cast<int>(random.bounded(12));
+                for (int i = 0; i < length; ++i)
+                    payload += alphabet[static_cast<qsizetype>(random.bounded(alphabet.size()))];
+                body += payloadFrame(major, id, payload);
+            }
+            const QByteArray tag = rawTag(major, body);
+            Id3v2Reader::Fields fields, byTagLib;
+            bool leftToTagLib = true;
+            QVERIFY(Id3v2Reader::decode(tag, fields, &leftToTagLib));
+            QVERIFY(Id3v2Reader::decodeWithTagLib(tag, byTagLib));
+            direct += leftToTagLib ? 0 : 1;
+            compareFields(fields, byTagLib);
+            if (QTest::currentTestFailed()) {
+                qWarning("tag %s", tag.toHex(' ').constData());
+                return;
+            }
+        }
+        QVERIFY2(direct > 1000, "the tags were hardly ever read directly");
     }
 
     void genreOf_data()
