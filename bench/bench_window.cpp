@@ -43,6 +43,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -93,6 +94,14 @@ double processCpu()
     timespec t;
     ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
+// User-mode CPU time of this process: what is left once the kernel's part is taken away.
+double userCpu()
+{
+    rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
 }
 
 double median(std::vector<double> values)
@@ -213,6 +222,7 @@ const char* const kPhaseNames[PhaseCount] = { "Display Files", "Preview", "Begin
 
 struct WindowTimes {
     double cpu[PhaseCount] {};
+    double user[PhaseCount] {}; // the part of cpu spent in user mode (pauses not left out)
     double longestGapMs[PhaseCount] {};
     int paints[PhaseCount] {};
     double pauseWallMs = 0; // the pauses before weeding, all phases
@@ -247,8 +257,10 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
     const auto phase = [&](Phase p, const std::function<void()>& run) {
         const double pausedBefore = pauseCpu;
         const double start = processCpu();
+        const double userStart = userCpu();
         run();
         times.cpu[p] = processCpu() - start - (pauseCpu - pausedBefore);
+        times.user[p] = userCpu() - userStart;
     };
 
     // 1. "&Display Files": the job window is opened as Program opens it, and filled.
@@ -258,6 +270,7 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
     clock.start();
     {
         const double start = processCpu();
+        const double userStart = userCpu();
         form = new Form2(options);
         form->setAttribute(Qt::WA_DeleteOnClose);
         session = new JobSession(*form, options, store, fs, messenger);
@@ -287,6 +300,7 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
         gatherer.displayFiles(QFile::decodeName(folder), QStringLiteral("*.*"), QLocale::system());
         form->jobButton()->setFocus();
         times.cpu[ListPhase] = processCpu() - start;
+        times.user[ListPhase] = userCpu() - userStart;
         times.longestGapMs[ListPhase] = watch.stop();
         times.paints[ListPhase] = watch.paints();
     }
@@ -354,7 +368,8 @@ int main(int argc, char* argv[])
     app.installEventFilter(&watch);
 
     std::vector<double> floorForward, floorReverse, jobRatios, undoRatios;
-    std::vector<double> phaseCpu[PhaseCount], phaseRatios[PhaseCount], gaps[PhaseCount];
+    std::vector<double> phaseUser[PhaseCount], phaseCpu[PhaseCount], phaseRatios[PhaseCount],
+        gaps[PhaseCount];
     std::vector<double> pauseWall, pauseCpu;
     int pauses = 0;
     bool failed = false;
@@ -385,6 +400,7 @@ int main(int argc, char* argv[])
         undoRatios.push_back(window.cpu[UndoPhase] / floor.reverse);
         for (int p = 0; p < PhaseCount; ++p) {
             phaseCpu[p].push_back(window.cpu[p]);
+            phaseUser[p].push_back(window.user[p]);
             phaseRatios[p].push_back(window.cpu[p] / (p == UndoPhase ? floor.reverse : floor.forward));
             gaps[p].push_back(window.longestGapMs[p]);
         }
@@ -410,10 +426,12 @@ int main(int argc, char* argv[])
         "\nfiles: %d, rounds: %d (floor timed in this process, CPU time of the process)\n", kFiles, rounds);
     std::printf("floor (readdir + fstatat + renameat2), median:  %.3f s\n", median(floorForward));
     std::printf("reverse renames (renameat2), median:          %.3f s\n", median(floorReverse));
-    std::printf("%-14s %10s %14s %22s\n", "phase", "CPU (med)", "ratio (med)", "longest paint gap (max)");
+    std::printf("%-14s %10s %10s %14s %26s\n", "phase", "CPU (med)", "user (med)", "ratio (med)",
+        "longest paint gap (max)");
+    std::printf("(user: the CPU time spent outside the kernel; Preview's and Begin's include the pause)\n");
     for (int p = 0; p < PhaseCount; ++p)
-        std::printf("%-14s %9.3fs %13.2fx %20.0f ms%s\n", kPhaseNames[p], median(phaseCpu[p]),
-            median(phaseRatios[p]), *std::max_element(gaps[p].begin(), gaps[p].end()),
+        std::printf("%-14s %9.3fs %9.3fs %13.2fx %23.0f ms%s\n", kPhaseNames[p], median(phaseCpu[p]),
+            median(phaseUser[p]), median(phaseRatios[p]), *std::max_element(gaps[p].begin(), gaps[p].end()),
             *std::max_element(gaps[p].begin(), gaps[p].end()) <= kPaintGoalMs ? "" : "  (over 200 ms)");
     const double jobRatio = median(jobRatios);
     const double undoRatio = median(undoRatios);
