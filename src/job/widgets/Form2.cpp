@@ -296,12 +296,47 @@ void Form2::fitColumns()
     }
 }
 
-int Form2::contentWidth(int column) const
+std::vector<QString> Form2::longestTexts(int column) const
 {
     const int n = m_list.count();
+    // The rows whose texts are looked at. A detail column's text is made from one value (a
+    // time, a size, attribute bits) that many rows often share: one row of each value is
+    // enough, and the others are never formatted.
+    std::vector<int> rows;
+    const bool detail
+        = column == JobList::LastModified || column == JobList::Attributes || column == JobList::Size;
+    if (detail) {
+        struct Key {
+            JobItem::Details details;
+            qint64 value;
+            int row;
+        };
+        std::vector<Key> keys;
+        keys.reserve(static_cast<size_t>(n));
+        for (int row = 0; row < n; ++row) {
+            const JobItem& item = m_list[row];
+            const qint64 value = item.details != JobItem::Details::Read ? 0
+                : column == JobList::LastModified                       ? item.modifiedSecs
+                : column == JobList::Size                               ? item.size
+                                                                        : item.attributes;
+            keys.push_back({ item.details, value, row });
+        }
+        const auto order = [](const Key& a, const Key& b) {
+            return a.details != b.details ? a.details < b.details : a.value < b.value;
+        };
+        std::sort(keys.begin(), keys.end(), order);
+        for (size_t k = 0; k < keys.size(); ++k)
+            if (k == 0 || order(keys[k - 1], keys[k]))
+                rows.push_back(keys[k].row);
+    } else {
+        rows.resize(static_cast<size_t>(n));
+        for (int row = 0; row < n; ++row)
+            rows[static_cast<size_t>(row)] = row;
+    }
+
     std::vector<QString> texts;
-    texts.reserve(static_cast<size_t>(n));
-    for (int row = 0; row < n; ++row)
+    texts.reserve(rows.size());
+    for (int row : rows)
         texts.push_back(m_list.text(row, column));
     if (static_cast<qsizetype>(texts.size()) > measuredPerColumn) {
         const auto longest = texts.begin() + measuredPerColumn;
@@ -309,6 +344,12 @@ int Form2::contentWidth(int column) const
             [](const QString& a, const QString& b) { return a.size() > b.size(); });
         texts.erase(longest, texts.end());
     }
+    return texts;
+}
+
+int Form2::contentWidth(int column) const
+{
+    const std::vector<QString> texts = longestTexts(column);
     const QFontMetrics metrics(m_listView->font());
     int widest = 0;
     for (const QString& text : texts)

@@ -10,6 +10,7 @@
 #include <array>
 
 #include <functional>
+#include <vector>
 
 class JobListModel;
 class Options;
@@ -89,6 +90,9 @@ private:
     void copySelectionToList(const QItemSelection& selected, const QItemSelection& deselected);
     void repaintNow();
     void repaintThrottled();
+    // The texts of the column among which its widest one is: its longest texts, each
+    // distinct text of a detail column made once.
+    std::vector<QString> longestTexts(int column) const;
     int contentWidth(int column) const;
 
     JobList m_list;
