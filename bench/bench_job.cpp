@@ -180,7 +180,8 @@ public:
     // The renaming pass sets its progress range once the journal is written ahead.
     void setProgressMaximum(int) override
     {
-        if (m_previewDone && !m_marks.empty() && std::strcmp(m_marks.back().phase, "journal written ahead") == 0)
+        if (m_previewDone && !m_marks.empty()
+            && std::strcmp(m_marks.back().phase, "journal written ahead") == 0)
             mark("renames");
     }
 

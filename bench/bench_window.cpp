@@ -334,6 +334,9 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
             else
                 QApplication::restoreOverrideCursor();
         };
+        // As the main window's undo lets its paints run.
+        undo.hooks().keepResponsive
+            = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
         const UndoResult result = undo.run();
         undone = result.restored == kFiles;
     });

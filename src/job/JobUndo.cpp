@@ -1,5 +1,7 @@
 #include "job/JobUndo.h"
 
+#include "job/JobView.h"
+
 #include "platform/FileSystem.h"
 #include "platform/LineEnds.h"
 #include "platform/Messenger.h"
@@ -136,10 +138,13 @@ std::vector<JournalRecord> JobUndo::restore(
     const size_t n = contents.records.size();
     std::vector<bool> kept(n, false);
     FolderRenames renames(m_fs);
+    ViewPacer pacer;
     // Last renamed, first restored: a job that moved one file onto a name another file had
     // just left is only undone in this order.
     for (size_t k = n; k-- > 0;) {
         const JournalRecord& record = contents.records[k];
+        if (m_hooks.keepResponsive && pacer.due())
+            m_hooks.keepResponsive();
         if (contents.interrupted && !renameHappened(record)) {
             ++result.passedOver;
             continue;

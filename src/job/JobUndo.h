@@ -62,6 +62,9 @@ public:
     struct Hooks {
         std::function<void(bool busy)> setBusyPointer; // while the records are worked through
         std::function<void()> refreshLists; // file list and folder tree, before the count message
+        // Called a few dozen times a second while the records are worked through: a window lets
+        // its paints run here.
+        std::function<void()> keepResponsive;
     };
     Hooks& hooks() { return m_hooks; }
 

@@ -63,24 +63,32 @@ bool readField(const QByteArray& data, qsizetype& i, int& line, QString& value)
     if (i >= n || data[i] != '"')
         return false;
     ++i;
+    // The field runs to its closing quote; only a field with doubled quotes needs a copy.
     QByteArray bytes;
+    qsizetype start = i;
     for (;;) {
-        if (i >= n)
+        const char* quote
+            = static_cast<const char*>(std::memchr(data.constData() + i, '"', static_cast<size_t>(n - i)));
+        if (!quote)
             return false;
-        const char c = data[i];
-        if (c == '"') {
-            if (i + 1 < n && data[i + 1] == '"') {
-                bytes += '"';
-                i += 2;
-                continue;
-            }
-            ++i;
-            break;
+        const qsizetype at = quote - data.constData();
+        line += static_cast<int>(std::count(data.constData() + i, quote, '\n'));
+        if (at + 1 < n && data[at + 1] == '"') {
+            bytes += QByteArrayView(data.constData() + start, at + 1 - start);
+            i = at + 2;
+            start = i;
+            continue;
         }
-        if (c == '\n')
-            ++line;
-        bytes += c;
-        ++i;
+        if (bytes.isNull())
+            bytes = QByteArray::fromRawData(data.constData() + start, at - start);
+        else
+            bytes += QByteArrayView(data.constData() + start, at - start);
+        i = at + 1;
+        break;
+    }
+    if (std::all_of(bytes.cbegin(), bytes.cend(), [](char c) { return c >= 0; })) {
+        value = QString::fromLatin1(bytes); // plain ASCII
+        return true;
     }
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
     value = decoder.decode(bytes);

@@ -86,6 +86,11 @@ private Q_SLOTS:
         undo.hooks().setBusyPointer
             = [&](bool busy) { events << (busy ? QStringLiteral("busy") : QStringLiteral("normal")); };
         undo.hooks().refreshLists = [&] { events << QStringLiteral("refresh"); };
+        // The window gets its chance to paint while the records are worked through.
+        undo.hooks().keepResponsive = [&] {
+            if (events.isEmpty() || events.back() != QStringLiteral("paint"))
+                events << QStringLiteral("paint");
+        };
         const UndoResult result = undo.run();
 
         QCOMPARE(result.outcome, UndoResult::Outcome::Finished);
@@ -96,7 +101,8 @@ private Q_SLOTS:
         for (int row = 0; row < 2; ++row)
             QVERIFY(tree.hasOld(row) && !tree.hasNew(row));
         QCOMPARE(events,
-            (QStringList { QStringLiteral("busy"), QStringLiteral("normal"), QStringLiteral("refresh") }));
+            (QStringList { QStringLiteral("busy"), QStringLiteral("paint"), QStringLiteral("normal"),
+                QStringLiteral("refresh") }));
 
         const auto& shown = messenger.shown();
         QCOMPARE(shown.size(), size_t(3));

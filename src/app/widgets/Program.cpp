@@ -5,6 +5,8 @@
 #include "app/widgets/FavouritesMenu.h"
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/Form1.h"
+#include "app/widgets/HistoryMenu.h"
+#include "app/widgets/frmfavourites.h"
 #include "extras/Connectivity.h"
 #include "extras/GuiderNotes.h"
 #include "extras/TipOfDay.h"
@@ -13,8 +15,6 @@
 #include "extras/widgets/frmInfo.h"
 #include "extras/widgets/frmTip.h"
 #include "extras/widgets/frmUpdate.h"
-#include "app/widgets/HistoryMenu.h"
-#include "app/widgets/frmfavourites.h"
 #include "job/Gatherer.h"
 #include "job/JobLog.h"
 #include "job/JobUndo.h"
@@ -299,5 +299,7 @@ void Program::undoLastJob()
             QApplication::restoreOverrideCursor();
     };
     undo.hooks().refreshLists = [this] { m_main->folders().refresh(); };
+    // Paints and other pending non-input events only: the user cannot act during the undo.
+    undo.hooks().keepResponsive = [] { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); };
     m_main->setUndoEnabled(undo.run().journalExists);
 }
