@@ -15,6 +15,8 @@
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
 
+#include "BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QTemporaryDir>
@@ -43,36 +45,7 @@ extern char** environ;
 
 namespace {
 
-constexpr int kFiles = 32767;
-
-bool makeFiles(const QByteArray& folder)
-{
-    if (::mkdir(folder.constData(), 0755) != 0)
-        return false;
-    for (int i = 0; i < kFiles; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/file%05d.dat", i);
-        const int fd = ::open(QByteArray(folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-    }
-    return true;
-}
-
-// Entries whose name starts with a capital F: renamed by either job.
-int countRenamed(const QByteArray& folder)
-{
-    int n = 0;
-    DIR* d = ::opendir(folder.constData());
-    if (!d)
-        return -1;
-    while (dirent* e = ::readdir(d))
-        if (e->d_name[0] == 'F')
-            ++n;
-    ::closedir(d);
-    return n;
-}
+using namespace bench;
 
 // The floor: what any renamer must at least do for this job.
 int floorLoop(const char* folder)
@@ -81,15 +54,7 @@ int floorLoop(const char* folder)
     if (!d)
         return 1;
     const int fd = ::dirfd(d);
-    std::vector<std::string> names;
-    names.reserve(kFiles);
-    while (dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        struct stat st;
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            names.emplace_back(e->d_name);
-    }
+    const std::vector<std::string> names = statEntries(d);
     for (const std::string& n : names) {
         std::string to = n;
         to[0] = 'F';
@@ -134,20 +99,6 @@ Usage runChild(const std::vector<std::string>& args)
     }
     posix_spawn_file_actions_destroy(&actions);
     return usage;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
-}
-
-double processCpu()
-{
-    timespec t;
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
 }
 
 // A view that shows nothing and notes the CPU time at which each phase of the job begins, as
@@ -264,8 +215,8 @@ int main(int argc, char* argv[])
             jobUsage = runJob();
             floorUsage = runFloor();
         }
-        const int floorRenamed = countRenamed(floorFolder);
-        const int jobRenamed = countRenamed(jobFolder);
+        const int floorRenamed = countStarting(floorFolder, 'F');
+        const int jobRenamed = countStarting(jobFolder, 'F');
         if (!floorUsage.ok || !jobUsage.ok || floorRenamed != kFiles || jobRenamed != kFiles) {
             std::fprintf(stderr, "round %d: a run failed (floor renamed %d, job renamed %d of %d)\n", r,
                 floorRenamed, jobRenamed, kFiles);

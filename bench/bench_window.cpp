@@ -23,6 +23,8 @@
 #include "job/widgets/JobSession.h"
 #include "job/widgets/frmDone.h"
 #include "platform/FileSystem.h"
+
+#include "BenchSupport.h"
 #include "platform/Folders.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -55,46 +57,10 @@
 
 namespace {
 
-constexpr int kFiles = 32767;
+using namespace bench;
 constexpr double kJobGoal = 1.5;
 constexpr double kUndoGoal = 1.3;
 constexpr double kPaintGoalMs = 200;
-
-bool makeFiles(const QByteArray& folder)
-{
-    if (::mkdir(folder.constData(), 0755) != 0)
-        return false;
-    for (int i = 0; i < kFiles; ++i) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/file%05d.dat", i);
-        const int fd = ::open(QByteArray(folder + name).constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
-        if (fd < 0)
-            return false;
-        ::close(fd);
-    }
-    return true;
-}
-
-// Entries whose name starts with the given letter.
-int countStarting(const QByteArray& folder, char letter)
-{
-    int n = 0;
-    DIR* d = ::opendir(folder.constData());
-    if (!d)
-        return -1;
-    while (dirent* e = ::readdir(d))
-        if (e->d_name[0] == letter)
-            ++n;
-    ::closedir(d);
-    return n;
-}
-
-double processCpu()
-{
-    timespec t;
-    ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
-}
 
 // User-mode CPU time of this process: what is left once the kernel's part is taken away.
 double userCpu()
@@ -102,13 +68,6 @@ double userCpu()
     rusage usage;
     ::getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_utime.tv_sec) + static_cast<double>(usage.ru_utime.tv_usec) / 1e6;
-}
-
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    const size_t n = values.size();
-    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
 struct FloorTimes {
@@ -126,15 +85,7 @@ FloorTimes floorLoops(const QByteArray& folder)
     if (!d)
         return times;
     const int fd = ::dirfd(d);
-    std::vector<std::string> names;
-    names.reserve(kFiles);
-    while (dirent* e = ::readdir(d)) {
-        if (e->d_name[0] == '.')
-            continue;
-        struct stat st;
-        if (::fstatat(fd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
-            names.emplace_back(e->d_name);
-    }
+    const std::vector<std::string> names = statEntries(d);
     std::vector<std::string> renamed;
     renamed.reserve(names.size());
     int failures = 0;
