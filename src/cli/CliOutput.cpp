@@ -89,16 +89,20 @@ void RecordWriter::add(const JobItem& r)
                         .toUtf8();
         break;
     case CliArguments::Format::Text:
-        m_buffer += m_folders.of(r.path);
-        appendUtf8(m_buffer, r.originalName);
-        m_buffer += " -> ";
-        appendUtf8(m_buffer, r.newName);
+        const QByteArray& folder = m_folders.of(r.path);
+        LineWriter line(m_buffer,
+            folder.size() + LineWriter::most(r.originalName) + LineWriter::most(r.newName)
+                + LineWriter::most(r.remarks) + 8);
+        line.put(folder);
+        line.putUtf8(r.originalName);
+        line.put(" -> ");
+        line.putUtf8(r.newName);
         if (!r.remarks.isEmpty()) {
-            m_buffer += "  [";
-            appendUtf8(m_buffer, r.remarks);
-            m_buffer += ']';
+            line.put("  [");
+            line.putUtf8(r.remarks);
+            line.put(']');
         }
-        m_buffer += '\n';
+        line.put('\n');
         break;
     }
     ++m_count;

@@ -110,8 +110,9 @@ QByteArray JobLog::block(
 {
     QByteArray out;
     const auto line = [&out](const QString& text) {
-        appendUtf8(out, text);
-        out += "\r\n";
+        LineWriter written(out, LineWriter::most(text) + 2);
+        written.putUtf8(text);
+        written.put("\r\n");
     };
     line(QStringLiteral("Log file created by Tamecase Rel. ") + ProgramInfo::version()
         + QStringLiteral(" for human tracking of previous jobs"));
@@ -134,12 +135,14 @@ QByteArray JobLog::block(
     FolderBytes folders;
     for (const JobItem& row : list.rows()) {
         const QByteArray& folder = folders.of(row.path);
-        out += folder;
-        appendUtf8(out, row.originalName);
-        out += " --> ";
-        out += folder;
-        appendUtf8(out, row.newName);
-        out += "\r\n";
+        LineWriter entry(
+            out, 2 * folder.size() + LineWriter::most(row.originalName) + LineWriter::most(row.newName) + 7);
+        entry.put(folder);
+        entry.putUtf8(row.originalName);
+        entry.put(" --> ");
+        entry.put(folder);
+        entry.putUtf8(row.newName);
+        entry.put("\r\n");
     }
     if (list.isEmpty()) {
         line(QStringLiteral("No files were modified"));

@@ -13,23 +13,24 @@
 
 namespace {
 
-// Appends folder and name as one quoted field, its quotes doubled.
-void appendQuoted(QByteArray& out, const QByteArray& folder, QStringView name)
+// Writes folder and name as one quoted field, its quotes doubled.
+void putQuoted(LineWriter& out, const QByteArray& folder, QStringView name)
 {
-    out += '"';
-    const qsizetype start = out.size();
-    out += folder;
-    appendUtf8(out, name);
-    if (std::memchr(out.constData() + start, '"', static_cast<size_t>(out.size() - start))) {
-        const QByteArray field = out.mid(start);
-        out.truncate(start);
+    out.put('"');
+    const char* start = out.at();
+    out.put(folder);
+    out.putUtf8(name);
+    if (std::memchr(start, '"', static_cast<size_t>(out.at() - start))) {
+        // Rare: the field again, its quotes doubled, over what was just written.
+        const QByteArray field(start, out.at() - start);
+        out.back(field.size());
         for (char c : field) {
             if (c == '"')
-                out += '"';
-            out += c;
+                out.put('"');
+            out.put(c);
         }
     }
-    out += '"';
+    out.put('"');
 }
 
 // The journal's bytes for the rows of list (only the selected ones with selectedOnly), written
@@ -47,10 +48,13 @@ QByteArray encodeRows(const JobList& list, bool selectedOnly)
         if (!row.selected && selectedOnly)
             continue;
         const QByteArray& folder = folders.of(row.path);
-        appendQuoted(out, folder, row.originalName);
-        out += ',';
-        appendQuoted(out, folder, row.newName);
-        out += "\r\n";
+        // Every quote doubled at the most.
+        LineWriter line(out,
+            2 * (2 * folder.size() + LineWriter::most(row.originalName) + LineWriter::most(row.newName)) + 7);
+        putQuoted(line, folder, row.originalName);
+        line.put(',');
+        putQuoted(line, folder, row.newName);
+        line.put("\r\n");
     }
     return out;
 }
@@ -266,10 +270,11 @@ QByteArray UndoJournal::encode(const std::vector<JournalRecord>& records)
         size += 2 * (r.oldPath.size() + r.newPath.size()) + 7;
     out.reserve(size);
     for (const JournalRecord& r : records) {
-        appendQuoted(out, QByteArray(), r.oldPath);
-        out += ',';
-        appendQuoted(out, QByteArray(), r.newPath);
-        out += "\r\n";
+        LineWriter line(out, 2 * (LineWriter::most(r.oldPath) + LineWriter::most(r.newPath)) + 7);
+        putQuoted(line, QByteArray(), r.oldPath);
+        line.put(',');
+        putQuoted(line, QByteArray(), r.newPath);
+        line.put("\r\n");
     }
     return out;
 }
