@@ -11,6 +11,8 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr double kDefaultPurgeKb = 105;
@@ -29,6 +31,12 @@ double purgeKilobytes(const QString& text, const QLocale& locale)
     if (!ok)
         value = Numbers::wholeNumber(text, QLocale::c(), &ok);
     return ok ? Numbers::roundHalfEven(value) : kDefaultPurgeKb;
+}
+
+// The room a log line of these names takes at most.
+qsizetype lineRoom(qsizetype folderBytes, const QString& oldName, const QString& newName)
+{
+    return 2 * folderBytes + LineWriter::most(oldName) + LineWriter::most(newName) + 7;
 }
 
 } // namespace
@@ -129,14 +137,16 @@ QByteArray JobLog::block(
 
     // One line per row, written straight into the block: exact in size for ASCII names.
     qsizetype size = out.size() + 256;
-    for (const JobItem& row : list.rows())
+    qsizetype slack = 0; // the most a line may take while it is written
+    for (const JobItem& row : list.rows()) {
         size += 2 * row.path.size() + row.originalName.size() + row.newName.size() + 7;
-    out.reserve(size);
+        slack = std::max(slack, lineRoom(row.path.size(), row.originalName, row.newName));
+    }
+    out.reserve(size + slack);
     FolderBytes folders;
     for (const JobItem& row : list.rows()) {
         const QByteArray& folder = folders.of(row.path);
-        LineWriter entry(
-            out, 2 * folder.size() + LineWriter::most(row.originalName) + LineWriter::most(row.newName) + 7);
+        LineWriter entry(out, lineRoom(folder.size(), row.originalName, row.newName));
         entry.put(folder);
         entry.putUtf8(row.originalName);
         entry.put(" --> ");

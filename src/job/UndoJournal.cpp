@@ -33,24 +33,33 @@ void putQuoted(LineWriter& out, const QByteArray& folder, QStringView name)
     out.put('"');
 }
 
+// The room a journal line of these names takes at most: every quote doubled.
+qsizetype lineRoom(qsizetype folderBytes, const QString& oldName, const QString& newName)
+{
+    return 2 * (2 * folderBytes + LineWriter::most(oldName) + LineWriter::most(newName)) + 7;
+}
+
 // The journal's bytes for the rows of list (only the selected ones with selectedOnly), written
 // straight from the rows.
 QByteArray encodeRows(const JobList& list, bool selectedOnly)
 {
+    // Exact for ASCII names, with room for the longest a line may take while it is written.
     qsizetype size = 0;
-    for (const JobItem& row : list.rows())
-        if (row.selected || !selectedOnly)
+    qsizetype slack = 0;
+    for (const JobItem& row : list.rows()) {
+        if (row.selected || !selectedOnly) {
             size += 2 * row.path.size() + row.originalName.size() + row.newName.size() + 7;
+            slack = std::max(slack, lineRoom(row.path.size(), row.originalName, row.newName));
+        }
+    }
     QByteArray out;
-    out.reserve(size + 64);
+    out.reserve(size + slack);
     FolderBytes folders;
     for (const JobItem& row : list.rows()) {
         if (!row.selected && selectedOnly)
             continue;
         const QByteArray& folder = folders.of(row.path);
-        // Every quote doubled at the most.
-        LineWriter line(out,
-            2 * (2 * folder.size() + LineWriter::most(row.originalName) + LineWriter::most(row.newName)) + 7);
+        LineWriter line(out, lineRoom(folder.size(), row.originalName, row.newName));
         putQuoted(line, folder, row.originalName);
         line.put(',');
         putQuoted(line, folder, row.newName);
@@ -266,11 +275,14 @@ QByteArray UndoJournal::encode(const std::vector<JournalRecord>& records)
 {
     QByteArray out;
     qsizetype size = 0;
-    for (const JournalRecord& r : records)
-        size += 2 * (r.oldPath.size() + r.newPath.size()) + 7;
-    out.reserve(size);
+    qsizetype slack = 0;
     for (const JournalRecord& r : records) {
-        LineWriter line(out, 2 * (LineWriter::most(r.oldPath) + LineWriter::most(r.newPath)) + 7);
+        size += 2 * (r.oldPath.size() + r.newPath.size()) + 7;
+        slack = std::max(slack, lineRoom(0, r.oldPath, r.newPath));
+    }
+    out.reserve(size + slack);
+    for (const JournalRecord& r : records) {
+        LineWriter line(out, lineRoom(0, r.oldPath, r.newPath));
         putQuoted(line, QByteArray(), r.oldPath);
         line.put(',');
         putQuoted(line, QByteArray(), r.newPath);
