@@ -139,6 +139,44 @@ QString MidCAPS(const QString& stem, const CapsAfter& caps)
         stem, [&caps](bool first, char32_t previous) { return first || caps.contains(previous); });
 }
 
+QString nameCase(const QString& stem, int optcase, const CapsAfter* caps)
+{
+    if (!caps)
+        return filecase(stem, optcase);
+    Writer out(stem.size());
+    char32_t lowered = 0; // the character before, lowered: what "each word" looks at
+    char32_t cased = 0; // the character before as the name case left it: what MidCAPS looks at
+    for (qsizetype i = 0; i < stem.size(); i += Characters::unitsAt(stem, i)) {
+        const char32_t c = Characters::codePointAt(stem, i);
+        const bool first = i == 0;
+        char32_t named = c;
+        switch (optcase) {
+        case 0: {
+            const char32_t lower = mapped(c, Mapping::Lower);
+            named = first || lowered == U' ' ? mapped(lower, Mapping::Title) : lower;
+            lowered = lower;
+            break;
+        }
+        case 1:
+            named = mapped(c, Mapping::Lower);
+            if (first)
+                named = mapped(named, Mapping::Title);
+            break;
+        case 2:
+            named = mapped(c, Mapping::Upper);
+            break;
+        case 3:
+            named = mapped(c, Mapping::Lower);
+            break;
+        default:
+            break;
+        }
+        out.put(first || caps->contains(cased) ? mapped(named, Mapping::Title) : named);
+        cased = named;
+    }
+    return out.take();
+}
+
 QString extensionCase(const QString& extension, int option1)
 {
     switch (option1) {

@@ -43,6 +43,10 @@ private:
 QString MidCAPS(const QString& stem, const QStringList& caps);
 QString MidCAPS(const QString& stem, const CapsAfter& caps);
 
+// filecase(stem, optcase) and then, when caps is given, MidCAPS of that with caps: both rules in
+// one pass over the stem.
+QString nameCase(const QString& stem, int optcase, const CapsAfter* caps);
+
 // The extension (dot included) by Option1: 0 lower, 1 upper, anything else unchanged.
 QString extensionCase(const QString& extension, int option1);
 

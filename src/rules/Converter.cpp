@@ -173,20 +173,18 @@ QString Converter::nameFromMp3Tag(const QString& stem, const QString& path, cons
 
 QString Converter::applyNameCase(QString stem, bool shield)
 {
-    stem = CaseRules::filecase(stem, m_options.optcase);
-    if (m_options.chkCapAfter == 1) {
-        // The characters are read once while the list stays the same. To this rule a shielded
-        // "%" is still a "%".
-        const QStringList& caps = m_options.cmbCaps();
-        if (!m_capsAfter || m_capsList != caps) {
-            m_capsList = caps;
-            m_capsAfter.emplace(caps);
-            m_shieldedCapsAfter.emplace(QStringList(caps) << QString(kShieldedPercent));
-        }
-        stem = CaseRules::MidCAPS(
-            stem, shield && caps.contains(QStringLiteral("%")) ? *m_shieldedCapsAfter : *m_capsAfter);
+    if (m_options.chkCapAfter != 1)
+        return CaseRules::filecase(stem, m_options.optcase);
+    // The characters are read once while the list stays the same. To this rule a shielded "%"
+    // is still a "%".
+    const QStringList& caps = m_options.cmbCaps();
+    if (!m_capsAfter || m_capsList != caps) {
+        m_capsList = caps;
+        m_capsAfter.emplace(caps);
+        m_shieldedCapsAfter.emplace(QStringList(caps) << QString(kShieldedPercent));
     }
-    return stem;
+    const bool shielded = shield && caps.contains(QStringLiteral("%"));
+    return CaseRules::nameCase(stem, m_options.optcase, shielded ? &*m_shieldedCapsAfter : &*m_capsAfter);
 }
 
 QString Converter::tidySpaces(QString name) const

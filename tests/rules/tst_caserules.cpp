@@ -132,6 +132,28 @@ private Q_SLOTS:
         QCOMPARE(CaseRules::MidCAPS(stem, caps), result);
     }
 
+    // The one-pass form gives exactly what the two rules give one after the other.
+    void nameCaseIsBothRules()
+    {
+        const QStringList stems { QStringLiteral("mY fIle"), QStringLiteral("a0b1c"),
+            QStringLiteral("x1a2b9c_d-e{f[g(h)i]j}k.l/m"), QStringLiteral("a  b"), QString(),
+            QStringLiteral("éLAN été"), QStringLiteral("straße"), QStringLiteral("ﬁle ﬁ"),
+            QStringLiteral("ǆ-ǆ ǅ"), QStringLiteral("ı-ı İ"), QStringLiteral("a𐐨b 𐐨-𐐩"),
+            QStringLiteral("ᾳ-ᾳ ᾳ"), QStringLiteral(" lead"), QStringLiteral("-a").repeated(50),
+            QStringLiteral("50%f ok"), QStringLiteral("\uFDD0f x") };
+        const std::vector<QStringList> capsLists { Options::defaultCapsList(), {}, { QStringLiteral(" ") },
+            { QStringLiteral("é"), QStringLiteral("x") }, { QStringLiteral("𐐨") },
+            { QString(QChar(0xFDD0)) } };
+        for (const QString& stem : stems)
+            for (int optcase = 0; optcase <= 4; ++optcase)
+                for (const QStringList& caps : capsLists) {
+                    const CaseRules::CapsAfter after(caps);
+                    QCOMPARE(CaseRules::nameCase(stem, optcase, &after),
+                        CaseRules::MidCAPS(CaseRules::filecase(stem, optcase), caps));
+                    QCOMPARE(CaseRules::nameCase(stem, optcase, nullptr), CaseRules::filecase(stem, optcase));
+                }
+    }
+
     void extensionCase_data()
     {
         QTest::addColumn<QString>("extension");
