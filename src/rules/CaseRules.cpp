@@ -74,8 +74,20 @@ private:
 
 QString mapAll(const QString& text, Mapping mapping)
 {
+    // Text already in the wanted case (an extension, most often) is given back as it is.
+    qsizetype from = 0;
+    while (from < text.size()) {
+        const char32_t c = Characters::codePointAt(text, from);
+        if (mapped(c, mapping) != c)
+            break;
+        from += Characters::unitsAt(text, from);
+    }
+    if (from == text.size())
+        return text;
     Writer out(text.size());
-    for (qsizetype i = 0; i < text.size(); i += Characters::unitsAt(text, i))
+    for (qsizetype i = 0; i < from; ++i)
+        out.put(text[i].unicode());
+    for (qsizetype i = from; i < text.size(); i += Characters::unitsAt(text, i))
         out.put(mapped(Characters::codePointAt(text, i), mapping));
     return out.take();
 }

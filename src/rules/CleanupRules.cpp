@@ -80,6 +80,8 @@ QString stripTrailing(const QString& stem, const QString& countText)
 
 QString goodspace(const QString& name)
 {
+    if (!name.contains(QLatin1String("  ")))
+        return name;
     QString out;
     out.reserve(name.size());
     for (qsizetype i = 0; i < name.size(); ++i) {
