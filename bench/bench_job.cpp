@@ -101,6 +101,13 @@ Usage runChild(const std::vector<std::string>& args)
     return usage;
 }
 
+long minorFaults()
+{
+    struct rusage usage;
+    ::getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt;
+}
+
 // A view that shows nothing and notes the CPU time at which each phase of the job begins, as
 // the job tells its view what it is doing.
 class PhaseView : public NullJobView {
@@ -108,6 +115,7 @@ public:
     struct Mark {
         const char* phase;
         double at;
+        long faults; // minor page faults so far
     };
 
     void doing(const QString& text) override
@@ -139,7 +147,7 @@ public:
     void mark(const char* phase)
     {
         if (m_marks.empty() || std::strcmp(m_marks.back().phase, phase) != 0)
-            m_marks.push_back({ phase, processCpu() });
+            m_marks.push_back({ phase, processCpu(), minorFaults() });
     }
     const std::vector<Mark>& marks() const { return m_marks; }
 
@@ -172,7 +180,8 @@ void printPhases(const QByteArray& folder)
     std::printf("phases of one job in this process (CPU %.3f s):\n", total);
     for (size_t i = 0; i + 1 < marks.size(); ++i) {
         const double span = marks[i + 1].at - marks[i].at;
-        std::printf("  %-34s %6.3f s  %5.1f %%\n", marks[i].phase, span, 100 * span / total);
+        std::printf("  %-34s %6.3f s  %5.1f %%  %6ld page faults\n", marks[i].phase, span, 100 * span / total,
+            marks[i + 1].faults - marks[i].faults);
     }
 }
 

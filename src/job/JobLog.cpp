@@ -113,55 +113,76 @@ QStringList JobLog::optionTexts(const Options& o)
     return texts;
 }
 
-QByteArray JobLog::block(
+FileSystem::ChunkSource JobLog::blockChunks(
     const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now)
 {
-    QByteArray out;
-    const auto line = [&out](const QString& text) {
+    QByteArray head, foot;
+    const auto line = [](QByteArray& out, const QString& text) {
         LineWriter written(out, LineWriter::most(text) + 2);
         written.putUtf8(text);
         written.put("\r\n");
     };
-    line(QStringLiteral("Log file created by Tamecase Rel. ") + ProgramInfo::version()
-        + QStringLiteral(" for human tracking of previous jobs"));
-    line(QStringLiteral("Created on ") + locale.toString(now.date(), QLocale::ShortFormat)
-        + QStringLiteral(" at ") + timeText(locale, now.time()));
-    line(QString());
-    line(QStringLiteral("Listed below are any Advanced options, if any, which were enabled during this job"));
+    line(head,
+        QStringLiteral("Log file created by Tamecase Rel. ") + ProgramInfo::version()
+            + QStringLiteral(" for human tracking of previous jobs"));
+    line(head,
+        QStringLiteral("Created on ") + locale.toString(now.date(), QLocale::ShortFormat)
+            + QStringLiteral(" at ") + timeText(locale, now.time()));
+    line(head, QString());
+    line(head,
+        QStringLiteral("Listed below are any Advanced options, if any, which were enabled during this job"));
     const QStringList texts = optionTexts(options);
     if (texts.isEmpty())
-        line(QStringLiteral("(No advanced options were used)"));
+        line(head, QStringLiteral("(No advanced options were used)"));
     for (qsizetype i = 0; i < texts.size(); ++i)
-        line(u' ' + QString::number(i + 1) + u' ' + texts[i]);
-    line(QString());
-
-    // One line per row, written straight into the block: exact in size for ASCII names.
-    qsizetype size = out.size() + 256;
-    qsizetype slack = 0; // the most a line may take while it is written
-    for (const JobItem& row : list.rows()) {
-        size += 2 * row.path.size() + row.originalName.size() + row.newName.size() + 7;
-        slack = std::max(slack, lineRoom(row.path.size(), row.originalName, row.newName));
-    }
-    out.reserve(size + slack);
-    FolderBytes folders;
-    for (const JobItem& row : list.rows()) {
-        const QByteArray& folder = folders.of(row.path);
-        LineWriter entry(out, lineRoom(folder.size(), row.originalName, row.newName));
-        entry.put(folder);
-        entry.putUtf8(row.originalName);
-        entry.put(" --> ");
-        entry.put(folder);
-        entry.putUtf8(row.newName);
-        entry.put("\r\n");
-    }
+        line(head, u' ' + QString::number(i + 1) + u' ' + texts[i]);
+    line(head, QString());
     if (list.isEmpty()) {
-        line(QStringLiteral("No files were modified"));
+        line(foot, QStringLiteral("No files were modified"));
     } else {
-        line(QString());
-        line(u' ' + QString::number(list.count()) + QStringLiteral(" file(s) were modified"));
+        line(foot, QString());
+        line(foot, u' ' + QString::number(list.count()) + QStringLiteral(" file(s) were modified"));
     }
-    line(QString(80, u'='));
-    return out;
+    line(foot, QString(80, u'='));
+
+    // The head, one line per row written straight from the rows in pieces of about 64 KiB, the
+    // foot.
+    constexpr qsizetype kChunkBytes = 64 * 1024;
+    return [&list, head, foot, next = size_t(0), done = false, folders = FolderBytes()](
+               QByteArray& chunk) mutable {
+        if (done)
+            return false;
+        chunk.resize(0);
+        if (next == 0)
+            chunk += head;
+        const std::vector<JobItem>& rows = list.rows();
+        while (next < rows.size() && chunk.size() < kChunkBytes) {
+            const JobItem& row = rows[next++];
+            const QByteArray& folder = folders.of(row.path);
+            LineWriter entry(chunk, lineRoom(folder.size(), row.originalName, row.newName));
+            entry.put(folder);
+            entry.putUtf8(row.originalName);
+            entry.put(" --> ");
+            entry.put(folder);
+            entry.putUtf8(row.newName);
+            entry.put("\r\n");
+        }
+        if (next == rows.size()) {
+            chunk += foot;
+            done = true;
+        }
+        return true;
+    };
+}
+
+QByteArray JobLog::block(
+    const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now)
+{
+    const FileSystem::ChunkSource source = blockChunks(list, options, locale, now);
+    QByteArray all, chunk;
+    while (source(chunk))
+        all += chunk;
+    return all;
 }
 
 bool JobLog::startsAnew(const Options& options, const QLocale& locale) const
@@ -189,7 +210,7 @@ Error JobLog::log(const JobList& list, const Options& options, const QLocale& lo
     const Error folder = m_fs.makeFolder(m_folder);
     if (folder.failed())
         return folder;
-    const QByteArray data = block(list, options, locale, now);
+    const FileSystem::ChunkSource data = blockChunks(list, options, locale, now);
     const bool anew = startsAnew(options, locale);
     const Error error = anew ? m_fs.replaceFile(m_path, data) : m_fs.appendFile(m_path, data);
     if (error.ok() && anew && options.Option4 == 1)

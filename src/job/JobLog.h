@@ -1,13 +1,13 @@
 #pragma once
 
 #include "platform/Error.h"
+#include "platform/FileSystem.h"
 
 #include <QDateTime>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
 
-class FileSystem;
 class JobList;
 class Messenger;
 class Options;
@@ -44,7 +44,10 @@ public:
     // The message for a log that could not be written: the job itself is done.
     QString failureText(const Error& error) const;
 
-    // One block as it is written: UTF-8, every line ended by CR LF.
+    // One block as it is written, in pieces (blockChunks) or whole (block): UTF-8, every line
+    // ended by CR LF.
+    static FileSystem::ChunkSource blockChunks(
+        const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now);
     static QByteArray block(
         const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now);
 

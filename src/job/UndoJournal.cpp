@@ -39,33 +39,27 @@ qsizetype lineRoom(qsizetype folderBytes, const QString& oldName, const QString&
     return 2 * (2 * folderBytes + LineWriter::most(oldName) + LineWriter::most(newName)) + 7;
 }
 
-// The journal's bytes for the rows of list (only the selected ones with selectedOnly), written
-// straight from the rows.
-QByteArray encodeRows(const JobList& list, bool selectedOnly)
+// The journal's lines for the rows of list (only the selected ones with selectedOnly), written
+// straight from the rows in pieces of about kChunkBytes.
+FileSystem::ChunkSource journalChunks(const JobList& list, bool selectedOnly)
 {
-    // Exact for ASCII names, with room for the longest a line may take while it is written.
-    qsizetype size = 0;
-    qsizetype slack = 0;
-    for (const JobItem& row : list.rows()) {
-        if (row.selected || !selectedOnly) {
-            size += 2 * row.path.size() + row.originalName.size() + row.newName.size() + 7;
-            slack = std::max(slack, lineRoom(row.path.size(), row.originalName, row.newName));
+    constexpr qsizetype kChunkBytes = 64 * 1024;
+    return [&list, selectedOnly, next = size_t(0), folders = FolderBytes()](QByteArray& chunk) mutable {
+        chunk.resize(0);
+        const std::vector<JobItem>& rows = list.rows();
+        while (next < rows.size() && chunk.size() < kChunkBytes) {
+            const JobItem& row = rows[next++];
+            if (!row.selected && selectedOnly)
+                continue;
+            const QByteArray& folder = folders.of(row.path);
+            LineWriter line(chunk, lineRoom(folder.size(), row.originalName, row.newName));
+            putQuoted(line, folder, row.originalName);
+            line.put(',');
+            putQuoted(line, folder, row.newName);
+            line.put("\r\n");
         }
-    }
-    QByteArray out;
-    out.reserve(size + slack);
-    FolderBytes folders;
-    for (const JobItem& row : list.rows()) {
-        if (!row.selected && selectedOnly)
-            continue;
-        const QByteArray& folder = folders.of(row.path);
-        LineWriter line(out, lineRoom(folder.size(), row.originalName, row.newName));
-        putQuoted(line, folder, row.originalName);
-        line.put(',');
-        putQuoted(line, folder, row.newName);
-        line.put("\r\n");
-    }
-    return out;
+        return !chunk.isEmpty();
+    };
 }
 
 // Reads one quoted field at data[i], undoubling its quotes; line counts the line breaks
@@ -163,7 +157,7 @@ Error UndoJournal::beginPass(const JobList& list)
 {
     Error error = m_fs.makeFolder(m_folder);
     if (error.ok())
-        error = m_fs.replaceFile(pendingPath(), encodeRows(list, false));
+        error = m_fs.replaceFile(pendingPath(), journalChunks(list, false));
     // From here this pass's records stand for the last job, or nothing does.
     if (error.failed()) {
         remove();
@@ -198,7 +192,7 @@ Error UndoJournal::backup(const JobList& list)
 
     Error error = m_fs.makeFolder(m_folder);
     if (error.ok())
-        error = m_fs.replaceFile(m_path, encodeRows(list, true));
+        error = m_fs.replaceFile(m_path, journalChunks(list, true));
     // The previous job's journal must not stand in for this job's.
     if (error.failed()) {
         remove();

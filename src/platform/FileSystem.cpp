@@ -593,28 +593,62 @@ Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
     return result;
 }
 
-Error PosixFileSystem::replaceFile(const QString& path, const QByteArray& data)
+namespace {
+
+// The whole of data as one chunk.
+FileSystem::ChunkSource wholeData(const QByteArray& data)
+{
+    return [&data, given = false](QByteArray& chunk) mutable {
+        if (given)
+            return false;
+        given = true;
+        chunk = data;
+        return true;
+    };
+}
+
+} // namespace
+
+Error FileSystem::replaceFile(const QString& path, const QByteArray& data)
+{
+    return replaceFile(path, wholeData(data));
+}
+
+Error FileSystem::appendFile(const QString& path, const QByteArray& data)
+{
+    return appendFile(path, wholeData(data));
+}
+
+Error PosixFileSystem::replaceFile(const QString& path, const ChunkSource& source)
 {
     // QSaveFile writes beside the file and syncs before it renames over it.
     QSaveFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly))
         return fileError(errno, file, QStringLiteral("open"));
-    if (file.write(data) != data.size())
-        return fileError(errno, file, QStringLiteral("write"));
+    QByteArray chunk;
+    while (source(chunk)) {
+        if (file.write(chunk) != chunk.size())
+            return fileError(errno, file, QStringLiteral("write"));
+    }
     errno = 0;
     if (!file.commit())
         return fileError(errno, file, QStringLiteral("commit"));
     return {};
 }
 
-Error PosixFileSystem::appendFile(const QString& path, const QByteArray& data)
+Error PosixFileSystem::appendFile(const QString& path, const ChunkSource& source)
 {
     QFile file(path);
     errno = 0;
     if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
         return fileError(errno, file, QStringLiteral("open"));
-    if (file.write(data) != data.size() || !file.flush())
+    QByteArray chunk;
+    while (source(chunk)) {
+        if (file.write(chunk) != chunk.size())
+            return fileError(errno, file, QStringLiteral("write"));
+    }
+    if (!file.flush())
         return fileError(errno, file, QStringLiteral("write"));
     file.close();
     if (file.error() != QFileDevice::NoError)

@@ -99,13 +99,21 @@ public:
     // Reads the whole file at path into data (left empty on failure).
     virtual Error readFile(const QString& path, QByteArray& data) = 0;
 
-    // Replaces the file at path by data, atomically and synced to the disk: the data goes to a
-    // new file in the same folder that takes the old one's place only once it is complete. On
-    // failure (a full disk, a failed sync) the old file stays exactly as it was; never half a file.
-    virtual Error replaceFile(const QString& path, const QByteArray& data) = 0;
+    // Bytes handed over piece by piece, so that a long text never stands whole in memory: each
+    // call puts the next piece into chunk (which it may reuse) and returns false once there is
+    // none left.
+    using ChunkSource = std::function<bool(QByteArray& chunk)>;
 
-    // Appends data to the file at path, creating it when absent.
-    virtual Error appendFile(const QString& path, const QByteArray& data) = 0;
+    // Replaces the file at path by the bytes of source, atomically and synced to the disk: they
+    // go to a new file in the same folder that takes the old one's place only once it is
+    // complete. On failure (a full disk, a failed sync) the old file stays exactly as it was;
+    // never half a file.
+    virtual Error replaceFile(const QString& path, const ChunkSource& source) = 0;
+    Error replaceFile(const QString& path, const QByteArray& data);
+
+    // Appends the bytes of source to the file at path, creating it when absent.
+    virtual Error appendFile(const QString& path, const ChunkSource& source) = 0;
+    Error appendFile(const QString& path, const QByteArray& data);
 
     // Creates folder and its parents when missing; succeeds when the folder exists.
     virtual Error makeFolder(const QString& folder) = 0;
@@ -170,8 +178,10 @@ public:
         const std::function<bool(const ListedEntry&)>& entry) override;
     Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
     Error readFile(const QString& path, QByteArray& data) override;
-    Error replaceFile(const QString& path, const QByteArray& data) override;
-    Error appendFile(const QString& path, const QByteArray& data) override;
+    using FileSystem::appendFile;
+    using FileSystem::replaceFile;
+    Error replaceFile(const QString& path, const ChunkSource& source) override;
+    Error appendFile(const QString& path, const ChunkSource& source) override;
     Error makeFolder(const QString& folder) override;
     Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
     Error setExecutable(const QString& path) override;

@@ -361,8 +361,21 @@ Error MemoryFileSystem::openForWriting(Op op, const QString& p, Node*& node)
     return {};
 }
 
-Error MemoryFileSystem::replaceFile(const QString& path, const QByteArray& data)
+namespace {
+
+QByteArray allOf(const FileSystem::ChunkSource& source)
 {
+    QByteArray all, chunk;
+    while (source(chunk))
+        all += chunk;
+    return all;
+}
+
+} // namespace
+
+Error MemoryFileSystem::replaceFile(const QString& path, const ChunkSource& source)
+{
+    const QByteArray data = allOf(source);
     Node* node = nullptr;
     const QString p = normalised(path);
     if (Error e = openForWriting(Op::Replace, p, node); e.failed())
@@ -375,8 +388,9 @@ Error MemoryFileSystem::replaceFile(const QString& path, const QByteArray& data)
     return {};
 }
 
-Error MemoryFileSystem::appendFile(const QString& path, const QByteArray& data)
+Error MemoryFileSystem::appendFile(const QString& path, const ChunkSource& source)
 {
+    const QByteArray data = allOf(source);
     Node* node = nullptr;
     const QString p = normalised(path);
     if (Error e = openForWriting(Op::Append, p, node); e.failed())

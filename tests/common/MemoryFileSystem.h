@@ -73,8 +73,10 @@ public:
     Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
         int tailCount, QByteArray& tail, qint64& size) override;
     Error readFile(const QString& path, QByteArray& data) override;
-    Error replaceFile(const QString& path, const QByteArray& data) override;
-    Error appendFile(const QString& path, const QByteArray& data) override;
+    using FileSystem::appendFile;
+    using FileSystem::replaceFile;
+    Error replaceFile(const QString& path, const ChunkSource& source) override;
+    Error appendFile(const QString& path, const ChunkSource& source) override;
     Error makeFolder(const QString& folder) override;
     Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
     // Marks an existing file as executable (isExecutable); a replace keeps the mark.

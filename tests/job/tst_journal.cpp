@@ -110,6 +110,32 @@ private Q_SLOTS:
         QCOMPARE(readFile(journal.path()), expected);
     }
 
+    // A journal far longer than one piece of writing reads back whole, in order, written ahead
+    // and at the end alike.
+    void longJournalWrittenInPieces()
+    {
+        QTemporaryDir data;
+        PosixFileSystem fs;
+        UndoJournal journal(fs, data.path());
+        JobList list;
+        std::vector<JournalRecord> expected;
+        for (int i = 0; i < 5000; ++i) {
+            const QString folder = QStringLiteral("/music/folder \"%1\"/").arg(i / 1000);
+            const QString name = QStringLiteral("a rather long file name number %1 é.mp3").arg(i);
+            addRow(list, folder, name, name.toUpper(), i % 7 != 0);
+            if (i % 7 != 0)
+                expected.push_back({ folder + name, folder + name.toUpper() });
+        }
+        QVERIFY(journal.beginPass(list).ok());
+        JournalContents contents;
+        QVERIFY(journal.read(contents).ok());
+        QCOMPARE(contents.records.size(), size_t(5000));
+        QVERIFY(journal.backup(list).ok());
+        QVERIFY(journal.read(contents).ok());
+        QCOMPARE(contents.damagedLine, 0);
+        QVERIFY(contents.records == expected);
+    }
+
     void roundTrip_data()
     {
         QTest::addColumn<QString>("folder");

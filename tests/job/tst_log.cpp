@@ -231,6 +231,37 @@ private Q_SLOTS:
         QCOMPARE(home.content(), anew ? block : old + block);
     }
 
+    // A job far longer than one piece of writing: every row line once, in order, between the
+    // head and the foot, appended to the log and written anew alike.
+    void longJobWrittenInPieces_data()
+    {
+        QTest::addColumn<bool>("anew");
+        QTest::newRow("appended") << false;
+        QTest::newRow("written anew") << true;
+    }
+    void longJobWrittenInPieces()
+    {
+        QFETCH(bool, anew);
+        LogHome home;
+        Options options;
+        options.chkLimit.set(anew ? 1 : 0);
+        options.Option3.set(anew ? 1 : 0);
+        JobList list;
+        QStringList rows;
+        for (int i = 0; i < 5000; ++i) {
+            const QString folder = QStringLiteral("/music/folder %1/").arg(i / 1000);
+            const QString name = QStringLiteral("a rather long file name number %1 é.mp3").arg(i);
+            addRow(list, folder, name, name.toUpper());
+            rows << folder + name + QStringLiteral(" --> ") + folder + name.toUpper();
+        }
+        QVERIFY(home.log.log(list, options, kGerman, kNow).ok());
+        const QStringList lines = linesOf(home.content());
+        QCOMPARE(lines.size(), 6 + 5000 + 3);
+        QCOMPARE(lines.mid(6, 5000), rows);
+        QCOMPARE(lines.mid(5006),
+            (QStringList { QString(), QStringLiteral(" 5000 file(s) were modified"), kRule }));
+    }
+
     void keepOnlyLastJob()
     {
         LogHome home;
