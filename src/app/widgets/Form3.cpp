@@ -1,5 +1,7 @@
 #include "app/widgets/Form3.h"
 
+#include "platform/widgets/WindowPlacement.h"
+
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -36,9 +38,7 @@ Form3::Form3(const QString& fcount, QWidget* parent)
     layout->addWidget(ok, 1, 2, Qt::AlignRight);
     layout->setColumnStretch(1, 1);
 
-    adjustSize();
-    if (const QScreen* s = parent ? parent->screen() : screen())
-        move(s->availableGeometry().center() - rect().center());
+    centreOnScreen(*this);
 }
 
 QString Form3::count() const

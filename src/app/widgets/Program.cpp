@@ -24,6 +24,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/widgets/QtMessenger.h"
+#include "platform/widgets/WindowPlacement.h"
 #include "settings/FolderCommands.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
@@ -142,6 +143,7 @@ void Program::showTip()
     if (!m_tip->load(Folders::programFile(QStringLiteral("TIPOFDAY.TXT"))))
         return;
     m_main->show();
+    centreOnScreen(*m_tip);
     m_tip->exec();
 }
 

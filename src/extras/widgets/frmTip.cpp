@@ -16,7 +16,9 @@ static void initExtrasResources()
 }
 
 frmTip::frmTip(TipOfDay& tips, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+    : QDialog(parent,
+        Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+            | Qt::WindowCloseButtonHint)
     , m_tips(tips)
 {
     initExtrasResources();

@@ -1,5 +1,6 @@
 #include "settings/widgets/frmOptions.h"
 
+#include "platform/widgets/WindowPlacement.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
 
@@ -638,11 +639,7 @@ void frmOptions::present()
         activateWindow();
         return;
     }
-    if (const QScreen* screen
-        = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen()) {
-        adjustSize();
-        move(screen->availableGeometry().center() - rect().center());
-    }
+    centreOnScreen(*this);
     exec();
 }
 
