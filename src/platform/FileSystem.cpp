@@ -540,15 +540,6 @@ Error PosixFileSystem::readTail(const QString& path, int count, QByteArray& tail
         path, op, size, [&](int fd, qint64 length) { return readTailOf(fd, length, count, tail, op, path); });
 }
 
-Error PosixFileSystem::readHead(
-    const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
-{
-    const QString op = QStringLiteral("read");
-    head.clear();
-    return readOpenFile(path, op, size,
-        [&](int fd, qint64 length) { return readHeadOf(fd, length, count, extent, head, op, path); });
-}
-
 Error PosixFileSystem::readHeadAndTail(const QString& path, int count, const HeadExtent& extent,
     QByteArray& head, int tailCount, QByteArray& tail, qint64& size)
 {

@@ -126,17 +126,11 @@ public:
     // How far the head of a file should reach, judged from its first bytes and its length.
     using HeadExtent = std::function<qint64(const QByteArray& first, qint64 size)>;
 
-    // Reads the start of a file with one open: its first count bytes (all of it when it is
-    // shorter); then, when extent is given and asks for more than those bytes, the bytes that
-    // follow up to that length (never past the end of the file) with one more positioned read.
-    // size receives the file's length.
-    virtual Error readHead(
-        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
-        = 0;
-
-    // readHead and readTail of one file with one open: head as readHead gives it, then the last
-    // tailCount bytes as readTail gives them (tail stays empty when the file has tailCount bytes
-    // or less). size receives the file's length. On failure head and tail are both empty.
+    // Reads the start and the end of a file with one open. The head: its first count bytes (all
+    // of it when it is shorter); then, when extent is given and asks for more than those bytes,
+    // the bytes that follow up to that length (never past the end of the file) with one more
+    // positioned read. The tail: the last tailCount bytes (empty when the file has tailCount
+    // bytes or less). size receives the file's length. On failure head and tail are both empty.
     virtual Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
         int tailCount, QByteArray& tail, qint64& size)
         = 0;
@@ -186,8 +180,6 @@ public:
     Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
     Error setExecutable(const QString& path) override;
 
-    Error readHead(
-        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override;
     Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
         int tailCount, QByteArray& tail, qint64& size) override;
 

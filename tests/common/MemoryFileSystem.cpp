@@ -301,10 +301,11 @@ Error MemoryFileSystem::readTail(const QString& path, int count, QByteArray& tai
     return {};
 }
 
-Error MemoryFileSystem::readHead(
-    const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size)
+Error MemoryFileSystem::readHeadAndTail(const QString& path, int count, const HeadExtent& extent,
+    QByteArray& head, int tailCount, QByteArray& tail, qint64& size)
 {
     head.clear();
+    tail.clear();
     size = 0;
     if (Error e = fault(Op::ReadTail, QStringLiteral("read")); e.failed())
         return e;
@@ -318,17 +319,8 @@ Error MemoryFileSystem::readHead(
         if (reach > head.size())
             head = node->data.left(reach);
     }
-    return {};
-}
-
-Error MemoryFileSystem::readHeadAndTail(const QString& path, int count, const HeadExtent& extent,
-    QByteArray& head, int tailCount, QByteArray& tail, qint64& size)
-{
-    tail.clear();
-    if (Error e = readHead(path, count, extent, head, size); e.failed())
-        return e;
     if (size > tailCount)
-        tail = find(path)->data.right(tailCount);
+        tail = node->data.right(tailCount);
     return {};
 }
 

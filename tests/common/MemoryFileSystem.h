@@ -68,8 +68,6 @@ public:
     Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry) override;
     Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
-    Error readHead(
-        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override;
     Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
         int tailCount, QByteArray& tail, qint64& size) override;
     Error readFile(const QString& path, QByteArray& data) override;

@@ -21,6 +21,15 @@ QByteArray contentOf(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
 }
 
+// length bytes "abc...zab...", for reads of parts of a file.
+QByteArray letters(int length)
+{
+    QByteArray out;
+    for (int i = 0; i < length; ++i)
+        out += char('a' + i % 26);
+    return out;
+}
+
 QStringList namesIn(const QString& folder)
 {
     QStringList out;
@@ -502,9 +511,7 @@ private Q_SLOTS:
         QFETCH(int, length);
         QFETCH(bool, hasTail);
         QTemporaryDir dir;
-        QByteArray content;
-        for (int i = 0; i < length; ++i)
-            content += char('a' + i % 26);
+        const QByteArray content = letters(length);
         const QString path = makeFile(dir.filePath(QStringLiteral("f.mp3")), content);
         PosixFileSystem fs;
         QByteArray tail;
@@ -515,7 +522,7 @@ private Q_SLOTS:
     }
 
     // The first bytes, then as far as the extent asks (never past the end of the file).
-    void readHead_data()
+    void readHeadAndTail_data()
     {
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("count");
@@ -534,16 +541,14 @@ private Q_SLOTS:
         QTest::newRow("head and tail overlap") << 200 << 10 << qint64(150) << 150;
         QTest::newRow("one byte more than the tail") << 129 << 10 << qint64(-1) << 10;
     }
-    void readHead()
+    void readHeadAndTail()
     {
         QFETCH(int, length);
         QFETCH(int, count);
         QFETCH(qint64, extent);
         QFETCH(int, expected);
         QTemporaryDir dir;
-        QByteArray content;
-        for (int i = 0; i < length; ++i)
-            content += char('a' + i % 26);
+        const QByteArray content = letters(length);
         const QString path = makeFile(dir.filePath(QStringLiteral("f.mp3")), content);
         PosixFileSystem fs;
         QByteArray head;
@@ -558,20 +563,15 @@ private Q_SLOTS:
                 return extent;
             };
         }
-        QVERIFY(fs.readHead(path, count, ask, head, size).ok());
+        QByteArray tail;
+        QVERIFY(fs.readHeadAndTail(path, count, ask, head, 128, tail, size).ok());
         QCOMPARE(size, qint64(length));
         QCOMPARE(head, content.left(expected));
         if (extent >= 0 && length >= count) { // asked only when the first bytes are all there
             QCOMPARE(seen, content.left(count));
             QCOMPARE(seenSize, qint64(length));
         }
-
-        // The same head with one open, and the tail as readTail gives it.
-        QByteArray both, tail;
-        qint64 bothSize = -1;
-        QVERIFY(fs.readHeadAndTail(path, count, ask, both, 128, tail, bothSize).ok());
-        QCOMPARE(bothSize, qint64(length));
-        QCOMPARE(both, content.left(expected));
+        // The tail as readTail gives it.
         QCOMPARE(tail, length > 128 ? content.right(128) : QByteArray());
         // The memory file system reads alike.
         MemoryFileSystem memory;
@@ -582,21 +582,17 @@ private Q_SLOTS:
                     .readHeadAndTail(
                         QStringLiteral("/m/f.mp3"), count, ask, memoryHead, 128, memoryTail, memorySize)
                     .ok());
-        QCOMPARE(memorySize, bothSize);
-        QCOMPARE(memoryHead, both);
+        QCOMPARE(memorySize, size);
+        QCOMPARE(memoryHead, head);
         QCOMPARE(memoryTail, tail);
 
-        QCOMPARE(fs.readHead(dir.filePath(QStringLiteral("missing")), count, ask, head, size).number,
-            ErrorNumber::FileNotFound);
-        QCOMPARE(head, QByteArray());
-        QCOMPARE(size, qint64(0));
         QCOMPARE(
-            fs.readHeadAndTail(dir.filePath(QStringLiteral("missing")), count, ask, both, 128, tail, bothSize)
+            fs.readHeadAndTail(dir.filePath(QStringLiteral("missing")), count, ask, head, 128, tail, size)
                 .number,
             ErrorNumber::FileNotFound);
-        QCOMPARE(both, QByteArray());
+        QCOMPARE(head, QByteArray());
         QCOMPARE(tail, QByteArray());
-        QCOMPARE(bothSize, qint64(0));
+        QCOMPARE(size, qint64(0));
     }
 
     void matchesPattern_data()

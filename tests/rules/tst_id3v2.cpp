@@ -150,14 +150,6 @@ public:
         ++tails;
         return PosixFileSystem::readTail(path, count, tail, size);
     }
-    Error readHead(
-        const QString& path, int count, const HeadExtent& extent, QByteArray& head, qint64& size) override
-    {
-        ++heads;
-        const Error result = PosixFileSystem::readHead(path, count, extent, head, size);
-        largestHead = std::max(largestHead, head.size());
-        return result;
-    }
     Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
         int tailCount, QByteArray& tail, qint64& size) override
     {
@@ -168,7 +160,6 @@ public:
         return result;
     }
     int tails = 0;
-    int heads = 0;
     int both = 0; // heads and tails read with one open
     qsizetype largestHead = 0;
 };
@@ -371,7 +362,6 @@ private Q_SLOTS:
             Rig rig(id3v2, templ);
             QCOMPARE(rig.convert(folder, name), id3v2 ? on : off);
             // One open either way: both tags at once, or the ID3v1 tail alone.
-            QCOMPARE(rig.fs.heads, 0);
             if (id3v2) {
                 QCOMPARE(rig.fs.both, 1);
                 QCOMPARE(rig.fs.tails, 0);
