@@ -115,16 +115,6 @@ bool JobUndo::load(UndoResult& result, JournalContents& contents, bool interacti
     return true;
 }
 
-Error JobUndo::renameBack(const JournalRecord& record, FolderRenames& renames)
-{
-    // Both paths name entries of one folder; anything else is not a rename this program made.
-    const qsizetype cut = record.newPath.lastIndexOf(u'/');
-    const QStringView folder = QStringView(record.newPath).left(cut + 1);
-    if (cut < 0 || !record.oldPath.startsWith(folder) || record.oldPath.indexOf(u'/', cut + 1) >= 0)
-        return makeError(ErrorNumber::BadFileName, QStringLiteral("rename"), QStringLiteral("Bad file name"));
-    return renames.rename(folder, record.newPath.mid(cut + 1), record.oldPath.mid(cut + 1));
-}
-
 bool JobUndo::renameHappened(const JournalRecord& record) const
 {
     // Still under its old name (the rename was not reached or failed, and the new name is
@@ -151,7 +141,7 @@ std::vector<JournalRecord> JobUndo::restore(
         }
         bool stop = false;
         for (;;) {
-            Error error = renameBack(record, renames);
+            Error error = renames.renamePaths(record.newPath, record.oldPath);
             if (error.ok()) {
                 ++result.restored;
                 break;

@@ -12,7 +12,6 @@
 
 class FileLock;
 class FileSystem;
-class FolderRenames;
 class Messenger;
 
 // A journal record that was not restored, and why.
@@ -92,8 +91,6 @@ private:
     // Returns the records not restored, in journal order.
     std::vector<JournalRecord> restore(const JournalContents& contents, UndoResult& result, bool interactive);
     bool renameHappened(const JournalRecord& record) const;
-    // Renames the record's new name back to its old one, in the folder both name.
-    static Error renameBack(const JournalRecord& record, FolderRenames& renames);
     bool takeLock(std::unique_ptr<FileLock>& held, UndoResult& result, bool interactive);
     Step askAbout(const JournalRecord& record, const Error& error);
     void finish(

@@ -228,15 +228,22 @@ bool encodeName(const QString& name, NameBytes& bytes)
 
 Error FileSystem::rename(const QString& from, const QString& to)
 {
-    const qsizetype cut = to.lastIndexOf(u'/');
-    const QString folder = parentOf(from);
+    return FolderRenames(*this).renamePaths(from, to);
+}
+
+Error FolderRenames::renamePaths(const QString& from, const QString& to)
+{
+    const QString source = withoutTrailingSlashes(from);
+    const qsizetype cut = source.lastIndexOf(u'/');
+    const qsizetype targetCut = to.lastIndexOf(u'/');
+    const QStringView folder = QStringView(source).left(cut + 1);
+    const QStringView targetFolder = QStringView(to).left(targetCut + 1);
     // A new name holding "/" shows up as a target in another folder: refused like any bad name.
-    if (folder.isEmpty() || QDir::cleanPath(folder) != QDir::cleanPath(to.left(cut + 1)))
+    if (cut < 0
+        || (folder != targetFolder
+            && QDir::cleanPath(folder.toString()) != QDir::cleanPath(targetFolder.toString())))
         return makeError(ErrorNumber::BadFileName, QStringLiteral("rename"), QStringLiteral("Bad file name"));
-    std::unique_ptr<FolderHandle> handle;
-    if (Error e = openFolder(folder, handle); e.failed())
-        return e;
-    return renameIn(*handle, withoutTrailingSlashes(from).mid(folder.size()), to.mid(cut + 1));
+    return rename(folder, source.mid(cut + 1), to.mid(targetCut + 1));
 }
 
 Error FolderRenames::rename(QStringView folder, const QString& oldName, const QString& newName)

@@ -73,8 +73,8 @@ public:
     // or 76 when the folder itself was removed.
     virtual Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) = 0;
 
-    // renameIn() for two full paths in one folder, opening the folder for this rename alone. A
-    // target in another folder than the source (a name that held "/") is refused with error 52.
+    // renameIn() for two full paths in one folder (FolderRenames::renamePaths), opening the
+    // folder for this rename alone.
     Error rename(const QString& from, const QString& to);
 
     // Reads length, modification time and attributes of the entry itself (links not followed).
@@ -152,6 +152,10 @@ public:
     // Renames oldName to newName inside folder; a folder that cannot be opened is tried again
     // at the next call.
     Error rename(QStringView folder, const QString& oldName, const QString& newName);
+
+    // The same for two full paths, which must name entries of one folder; a target in another
+    // folder (a new name that held "/") is refused with error 52.
+    Error renamePaths(const QString& from, const QString& to);
 
 private:
     FileSystem& m_fs;
