@@ -101,8 +101,8 @@ struct Previewer {
     Previewer(int mp3, int id3v2)
     {
         options.loadStartupValues();
-        options.chkMP3.set(mp3);
-        options.chkID3v2.set(id3v2);
+        options.mp3Naming.set(mp3);
+        options.readId3v2.set(id3v2);
     }
 
     // One preview pass over list, in milliseconds.
@@ -115,9 +115,9 @@ struct Previewer {
         converter.convert(QString(), QString(), false, false, true);
         QString previous;
         for (const JobItem& row : list.rows()) {
-            const bool dchange = row.path != previous;
+            const bool startsFolder = row.path != previous;
             previous = row.path;
-            const QString name = converter.convert(row.path, row.originalName, false, dchange, false);
+            const QString name = converter.convert(row.path, row.originalName, false, startsFolder, false);
             Q_UNUSED(name);
         }
         return timer.nsecsElapsed() / 1e6;

@@ -1,5 +1,5 @@
 // The job window over 32767 empty files, driven as the desktop program drives it: the job
-// window (Form2 with its JobSession) opened and filled as "&Display Files" does, "&Preview"
+// window (JobWindow with its JobSession) opened and filled as "&Display Files" does, "&Preview"
 // pressed, "&Begin" pressed with the summary dialog answered at once, then the undo the main
 // window's "&Undo Last Operation" runs. Each phase is timed in CPU time of this process.
 //
@@ -19,9 +19,9 @@
 #include "job/Gatherer.h"
 #include "job/JobUndo.h"
 #include "job/UndoJournal.h"
-#include "job/widgets/Form2.h"
 #include "job/widgets/JobSession.h"
-#include "job/widgets/frmDone.h"
+#include "job/widgets/JobSummaryDialog.h"
+#include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
 
 #include "BenchSupport.h"
@@ -125,7 +125,7 @@ public:
         });
     }
 
-    void watch(Form2* form)
+    void watch(JobWindow* form)
     {
         m_form = form;
         m_window = form;
@@ -161,7 +161,7 @@ protected:
 
 private:
     QWidget* m_window = nullptr;
-    Form2* m_form = nullptr;
+    JobWindow* m_form = nullptr;
     QTimer m_ask;
     QElapsedTimer m_timer;
     std::vector<double> m_paints;
@@ -186,7 +186,8 @@ struct WindowTimes {
 void closeSummarySoon()
 {
     QTimer::singleShot(0, [] {
-        if (auto* done = qobject_cast<frmDone*>(QApplication::activeModalWidget()); done && done->isVisible())
+        if (auto* done = qobject_cast<JobSummaryDialog*>(QApplication::activeModalWidget());
+            done && done->isVisible())
             done->okButton()->click();
         else
             closeSummarySoon();
@@ -201,7 +202,7 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
     ScriptedMessenger messenger; // answers every question as if nobody were there: OK, Yes
     Options options(&store);
     options.loadStartupValues();
-    options.optcase.set(1); // First letter capital: every name changes
+    options.nameCase.set(1); // First letter capital: every name changes
     const QString dataFolder = Folders::dataFolder();
 
     double pauseCpu = 0;
@@ -215,14 +216,14 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
     };
 
     // 1. "&Display Files": the job window is opened as Program opens it, and filled.
-    Form2* form = nullptr;
+    JobWindow* form = nullptr;
     JobSession* session = nullptr;
     QElapsedTimer clock;
     clock.start();
     {
         const double start = processCpu();
         const double userStart = userCpu();
-        form = new Form2(options);
+        form = new JobWindow(options);
         form->setAttribute(Qt::WA_DeleteOnClose);
         session = new JobSession(*form, options, store, fs, messenger);
         JobDriver& driver = session->driver();

@@ -51,7 +51,7 @@ void Favourites::save(const QStringList& list)
     if (m_saved)
         m_saved();
     if (n > 0)
-        cleanregistry();
+        removeStaleFavourites();
 }
 
 void Favourites::add(const QString& folder)
@@ -61,7 +61,7 @@ void Favourites::add(const QString& folder)
     save(favourites);
 }
 
-void Favourites::cleanregistry()
+void Favourites::removeStaleFavourites()
 {
     const int count = total();
     QStringList stale;

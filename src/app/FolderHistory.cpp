@@ -29,7 +29,7 @@ FolderHistory::FolderHistory(SettingsStore& store, Messenger& messenger)
 {
 }
 
-FolderHistory::MenuUpdate FolderHistory::UpdateHistory(const QString& path)
+FolderHistory::MenuUpdate FolderHistory::addToHistory(const QString& path)
 {
     MenuUpdate update;
     if (m_store.getAll(kApp, kHistory).empty()) {

@@ -13,7 +13,7 @@ class SettingsStore;
 // The folder history of the "&File" menu: the last four folders for which a rename job was
 // previewed, most recent first, kept in the section "History" under the keys "file0" to
 // "file3". The same folder may stand in several entries. The menu only shows what
-// UpdateHistory returns (HistoryMenu).
+// addToHistory returns (HistoryMenu).
 class FolderHistory {
 public:
     static constexpr int Slots = 4;
@@ -37,7 +37,7 @@ public:
     // Puts path ("" for none) in front of the history, dropping the oldest entry, after
     // making sure exactly the keys "file0" to "file3" are in the section ("file4" and above,
     // and any other key, are deleted). Returns what the menu shows.
-    MenuUpdate UpdateHistory(const QString& path);
+    MenuUpdate addToHistory(const QString& path);
 
     // The four stored folders, "file0" first ("" for an empty or absent slot).
     QStringList folders() const;

@@ -75,7 +75,7 @@ void Startup::run(const CommandLine& commandLine)
     countLogDay();
     m_options.applyStartupValues();
     m_window.setPatterns(filePatterns());
-    m_window.updatemenu();
+    m_window.rebuildFavouritesMenu();
 
     // A finished job's journal, or the one of a job that was killed while it renamed.
     m_window.setUndoEnabled(UndoJournal(m_fs, m_places.dataFolder).exists());
@@ -88,7 +88,7 @@ void Startup::run(const CommandLine& commandLine)
     askAboutFolderCommands();
 
     m_window.setStarting(false);
-    m_window.UpdateHistory(QString());
+    m_window.addToHistory(QString());
 }
 
 void Startup::countLogDay()
@@ -112,7 +112,7 @@ void Startup::chooseStartFolder(const CommandLine& commandLine)
             folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
         m_startedWithFolder = true;
         if (commandLine.arguments(2) == QLatin1String("/r"))
-            m_options.chksubdir.set(1);
+            m_options.recurse.set(1);
     }
     folder = treePath(folder);
 
@@ -145,18 +145,18 @@ void Startup::askAboutFolderCommands()
     const QString shellExt
         = m_store.get(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt);
     if (shellExt == QLatin1String("1")) {
-        m_options.chkShell.set(1);
+        m_options.folderCommands.set(1);
     } else if (shellExt == QLatin1String("0")) {
-        m_options.chkShell.set(0);
+        m_options.folderCommands.set(0);
     } else if (shellExt.isEmpty()) {
         const Messenger::Answer answer = m_messenger.show(firstRunQuestion(),
             QStringLiteral("Shell Extensions"), Messenger::Buttons::YesNo, Messenger::Icon::Question);
         if (answer == Messenger::Answer::Yes) {
-            m_window.addshell();
-            m_options.chkShell.set(1);
+            m_window.addFolderCommands();
+            m_options.folderCommands.set(1);
         } else {
-            m_window.removeshell();
-            m_options.chkShell.set(0);
+            m_window.removeFolderCommands();
+            m_options.folderCommands.set(0);
         }
     }
 }

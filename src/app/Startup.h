@@ -26,15 +26,15 @@ public:
     virtual void setTitle(const QString& title) = 0;
     // Fills the file-pattern box (which keeps its entries sorted) and selects its first entry.
     virtual void setPatterns(const QStringList& patterns) = 0;
-    virtual void updatemenu() = 0; // the favourites menu
+    virtual void rebuildFavouritesMenu() = 0; // the favourites menu
     virtual void setUndoEnabled(bool enabled) = 0;
     virtual void setLogEnabled(bool enabled) = 0;
     // Sets the drive list, then the folder tree, to folder (already checked by the start-up).
     virtual void setStartFolder(const QString& folder) = 0;
     virtual void displayFiles() = 0; // "&Display Files"
-    virtual void addshell() = 0; // registers the folder commands; stores "ShellExt" "1"
-    virtual void removeshell() = 0; // removes them; stores "ShellExt" "0"
-    virtual void UpdateHistory(const QString& path) = 0;
+    virtual void addFolderCommands() = 0; // registers the folder commands; stores "ShellExt" "1"
+    virtual void removeFolderCommands() = 0; // removes them; stores "ShellExt" "0"
+    virtual void addToHistory(const QString& path) = 0;
 };
 
 // The program's own places: the program folder and the data folder end with "/".
@@ -78,5 +78,6 @@ private:
 // answer stores nothing and returns false.
 bool confirmExit(Messenger& messenger, SettingsStore& store, const QString& currentFolder);
 
-// What addshell and removeshell store once they have done their work: "ShellExt" "1" or "0".
+// What addFolderCommands and removeFolderCommands store once they have done their work: "ShellExt" "1" or
+// "0".
 void saveShellExt(SettingsStore& store, bool enabled);

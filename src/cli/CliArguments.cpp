@@ -22,22 +22,22 @@ struct OptionFlag {
     int value;
 };
 const OptionFlag kOptionFlags[] = {
-    { "no-undo", &Options::chkBackup, 0 },
-    { "no-log", &Options::chkLog, 0 },
-    { "r", &Options::chksubdir, 1 },
-    { "recursive", &Options::chksubdir, 1 },
-    { "hidden", &Options::Check2, 1 },
-    { "dirs", &Options::chkDirs, 1 },
-    { "no-cap-after", &Options::chkCapAfter, 0 },
-    { "no-digits", &Options::chkNoDigits, 1 },
-    { "extra-spaces", &Options::extraspc, 1 },
-    { "lead-spaces", &Options::chklead, 1 },
-    { "keep-illegal-names", &Options::chkIllegal, 0 },
-    { "serial", &Options::chkSerial, 1 },
-    { "restart", &Options::chkRestart, 1 },
-    { "no-suggest", &Options::chkSuggest, 0 },
-    { "mp3", &Options::chkMP3, 1 },
-    { "id3v2", &Options::chkID3v2, 1 },
+    { "no-undo", &Options::allowUndo, 0 },
+    { "no-log", &Options::logging, 0 },
+    { "r", &Options::recurse, 1 },
+    { "recursive", &Options::recurse, 1 },
+    { "hidden", &Options::includeHidden, 1 },
+    { "dirs", &Options::renameFolders, 1 },
+    { "no-cap-after", &Options::capsAfter, 0 },
+    { "no-digits", &Options::removeDigits, 1 },
+    { "extra-spaces", &Options::removeExtraSpaces, 1 },
+    { "lead-spaces", &Options::stripLeadingSpaces, 1 },
+    { "keep-illegal-names", &Options::replaceIllegal, 0 },
+    { "serial", &Options::serialNaming, 1 },
+    { "restart", &Options::restartSerialPerFolder, 1 },
+    { "no-suggest", &Options::autoSuggest, 0 },
+    { "mp3", &Options::mp3Naming, 1 },
+    { "id3v2", &Options::readId3v2, 1 },
 };
 
 // What the flags read so far have given, kept while the command line is read.
@@ -109,7 +109,7 @@ bool readCase(Reading& r, const QString& flag, const QString& v)
                 QStringLiteral("lower"), QStringLiteral("keep") },
             index))
         return false;
-    r.args.steps.push_back([index](Options& o) { o.optcase.set(index); });
+    r.args.steps.push_back([index](Options& o) { o.nameCase.set(index); });
     return true;
 }
 
@@ -119,7 +119,7 @@ bool readExtensionCase(Reading& r, const QString& flag, const QString& v)
     if (!choose(
             r, flag, v, { QStringLiteral("lower"), QStringLiteral("upper"), QStringLiteral("keep") }, index))
         return false;
-    r.args.steps.push_back([index](Options& o) { o.Option1.set(index); });
+    r.args.steps.push_back([index](Options& o) { o.extensionCase.set(index); });
     return true;
 }
 
@@ -129,8 +129,8 @@ bool readCapAfter(Reading& r, const QString&, const QString& v)
     for (char32_t c : v.toUcs4())
         caps << QString::fromUcs4(&c, 1);
     r.args.steps.push_back([caps](Options& o) {
-        o.chkCapAfter.set(1);
-        o.cmbCaps.set(caps);
+        o.capsAfter.set(1);
+        o.capsList.set(caps);
     });
     return true;
 }
@@ -167,8 +167,8 @@ bool readStripLead(Reading& r, const QString& flag, const QString& v)
     if (!count)
         return false;
     r.args.steps.push_back([count = *count](Options& o) {
-        o.chkNoPrefix.set(1);
-        o.txtNoPrefix.set(count);
+        o.stripPrefix.set(1);
+        o.stripPrefixCount.set(count);
     });
     return true;
 }
@@ -179,8 +179,8 @@ bool readStripTrail(Reading& r, const QString& flag, const QString& v)
     if (!count)
         return false;
     r.args.steps.push_back([count = *count](Options& o) {
-        o.chkNoSuffix.set(1);
-        o.txtNoSuffix.set(count);
+        o.stripSuffix.set(1);
+        o.stripSuffixCount.set(count);
     });
     return true;
 }
@@ -188,8 +188,8 @@ bool readStripTrail(Reading& r, const QString& flag, const QString& v)
 bool readPrefix(Reading& r, const QString&, const QString& v)
 {
     r.args.steps.push_back([v](Options& o) {
-        o.chkPrefix.set(1);
-        o.txtPrefix.set(v);
+        o.prefixEnabled.set(1);
+        o.prefixText.set(v);
     });
     return true;
 }
@@ -197,8 +197,8 @@ bool readPrefix(Reading& r, const QString&, const QString& v)
 bool readSuffix(Reading& r, const QString&, const QString& v)
 {
     r.args.steps.push_back([v](Options& o) {
-        o.chkSuffix.set(1);
-        o.txtSuffix.set(v);
+        o.suffixEnabled.set(1);
+        o.suffixText.set(v);
     });
     return true;
 }
@@ -215,7 +215,7 @@ bool readIllegal(Reading& r, const QString&, const QString& v)
                       .arg(v);
         return false;
     }
-    r.args.steps.push_back([v](Options& o) { o.txtIllegal.set(v); });
+    r.args.steps.push_back([v](Options& o) { o.illegalReplacement.set(v); });
     return true;
 }
 
@@ -232,7 +232,7 @@ bool readStart(Reading& r, const QString& flag, const QString& v)
 {
     if (!isNumber(r, flag, v))
         return false;
-    r.args.steps.push_back([v](Options& o) { o.txtStart.set(v); });
+    r.args.steps.push_back([v](Options& o) { o.serialStart.set(v); });
     return true;
 }
 
@@ -240,7 +240,7 @@ bool readStep(Reading& r, const QString& flag, const QString& v)
 {
     if (!isNumber(r, flag, v))
         return false;
-    r.args.steps.push_back([v](Options& o) { o.txtStep.set(v); });
+    r.args.steps.push_back([v](Options& o) { o.serialStep.set(v); });
     return true;
 }
 
@@ -258,7 +258,7 @@ bool readWidth(Reading& r, const QString&, const QString& v)
         // The widths the dialog offers are written with the sign place in front.
         field = (*w >= 2 && *w <= 10 ? QStringLiteral(" ") : QString()) + QString::number(*w);
     }
-    r.args.steps.push_back([field](Options& o) { o.field.set(field); });
+    r.args.steps.push_back([field](Options& o) { o.fieldWidth.set(field); });
     return true;
 }
 
@@ -270,7 +270,7 @@ bool readScope(Reading& r, const QString&, const QString& v)
         return false;
     }
     const int scope = *n;
-    r.args.steps.push_back([scope](Options& o) { o.sldScope.set(scope); });
+    r.args.steps.push_back([scope](Options& o) { o.suggestScope.set(scope); });
     return true;
 }
 
@@ -285,7 +285,7 @@ bool readMp3Format(Reading& r, const QString&, const QString& v)
     const int which = *n;
     const QString templ = v.mid(eq + 1);
     r.args.steps.push_back(
-        [which, templ](Options& o) { o.txtMP3fmt[static_cast<size_t>(which)].set(templ); });
+        [which, templ](Options& o) { o.mp3Templates[static_cast<size_t>(which)].set(templ); });
     return true;
 }
 
@@ -421,8 +421,8 @@ bool CliArguments::parse(const QStringList& args, QString& error)
             = reading.replaceDefaults ? Options::defaultReplaceList() : std::vector<ReplacePair>();
         list.insert(list.end(), reading.replacePairs.begin(), reading.replacePairs.end());
         steps.push_back([list](Options& o) {
-            o.chkreplace.set(1);
-            o.ReplaceList.set(list);
+            o.replaceEnabled.set(1);
+            o.replaceList.set(list);
         });
     }
 
@@ -452,9 +452,9 @@ void CliArguments::applyTo(Options& options)
 {
     for (const auto& step : steps)
         step(options);
-    if (options.chksubdir == 1) {
+    if (options.recurse == 1) {
         pattern = QStringLiteral("*.*");
-        options.chkDirs.set(0);
+        options.renameFolders.set(0);
     }
 }
 

@@ -27,7 +27,7 @@ struct CliArguments {
     bool parse(const QStringList& args, QString& error);
 
     // Applies the steps to options, then the rules of recursion: the pattern becomes "*.*" and
-    // chkDirs 0 while chksubdir is 1.
+    // renameFolders 0 while recurse is 1.
     void applyTo(Options& options);
 
     static QString helpText();

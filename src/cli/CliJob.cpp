@@ -79,7 +79,7 @@ int runCliJob(
 
     JobList list;
     JobState state;
-    state.undoEnabled = options.chkBackup == 1;
+    state.undoEnabled = options.allowUndo == 1;
     Gatherer gatherer(options, fs, messenger, view, list);
     gatherer.setAskToBegin(false);
     gatherer.displayFiles(withoutTrailingSlashes(folder), args.pattern, QLocale::system());

@@ -3,7 +3,7 @@
 #include <QNetworkInformation>
 #include <QNetworkInterface>
 
-bool isonline()
+bool isOnline()
 {
     if (QNetworkInformation::instance() || QNetworkInformation::loadDefaultBackend()) {
         switch (QNetworkInformation::instance()->reachability()) {

@@ -59,12 +59,12 @@ bool TipOfDay::loadAtStartup(const QString& file)
 {
     if (!showAtStartup())
         return false;
-    if (!LoadTips(file))
+    if (!loadTips(file))
         m_text = missingFileText();
     return true;
 }
 
-bool TipOfDay::LoadTips(const QString& file)
+bool TipOfDay::loadTips(const QString& file)
 {
     if (file.isEmpty() || !QFile::exists(file))
         return false;
@@ -72,11 +72,11 @@ bool TipOfDay::LoadTips(const QString& file)
     // A file that exists but cannot be read gives no tips and no message of its own.
     if (in.open(QIODevice::ReadOnly))
         m_tips << splitLines(QString::fromUtf8(in.readAll()));
-    ShowNextTip();
+    showNextTip();
     return true;
 }
 
-void TipOfDay::ShowNextTip()
+void TipOfDay::showNextTip()
 {
     const double stored
         = Numbers::leadingNumber(m_store.get(application(), kOptions, kTipNo, QStringLiteral("1")));
@@ -87,10 +87,10 @@ void TipOfDay::ShowNextTip()
         n = static_cast<int>(next);
     m_store.save(application(), kOptions, kTipNo, QString::number(n));
     m_current = n;
-    DisplayCurrentTip();
+    displayCurrentTip();
 }
 
-void TipOfDay::DisplayCurrentTip()
+void TipOfDay::displayCurrentTip()
 {
     if (m_tips.isEmpty() || m_current < 1 || m_current > m_tips.size())
         return;

@@ -20,17 +20,17 @@ public:
     // tip, empty ones included; text after the last line end is a line of its own.
     static QStringList splitLines(const QString& content);
 
-    // The start-up's load of the tip window: when tips are on, reads file (LoadTips) and, when
+    // The start-up's load of the tip window: when tips are on, reads file (loadTips) and, when
     // it is missing, sets the explaining text. Returns whether the window is to be shown.
     bool loadAtStartup(const QString& file);
 
     // Appends every line of file to the tip list and shows the next tip; false (and nothing
     // changed) when file is "" or does not exist.
-    bool LoadTips(const QString& file);
+    bool loadTips(const QString& file);
     // Advances "TipNo" by one (back to 1 after the last tip) and shows that tip.
-    void ShowNextTip();
+    void showNextTip();
     // Sets the text to the current tip; with no tips the text stays as it is.
-    void DisplayCurrentTip();
+    void displayCurrentTip();
 
     QString text() const { return m_text; }
     int currentTip() const { return m_current; }

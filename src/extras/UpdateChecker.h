@@ -41,7 +41,7 @@ public:
         Complete = 12,
     };
 
-    // dataFolder ends with "/"; online answers the connection test (isonline by default).
+    // dataFolder ends with "/"; online answers the connection test (isOnline by default).
     UpdateChecker(QUrl url, QString dataFolder, std::function<bool()> online, QObject* parent = nullptr);
     ~UpdateChecker() override;
 

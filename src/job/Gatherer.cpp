@@ -40,7 +40,7 @@ int Gatherer::displayFiles(const QString& currentFolder, const QString& pattern,
 {
     m_leftOut = 0;
     const int before = m_list.count();
-    const bool recursive = m_options.chksubdir == 1;
+    const bool recursive = m_options.recurse == 1;
     const QString path = withSlash(currentFolder);
     if (recursive)
         askToBeginTree(currentFolder);
@@ -85,9 +85,9 @@ void Gatherer::askToBeginTree(const QString& folder)
 void Gatherer::listFolder(const QString& path, const QString& pattern)
 {
     int attributeSet = Attribute::Normal;
-    if (m_options.Check2 == 1)
+    if (m_options.includeHidden == 1)
         attributeSet |= Attribute::Hidden;
-    if (m_options.chkDirs == 1)
+    if (m_options.renameFolders == 1)
         attributeSet |= Attribute::Directory;
 
     m_view.beginListUpdate();
@@ -107,20 +107,20 @@ void Gatherer::listFolder(const QString& path, const QString& pattern)
 void Gatherer::listTree(const QString& path, const QString& pattern)
 {
     m_view.beginListUpdate();
-    m_lstdirs.clear();
-    m_lstdirs.push_back(path);
-    while (!m_lstdirs.empty()) {
-        // A copy: findrec inserts into the queue, which moves its elements.
-        const QString folder = m_lstdirs.front();
+    m_pendingFolders.clear();
+    m_pendingFolders.push_back(path);
+    while (!m_pendingFolders.empty()) {
+        // A copy: listTreeFolder inserts into the queue, which moves its elements.
+        const QString folder = m_pendingFolders.front();
         m_view.doing(seeking + folder);
-        findrec(folder, pattern);
-        m_lstdirs.pop_front();
+        listTreeFolder(folder, pattern);
+        m_pendingFolders.pop_front();
     }
     m_view.endListUpdate();
     m_view.doing(QStringLiteral("Ready"));
 }
 
-void Gatherer::findrec(const QString& folder, const QString& pattern)
+void Gatherer::listTreeFolder(const QString& folder, const QString& pattern)
 {
     // Names on Linux may begin or end with spaces, so the folder is taken as it is.
     const QString path = withSlash(folder);
@@ -128,8 +128,9 @@ void Gatherer::findrec(const QString& folder, const QString& pattern)
     m_fs.list(path, pattern, -1, [&](const ListedEntry& entry) {
         if (entry.attributes & Attribute::Directory) {
             if (!entry.name.startsWith(u'.')) {
-                const auto at = m_lstdirs.begin() + std::min<std::ptrdiff_t>(1, std::ssize(m_lstdirs));
-                m_lstdirs.insert(at, path + entry.name + u'/');
+                const auto at
+                    = m_pendingFolders.begin() + std::min<std::ptrdiff_t>(1, std::ssize(m_pendingFolders));
+                m_pendingFolders.insert(at, path + entry.name + u'/');
             }
         } else {
             addRow(entry, path);

@@ -13,8 +13,8 @@ class Options;
 struct ListedEntry;
 
 // File gathering: turns the current folder into rows of a job list. The plain listing
-// honours Check2 and chkDirs (folders with chkDirs, system entries never); the recursive
-// listing (findrec on each folder of a queue) walks the folder and all its real sub-folders,
+// honours includeHidden and renameFolders (folders with renameFolders, system entries never); the recursive
+// listing (listTreeFolder on each folder of a queue) walks the folder and all its real sub-folders,
 // never entering folders whose name begins with "." and never following symbolic links. Messages go through
 // the Messenger, status texts and list hiding through the JobView. Every folder and the queue are handled
 // iteratively, so no call nesting grows with the depth of the tree.
@@ -26,7 +26,7 @@ class Gatherer {
 public:
     Gatherer(Options& options, FileSystem& fs, Messenger& messenger, JobView& view, JobList& list);
 
-    // "&Display Files" once the job window is shown: the recursive listing when chksubdir is
+    // "&Display Files" once the job window is shown: the recursive listing when recurse is
     // 1, else the plain listing; then, when the list holds rows, UpdateView and every row selected; else
     // the message "There are no files in this directory". Rows already in the list stay and
     // new rows follow them. The view is told of all row changes once. currentFolder is the
@@ -37,7 +37,7 @@ public:
     // Lists one folder of the recursive listing: files (hidden and system ones too) become
     // rows in the order the file system returns them; each sub-folder is inserted at position
     // 1 of the queue, so that the last one found is visited first, right after this folder.
-    void findrec(const QString& folder, const QString& pattern);
+    void listTreeFolder(const QString& folder, const QString& pattern);
 
     // Whether the listings first ask the user to press OK (the desktop program does; a
     // headless run does not).
@@ -61,7 +61,7 @@ private:
     Messenger& m_messenger;
     JobView& m_view;
     JobList& m_list;
-    std::deque<QString> m_lstdirs; // the folder queue; position 0 is the folder being searched
+    std::deque<QString> m_pendingFolders; // the folder queue; position 0 is the folder being searched
     int m_leftOut = 0;
     bool m_askToBegin = true;
 };

@@ -41,7 +41,7 @@ QString JobDriver::noWorkableFilesMessage()
     return QStringLiteral("No Workable Files Found In Selected Path");
 }
 
-std::vector<bool> JobDriver::computeDchange(const JobList& list)
+std::vector<bool> JobDriver::computeStartsFolder(const JobList& list)
 {
     const int n = list.count();
     std::vector<bool> flags(static_cast<size_t>(n) + 1, false);
@@ -50,11 +50,11 @@ std::vector<bool> JobDriver::computeDchange(const JobList& list)
     return flags;
 }
 
-QStringList JobDriver::openedFolders(const JobList& list, const std::vector<bool>& dchange)
+QStringList JobDriver::openedFolders(const JobList& list, const std::vector<bool>& startsFolder)
 {
     QStringList folders;
-    for (int i = 1; i <= list.count() && static_cast<size_t>(i) < dchange.size(); ++i)
-        if (dchange[static_cast<size_t>(i)])
+    for (int i = 1; i <= list.count() && static_cast<size_t>(i) < startsFolder.size(); ++i)
+        if (startsFolder[static_cast<size_t>(i)])
             folders << list[i - 1].path;
     return folders;
 }
@@ -105,7 +105,7 @@ void JobDriver::busy(bool on)
         m_hooks.setBusyPointer(on);
 }
 
-void JobDriver::SmartWeed()
+void JobDriver::weedUnchanged()
 {
     m_view.doing(
         QStringLiteral("'Smart Weed' Job Optimizer Engine in progress... -- Weeding out baggage files..."));
@@ -165,9 +165,9 @@ void JobDriver::press()
     } else {
         m_list.selectAll(true);
         // Written ahead: every rename of the pass is durable before the first one is done.
-        m_wroteAhead = m_state.undoEnabled && !m_state.chksimulate && !m_list.isEmpty()
+        m_wroteAhead = m_state.undoEnabled && !m_state.isPreview && !m_list.isEmpty()
             && UndoJournal(m_fs, m_dataFolder).beginPass(m_list, m_messenger);
-        m_renamer.GrandFinale();
+        m_renamer.renameRows();
     }
     const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
     afterPass(preview, elapsed);
@@ -183,7 +183,7 @@ void JobDriver::previewSetup(bool& proceed)
     for (int i = 0; i < n; ++i)
         m_state.selectedAtPreview[static_cast<size_t>(i) + 1] = m_list[i].selected;
 
-    SmartWeed();
+    weedUnchanged();
     if (m_list.isEmpty()) {
         m_messenger.show(
             noWorkableFilesMessage(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Information);
@@ -193,7 +193,7 @@ void JobDriver::previewSetup(bool& proceed)
     m_phase = Phase::Previewing;
     notifyButtons();
 
-    m_converter.serial().AutoSerial(QStringLiteral("z"), true);
+    m_converter.serial().restart();
     m_converter.convert(QString(), QString(), false, false, true);
     busy(true);
 
@@ -210,12 +210,12 @@ void JobDriver::previewSetup(bool& proceed)
 
     m_view.setProgressMaximum(m_list.count());
     m_view.doing(QStringLiteral("Mapping Directories..."));
-    m_state.dchange = computeDchange(m_list);
+    m_state.startsFolder = computeStartsFolder(m_list);
 
     // A single-row job still gets its folder's suggestion; only the dialog needs two rows.
     m_suggestions.clear();
     if (suggestionsInUse(m_options)) {
-        fillSuggestions(m_suggestions, openedFolders(m_list, m_state.dchange), m_options, m_fs);
+        fillSuggestions(m_suggestions, openedFolders(m_list, m_state.startsFolder), m_options, m_fs);
         if (m_list.count() >= 2 && m_hooks.showSuggestions)
             m_hooks.showSuggestions(m_suggestions);
     }
@@ -224,7 +224,7 @@ void JobDriver::previewSetup(bool& proceed)
 
 void JobDriver::renamingSetup()
 {
-    SmartWeed();
+    weedUnchanged();
     m_phase = Phase::Renaming;
     notifyButtons();
     busy(true);
@@ -239,7 +239,7 @@ void JobDriver::previewPass()
         if (!row.selected)
             continue;
         const QString name = m_converter.convert(
-            row.path, row.originalName, suggest, m_state.dchange[static_cast<size_t>(i) + 1], false);
+            row.path, row.originalName, suggest, m_state.startsFolder[static_cast<size_t>(i) + 1], false);
         if (!name.isEmpty()) {
             row.newName = name;
             row.statusMark = 1;
@@ -260,7 +260,7 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
     m_view.endListUpdate();
     m_view.setProgress(0);
 
-    if (m_state.undoEnabled && !m_state.chksimulate) {
+    if (m_state.undoEnabled && !m_state.isPreview) {
         m_view.doing(QStringLiteral("Backup in progress..."));
         UndoJournal journal(m_fs, m_dataFolder);
         const bool exists
@@ -268,7 +268,7 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
         if (m_hooks.undoAvailable)
             m_hooks.undoAvailable(exists);
     }
-    if (m_options.chkLog == 1 && !m_state.chksimulate) {
+    if (m_options.logging == 1 && !m_state.isPreview) {
         m_view.doing(QStringLiteral("Creating log file..."));
         const bool exists = JobLog(m_fs, m_dataFolder, m_store).log(m_list, m_options, m_messenger);
         if (m_hooks.logAvailable)
@@ -308,7 +308,7 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
 
     m_suggestions.clear();
     if (preview)
-        m_state.chksimulate = false;
+        m_state.isPreview = false;
     notifyButtons();
 }
 

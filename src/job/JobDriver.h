@@ -29,7 +29,7 @@ public:
     enum class Phase { Listed, Previewing, PreviewState, Renaming, Done };
 
     struct Hooks {
-        std::function<void()> updateHistory; // UpdateHistory with the current folder
+        std::function<void()> updateHistory; // addToHistory with the current folder
         std::function<void()> pauseBeforeWeed; // the window's 500 ms pause; never in the CLI
         std::function<void(bool busy)> setBusyPointer; // the job window's own pointer, during passes
         std::function<void(SuggestionList&)> showSuggestions; // modal suggestion dialog
@@ -38,7 +38,7 @@ public:
         std::function<void(bool exists)> logAvailable; // log written
         std::function<void()> buttonsChanged; // captions, enabled or default states changed
 
-        // Command2: refresh the main window's file list and folder tree; an error is offered
+        // restoreDefaults: refresh the main window's file list and folder tree; an error is offered
         // for retry.
         std::function<Error()> refreshMainWindow;
     };
@@ -50,18 +50,18 @@ public:
 
     Hooks& hooks() { return m_hooks; }
 
-    // A press of Command1: a preview or a renaming pass, by the current caption. Ignored while
+    // A press of done: a preview or a renaming pass, by the current caption. Ignored while
     // the job button is disabled. The pass runs to its end; the list changes of the pass reach
     // the view between one beginListUpdate() and one endListUpdate().
     void press();
 
-    // A press of Command2: refreshes the main window, offering Retry/Cancel on an error.
+    // A press of restoreDefaults: refreshes the main window, offering Retry/Cancel on an error.
     // Returns whether the job window may close now: false while the close button is disabled
     // or when the user cancelled, and the window then stays open.
     bool close();
 
     // Removes every unselected row, in one update of the view. Linear in the rows.
-    void SmartWeed();
+    void weedUnchanged();
 
     Phase phase() const { return m_phase; }
     // The last press of "&Begin" renamed nothing because another Tamecase job was running;
@@ -93,10 +93,10 @@ public:
 
     // The folder-start flags of list: index 0 false, index i for row i (from 1) true when the
     // row's "Path" differs from the previous row's (exact, case-sensitive); row 1 always.
-    static std::vector<bool> computeDchange(const JobList& list);
+    static std::vector<bool> computeStartsFolder(const JobList& list);
 
-    // The Path of every row that opens a folder (dchange as computeDchange gives it), in order.
-    static QStringList openedFolders(const JobList& list, const std::vector<bool>& dchange);
+    // The Path of every row that opens a folder (startsFolder as computeStartsFolder gives it), in order.
+    static QStringList openedFolders(const JobList& list, const std::vector<bool>& startsFolder);
 
     // Seconds rounded to three decimals; a negative duration counts as 0.
     static float roundSeconds(double seconds);

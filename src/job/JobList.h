@@ -80,10 +80,10 @@ private:
 // The job window's state besides the list; discarded with the window. The pipeline's
 // counters (pendingRemark, progressCount, convertedCount) come from ConversionState.
 struct JobState : ConversionState {
-    bool chksimulate = true; // preview state: a pass now writes neither journal nor log
-    bool undoEnabled = false; // chkBackup was 1 when the window opened
+    bool isPreview = true; // preview state: a pass now writes neither journal nor log
+    bool undoEnabled = false; // allowUndo was 1 when the window opened
     std::vector<bool> selectedAtPreview; // indexes 0..n, index 0 never set (rows from 1)
-    std::vector<bool> dchange; // indexes 0..n, index i: row i (from 1) opens a folder
+    std::vector<bool> startsFolder; // indexes 0..n, index i: row i (from 1) opens a folder
     float previewSeconds = 0;
     float renameSeconds = 0;
 };

@@ -82,33 +82,33 @@ QString JobLog::timeText(const QLocale& locale, const QTime& time)
 QStringList JobLog::optionTexts(const Options& o)
 {
     QStringList texts;
-    if (o.chkNoDigits == 1)
+    if (o.removeDigits == 1)
         texts << QStringLiteral("All digits were removed ");
-    if (o.chkreplace == 1)
-        for (const ReplacePair& pair : o.ReplaceList())
+    if (o.replaceEnabled == 1)
+        for (const ReplacePair& pair : o.replaceList())
             texts << QStringLiteral("All occurrenced of '") + pair.from
                     + QStringLiteral("' were replaced by '") + pair.to + u'\'';
-    if (o.extraspc == 1)
+    if (o.removeExtraSpaces == 1)
         texts << QStringLiteral("All extra spaces were removed");
-    if (o.chklead == 1)
+    if (o.stripLeadingSpaces == 1)
         texts << QStringLiteral("All leading spaces were stripped");
-    if (o.chkSerial == 1)
-        texts << QStringLiteral("Filename Series were generated. A ") + o.field()
+    if (o.serialNaming == 1)
+        texts << QStringLiteral("Filename Series were generated. A ") + o.fieldWidth()
                 + QStringLiteral(" field width was selected");
-    if (o.chkNoPrefix == 1)
-        texts << QStringLiteral("The first ") + o.txtNoPrefix()
+    if (o.stripPrefix == 1)
+        texts << QStringLiteral("The first ") + o.stripPrefixCount()
                 + QStringLiteral(" charecter(s) (prefix) were removed");
     // The rule removes the last characters of the name.
-    if (o.chkNoSuffix == 1)
-        texts << QStringLiteral("The last ") + o.txtNoSuffix()
+    if (o.stripSuffix == 1)
+        texts << QStringLiteral("The last ") + o.stripSuffixCount()
                 + QStringLiteral(" charecter(s) (suffix) were removed");
-    if (o.chkPrefix == 1)
-        texts << QStringLiteral("The prefix '") + o.txtPrefix()
+    if (o.prefixEnabled == 1)
+        texts << QStringLiteral("The prefix '") + o.prefixText()
                 + QStringLiteral("' was added before all filenames");
-    if (o.chkSuffix == 1)
-        texts << QStringLiteral("The suffix '") + o.txtSuffix()
+    if (o.suffixEnabled == 1)
+        texts << QStringLiteral("The suffix '") + o.suffixText()
                 + QStringLiteral("' was added after all filenames");
-    if (o.chkMP3 == 1)
+    if (o.mp3Naming == 1)
         texts << QStringLiteral("MP3 songs were named using the information in their ID3 Tags");
     return texts;
 }
@@ -187,18 +187,18 @@ QByteArray JobLog::block(
 
 bool JobLog::startsAnew(const Options& options, const QLocale& locale) const
 {
-    if (options.chkLimit != 1)
+    if (options.limitLogSize != 1)
         return false;
-    if (options.Option2 == 1) {
+    if (options.logPurgeBySize == 1) {
         EntryInfo info;
         if (m_fs.entryInfo(m_path, info).failed())
             return false;
         const double limit = purgeKilobytes(stored(m_store, SettingsKeys::Purgeafter), locale) * 1024.0;
         return static_cast<double>(info.size) > limit;
     }
-    if (options.Option3 == 1)
+    if (options.logKeepLastJob == 1)
         return true;
-    if (options.Option4 == 1)
+    if (options.logPurgeByRuns == 1)
         return Numbers::leadingNumber(stored(m_store, SettingsKeys::Purgeafter))
             < Numbers::leadingNumber(stored(m_store, SettingsKeys::Logday));
     // A limit without a style keeps appending.
@@ -213,7 +213,7 @@ Error JobLog::log(const JobList& list, const Options& options, const QLocale& lo
     const FileSystem::ChunkSource data = blockChunks(list, options, locale, now);
     const bool anew = startsAnew(options, locale);
     const Error error = anew ? m_fs.replaceFile(m_path, data) : m_fs.appendFile(m_path, data);
-    if (error.ok() && anew && options.Option4 == 1)
+    if (error.ok() && anew && options.logPurgeByRuns == 1)
         m_store.save(
             ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Logday, QStringLiteral("1"));
     return error;

@@ -19,8 +19,8 @@ class SettingsStore;
 // The log lives in the folder given to the constructor (the data folder in the program, a
 // temporary folder in tests), which is created when first needed; every byte of it is written
 // through fs. The log style is read from
-// the options (chkLimit, Option2, Option3, Option4) and the stored settings "Purgeafter" and
-// "logday" of section "Settings" at the moment of writing.
+// the options (limitLogSize, logPurgeBySize, logKeepLastJob, logPurgeByRuns) and the stored settings
+// "Purgeafter" and "logday" of section "Settings" at the moment of writing.
 class JobLog {
 public:
     JobLog(FileSystem& fs, const QString& folder, SettingsStore& store);

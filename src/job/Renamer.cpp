@@ -99,7 +99,7 @@ void Renamer::busy(bool on)
         m_busyPointer(on);
 }
 
-void Renamer::GrandFinale()
+void Renamer::renameRows()
 {
     if (m_list.isEmpty()) {
         m_messenger.show(emptyListMessage(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Information);
@@ -165,7 +165,7 @@ void Renamer::renameRow(const JobItem& row, FolderRenames& renames)
 
 void Renamer::reportFailure(JobItem& row)
 {
-    if (m_options.chkSilent != 1)
+    if (m_options.silentMode != 1)
         m_messenger.show(failureMessage(row.originalName, m_state.pendingRemark), QString(),
             Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     row.remarks = m_state.pendingRemark;

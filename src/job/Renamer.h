@@ -15,7 +15,7 @@ class Options;
 struct JobItem;
 struct JobState;
 
-// The renaming pass (GrandFinale) and the reporting of a failed row, shared with the preview
+// The renaming pass (renameRows) and the reporting of a failed row, shared with the preview
 // pass. The only place where the program renames files; it uses FileSystem::rename alone, so
 // a target that exists is never replaced.
 class Renamer {
@@ -36,10 +36,10 @@ public:
     // to "New Filename" inside its "Path". A failed row keeps its old name on disk, gets its
     // remark, its old name back as "New Filename" and statusMark 2; the pass goes on. An empty
     // list only shows "All files are already in the required format." / "No action required".
-    void GrandFinale();
+    void renameRows();
 
     // Reports the failure held in state.pendingRemark for row: the per-file message unless
-    // chkSilent is 1, then the remark into "Remarks" (pendingRemark emptied), the old name
+    // silentMode is 1, then the remark into "Remarks" (pendingRemark emptied), the old name
     // into "New Filename", and statusMark 2.
     void reportFailure(JobItem& row);
 

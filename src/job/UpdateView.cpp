@@ -67,7 +67,7 @@ QString modifiedText(const QDateTime& modified, const QLocale& locale)
 
 } // namespace RowDetails
 
-QString getatr(FileSystem& fs, const QString& path, Error* error)
+QString attributesText(FileSystem& fs, const QString& path, Error* error)
 {
     EntryInfo info;
     const Error result = fs.entryInfo(path, info);

@@ -36,7 +36,7 @@ QString modifiedText(const QDateTime& modified, const QLocale& locale);
 
 // The attribute text of the entry at path (see RowDetails::attributeText); "" when it cannot be
 // read, and the failure in *error when error is given.
-QString getatr(FileSystem& fs, const QString& path, Error* error = nullptr);
+QString attributesText(FileSystem& fs, const QString& path, Error* error = nullptr);
 
 // Fills "Last Modified", "Attributes" and "Size" of every row: rows whose details came with the
 // listing keep them, the others get them from one entryInfo read of "Path" + "Original

@@ -110,9 +110,9 @@ template <typename Raise> QString raiseWhere(const QString& text, Raise raise)
 
 }
 
-QString filecase(const QString& stem, int optcase)
+QString applyCaseChoice(const QString& stem, int nameCase)
 {
-    switch (optcase) {
+    switch (nameCase) {
     case 0:
         return raiseWhere(mapAll(stem, Mapping::Lower),
             [](bool first, char32_t previous) { return first || previous == U' '; });
@@ -140,29 +140,29 @@ CapsAfter::CapsAfter(const QStringList& caps)
     }
 }
 
-QString MidCAPS(const QString& stem, const QStringList& caps)
+QString capitalizeAfter(const QString& stem, const QStringList& caps)
 {
-    return MidCAPS(stem, CapsAfter(caps));
+    return capitalizeAfter(stem, CapsAfter(caps));
 }
 
-QString MidCAPS(const QString& stem, const CapsAfter& caps)
+QString capitalizeAfter(const QString& stem, const CapsAfter& caps)
 {
     return raiseWhere(
         stem, [&caps](bool first, char32_t previous) { return first || caps.contains(previous); });
 }
 
-QString nameCase(const QString& stem, int optcase, const CapsAfter* caps)
+QString caseStem(const QString& stem, int nameCase, const CapsAfter* caps)
 {
     if (!caps)
-        return filecase(stem, optcase);
+        return applyCaseChoice(stem, nameCase);
     Writer out(stem.size());
     char32_t lowered = 0; // the character before, lowered: what "each word" looks at
-    char32_t cased = 0; // the character before as the name case left it: what MidCAPS looks at
+    char32_t cased = 0; // the character before as the name case left it: what capitalizeAfter looks at
     for (qsizetype i = 0; i < stem.size(); i += Characters::unitsAt(stem, i)) {
         const char32_t c = Characters::codePointAt(stem, i);
         const bool first = i == 0;
         char32_t named = c;
-        switch (optcase) {
+        switch (nameCase) {
         case 0: {
             const char32_t lower = mapped(c, Mapping::Lower);
             named = first || lowered == U' ' ? mapped(lower, Mapping::Title) : lower;
@@ -189,9 +189,9 @@ QString nameCase(const QString& stem, int optcase, const CapsAfter* caps)
     return out.take();
 }
 
-QString extensionCase(const QString& extension, int option1)
+QString extensionCase(const QString& extension, int extensionCase)
 {
-    switch (option1) {
+    switch (extensionCase) {
     case 0:
         return mapAll(extension, Mapping::Lower);
     case 1:

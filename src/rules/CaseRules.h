@@ -14,13 +14,13 @@
 // code point: a surrogate pair is one character.
 namespace CaseRules {
 
-// The stem with the case that optcase selects: 0 lower case with the first character and every
+// The stem with the case that nameCase selects: 0 lower case with the first character and every
 // character after a space raised ("Capitalize Each Word"), 1 lower case with the first character
 // raised, 2 upper case, 3 lower case, 4 or anything else unchanged. For 0 the space (U+0020) is
 // the only word boundary, looked up in the lower-cased stem.
-QString filecase(const QString& stem, int optcase);
+QString applyCaseChoice(const QString& stem, int nameCase);
 
-// The characters after which MidCAPS raises one: the entries of a caps list of exactly one
+// The characters after which capitalizeAfter raises one: the entries of a caps list of exactly one
 // character. Read once for a whole job.
 class CapsAfter {
 public:
@@ -40,14 +40,14 @@ private:
 // The stem with its first character, and every character whose predecessor in the stem as
 // given equals one of caps, in upper case. Only entries of exactly one character match, exactly
 // and case-sensitively; nothing is lowered.
-QString MidCAPS(const QString& stem, const QStringList& caps);
-QString MidCAPS(const QString& stem, const CapsAfter& caps);
+QString capitalizeAfter(const QString& stem, const QStringList& caps);
+QString capitalizeAfter(const QString& stem, const CapsAfter& caps);
 
-// filecase(stem, optcase) and then, when caps is given, MidCAPS of that with caps: both rules in
-// one pass over the stem.
-QString nameCase(const QString& stem, int optcase, const CapsAfter* caps);
+// applyCaseChoice(stem, nameCase) and then, when caps is given, capitalizeAfter of that with caps: both rules
+// in one pass over the stem.
+QString caseStem(const QString& stem, int nameCase, const CapsAfter* caps);
 
-// The extension (dot included) by Option1: 0 lower, 1 upper, anything else unchanged.
-QString extensionCase(const QString& extension, int option1);
+// The extension (dot included) by extensionCase: 0 lower, 1 upper, anything else unchanged.
+QString extensionCase(const QString& extension, int extensionCase);
 
 }

@@ -27,7 +27,7 @@ qsizetype keptCharacters(qsizetype length, const QString& countText)
 
 }
 
-QString nodigits(const QString& stem)
+QString stripDigits(const QString& stem)
 {
     QString out;
     out.reserve(stem.size());
@@ -47,11 +47,11 @@ QString replaceToken(const QString& cell)
     return cell;
 }
 
-QString nobadchar(const QString& stem, Options& options)
+QString replaceIllegalCharacters(const QString& stem, Options& options)
 {
-    const std::vector<ReplacePair>& pairs = options.ReplaceList();
+    const std::vector<ReplacePair>& pairs = options.replaceList();
     if (pairs.empty()) {
-        options.chkreplace.set(0);
+        options.replaceEnabled.set(0);
         return stem;
     }
     QString out = stem;
@@ -78,7 +78,7 @@ QString stripTrailing(const QString& stem, const QString& countText)
     return stem.left(Characters::unitsOfFirst(stem, kept));
 }
 
-QString goodspace(const QString& name)
+QString collapseSpaces(const QString& name)
 {
     if (!name.contains(QLatin1String("  ")))
         return name;
@@ -106,7 +106,8 @@ QString illegalNameMessage(const QString& name)
         + QStringLiteral("\r\n") + QStringLiteral("Original filename will be preserved.");
 }
 
-QString chkIllegal(const QString& final, const QString& source, const Options& options, Messenger& messenger)
+QString replaceIllegal(
+    const QString& final, const QString& source, const Options& options, Messenger& messenger)
 {
     static const char16_t illegal[] = { u'\\', u'/', u':', u'*', u'|', u'"', u'<', u'>', u'?' };
 
@@ -123,12 +124,12 @@ QString chkIllegal(const QString& final, const QString& source, const Options& o
     if (std::none_of(cut.cbegin(), cut.cend(), isIllegal))
         return cut;
     QString replaced = cut;
-    const QString& with = options.txtIllegal();
+    const QString& with = options.illegalReplacement();
     for (const char16_t c : illegal)
         replaced.replace(QChar(c), with);
     if (replaced == cut)
         return cut;
-    if (options.chkIllegal == 1)
+    if (options.replaceIllegal == 1)
         return replaced;
     messenger.show(illegalNameMessage(cut), ProgramInfo::title(), Messenger::Buttons::Ok);
     return source;

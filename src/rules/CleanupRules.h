@@ -10,14 +10,14 @@ class Messenger;
 namespace CleanupRules {
 
 // The stem without the digits "0" to "9" (other digits of Unicode are kept).
-QString nodigits(const QString& stem);
+QString stripDigits(const QString& stem);
 
-// The stem with options.ReplaceList applied, pair after pair in list order. In each pair
+// The stem with options.replaceList applied, pair after pair in list order. In each pair
 // "(Space)" stands for one space and "(Null)" for the empty text, only as the whole From or To;
 // every occurrence of From is replaced by To, left to right, without overlap, exactly and
 // case-sensitively, and the text put in is not searched again by the same pair; an empty From
-// changes nothing. With an empty list: clears options.chkreplace and returns the stem unchanged.
-QString nobadchar(const QString& stem, Options& options);
+// changes nothing. With an empty list: clears options.replaceEnabled and returns the stem unchanged.
+QString replaceIllegalCharacters(const QString& stem, Options& options);
 
 // The text a replace-list cell stands for: "(Space)" is one space, "(Null)" the empty text,
 // anything else itself.
@@ -30,7 +30,7 @@ QString stripLeading(const QString& stem, const QString& countText);
 QString stripTrailing(const QString& stem, const QString& countText);
 
 // The name with each run of one or more spaces (U+0020 only) turned into one space.
-QString goodspace(const QString& name);
+QString collapseSpaces(const QString& name);
 
 // The name without the spaces (U+0020 only) at its start.
 QString stripLeadingSpaces(const QString& name);
@@ -40,11 +40,12 @@ inline constexpr qsizetype maxNameLength = 215;
 
 // The length limit and the illegal characters, run on every name. final is cut to its first
 // 215 characters; then each of \ / : * | " < > ? (in that order) is replaced by
-// options.txtIllegal (removed when it is empty). When that changed the name and
-// options.chkIllegal is not 1, the illegal-name message naming the cut name is shown through
+// options.illegalReplacement (removed when it is empty). When that changed the name and
+// options.replaceIllegal is not 1, the illegal-name message naming the cut name is shown through
 // messenger (OK, program title), whatever silent mode says, and source is returned as it is.
 // Otherwise the cut and replaced name is returned.
-QString chkIllegal(const QString& final, const QString& source, const Options& options, Messenger& messenger);
+QString replaceIllegal(
+    const QString& final, const QString& source, const Options& options, Messenger& messenger);
 
 // The text of that message for the given generated name.
 QString illegalNameMessage(const QString& name);

@@ -62,13 +62,14 @@ QString Converter::replaceAnchor(const QString& stem, const QString& originalSte
     return out;
 }
 
-QString Converter::convert(const QString& fPath, const QString& fName, bool suggest, bool dchange, bool r)
+QString Converter::convert(
+    const QString& fPath, const QString& fName, bool suggest, bool startsFolder, bool r)
 {
     if (r) {
         m_suggestionRow = 0;
         return QString();
     }
-    const QString suggestion = suggest ? folderSuggestion(dchange) : QString();
+    const QString suggestion = suggest ? folderSuggestion(startsFolder) : QString();
     reportProgress(fName);
 
     QString stem, extension;
@@ -81,7 +82,7 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
         && !fName.contains(kShieldedPercent);
 
     stem = removeDigitsAndReplace(stem);
-    if (!numberInSeries(stem, dchange)) {
+    if (!numberInSeries(stem, startsFolder)) {
         // No number the 16-bit counter can hold: the row keeps its name and says why.
         m_state.pendingRemark = m_serial.remark();
         ++m_state.convertedCount;
@@ -96,18 +97,18 @@ QString Converter::convert(const QString& fPath, const QString& fName, bool sugg
     stem = replaceAnchor(stem, originalStem);
     if (shield)
         stem.replace(kShieldedPercent, u'%');
-    extension = CaseRules::extensionCase(extension, m_options.Option1);
+    extension = CaseRules::extensionCase(extension, m_options.extensionCase);
     QString name = tidySpaces(stem + extension);
     // Length and illegal characters are checked on every name.
-    name = CleanupRules::chkIllegal(name, fName, m_options, m_messenger);
+    name = CleanupRules::replaceIllegal(name, fName, m_options, m_messenger);
 
     ++m_state.convertedCount;
     return name;
 }
 
-QString Converter::folderSuggestion(bool dchange)
+QString Converter::folderSuggestion(bool startsFolder)
 {
-    if (dchange)
+    if (startsFolder)
         ++m_suggestionRow;
     // A folder without a suggestion row puts nothing in front.
     if (m_suggestions && m_suggestionRow >= 1 && m_suggestionRow <= static_cast<int>(m_suggestions->size()))
@@ -124,19 +125,19 @@ void Converter::reportProgress(const QString& fName)
 
 QString Converter::removeDigitsAndReplace(QString stem) const
 {
-    if (m_options.chkNoDigits == 1)
-        stem = CleanupRules::nodigits(stem);
-    if (m_options.chkreplace == 1)
-        stem = CleanupRules::nobadchar(stem, m_options);
+    if (m_options.removeDigits == 1)
+        stem = CleanupRules::stripDigits(stem);
+    if (m_options.replaceEnabled == 1)
+        stem = CleanupRules::replaceIllegalCharacters(stem, m_options);
     return stem;
 }
 
-bool Converter::numberInSeries(QString& stem, bool dchange)
+bool Converter::numberInSeries(QString& stem, bool startsFolder)
 {
-    if (m_options.chkRestart == 1 && dchange)
-        m_serial.AutoSerial(QStringLiteral("z"), true);
-    if (m_options.chkSerial == 1) {
-        stem = m_serial.AutoSerial(QStringLiteral("z"), false);
+    if (m_options.restartSerialPerFolder == 1 && startsFolder)
+        m_serial.restart();
+    if (m_options.serialNaming == 1) {
+        stem = m_serial.next();
         if (m_serial.fault() != SerialCounter::Fault::None)
             return false;
     }
@@ -145,10 +146,10 @@ bool Converter::numberInSeries(QString& stem, bool dchange)
 
 QString Converter::stripCharacters(QString stem) const
 {
-    if (m_options.chkNoPrefix == 1)
-        stem = CleanupRules::stripLeading(stem, m_options.txtNoPrefix);
-    if (m_options.chkNoSuffix == 1)
-        stem = CleanupRules::stripTrailing(stem, m_options.txtNoSuffix);
+    if (m_options.stripPrefix == 1)
+        stem = CleanupRules::stripLeading(stem, m_options.stripPrefixCount);
+    if (m_options.stripSuffix == 1)
+        stem = CleanupRules::stripTrailing(stem, m_options.stripSuffixCount);
     return stem;
 }
 
@@ -157,41 +158,41 @@ QString Converter::addPrefixAndSuffix(QString stem, bool suggest, const QString&
     // The suggestion takes the prefix's place.
     if (suggest)
         stem = suggestion + stem;
-    else if (m_options.chkPrefix == 1)
-        stem = m_options.txtPrefix() + stem;
-    if (m_options.chkSuffix == 1)
-        stem += m_options.txtSuffix();
+    else if (m_options.prefixEnabled == 1)
+        stem = m_options.prefixText() + stem;
+    if (m_options.suffixEnabled == 1)
+        stem += m_options.suffixText();
     return stem;
 }
 
 QString Converter::nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension)
 {
-    if (m_options.chkMP3 == 1 && extension.compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0)
+    if (m_options.mp3Naming == 1 && extension.compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0)
         return mp3name(stem, path, m_options, m_tags, m_tags2);
     return stem;
 }
 
 QString Converter::applyNameCase(QString stem, bool shield)
 {
-    if (m_options.chkCapAfter != 1)
-        return CaseRules::filecase(stem, m_options.optcase);
+    if (m_options.capsAfter != 1)
+        return CaseRules::applyCaseChoice(stem, m_options.nameCase);
     // The characters are read once while the list stays the same. To this rule a shielded "%"
     // is still a "%".
-    const QStringList& caps = m_options.cmbCaps();
+    const QStringList& caps = m_options.capsList();
     if (!m_capsAfter || m_capsList != caps) {
         m_capsList = caps;
         m_capsAfter.emplace(caps);
         m_shieldedCapsAfter.emplace(QStringList(caps) << QString(kShieldedPercent));
     }
     const bool shielded = shield && caps.contains(QStringLiteral("%"));
-    return CaseRules::nameCase(stem, m_options.optcase, shielded ? &*m_shieldedCapsAfter : &*m_capsAfter);
+    return CaseRules::caseStem(stem, m_options.nameCase, shielded ? &*m_shieldedCapsAfter : &*m_capsAfter);
 }
 
 QString Converter::tidySpaces(QString name) const
 {
-    if (m_options.extraspc == 1)
-        name = CleanupRules::goodspace(name);
-    if (m_options.chklead == 1)
+    if (m_options.removeExtraSpaces == 1)
+        name = CleanupRules::collapseSpaces(name);
+    if (m_options.stripLeadingSpaces == 1)
         name = CleanupRules::stripLeadingSpaces(name);
     return name;
 }

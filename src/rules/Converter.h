@@ -40,7 +40,7 @@ public:
     // call that opens a pass; returns "" and changes nothing but the suggestion row number.
     // A row that gets no serial number (a number outside the 16-bit range, or a start or step
     // that is not a number) returns "" with the reason in state.pendingRemark.
-    QString convert(const QString& fPath, const QString& fName, bool suggest, bool dchange, bool r);
+    QString convert(const QString& fPath, const QString& fName, bool suggest, bool startsFolder, bool r);
 
     SerialCounter& serial() { return m_serial; }
 
@@ -57,11 +57,11 @@ public:
 
 private:
     // The rules of convert(), in the order it runs them.
-    QString folderSuggestion(bool dchange); // the suggestion of the row's folder
+    QString folderSuggestion(bool startsFolder); // the suggestion of the row's folder
     void reportProgress(const QString& fName);
     QString removeDigitsAndReplace(QString stem) const;
     // The serial number as the stem; false when the counter has no number for the row.
-    bool numberInSeries(QString& stem, bool dchange);
+    bool numberInSeries(QString& stem, bool startsFolder);
     QString stripCharacters(QString stem) const; // leading and trailing characters
     QString addPrefixAndSuffix(QString stem, bool suggest, const QString& suggestion) const;
     QString nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension);

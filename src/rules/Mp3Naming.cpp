@@ -10,7 +10,7 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
     // A file that cannot be read counts as a file without a tag. Both tags are read with one
     // open when the ID3v2 tag is wanted too.
     bool id3v2 = false;
-    if (options.chkID3v2 == 1)
+    if (options.readId3v2 == 1)
         id3v2 = v2reader.loadWithId3v1(fileName, reader);
     else
         reader.LoadMP3(fileName);
@@ -43,7 +43,7 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
 
     // 0: artist and album, 1: artist only, 2: album only, 3: neither.
     const int which = (artist.isEmpty() ? 2 : 0) + (album.isEmpty() ? 1 : 0);
-    QString name = options.txtMP3fmt[static_cast<size_t>(which)]();
+    QString name = options.mp3Templates[static_cast<size_t>(which)]();
 
     if (artist.isEmpty())
         artist = QStringLiteral("(Unknown Artist)");

@@ -7,9 +7,9 @@ class MP3TagEditor;
 class Id3v2Reader;
 
 // The new stem of an MP3 row from the tag of fileName (the row's own file, as gathered):
-// the template of options.txtMP3fmt chosen by which of artist and album are blank, with its
+// the template of options.mp3Templates chosen by which of artist and album are blank, with its
 // anchors replaced; stem unchanged when there is no tag or the title is blank.
-// The ID3v1 tag is always read. With options.chkID3v2 set the ID3v2 tag is read too, in the
+// The ID3v1 tag is always read. With options.readId3v2 set the ID3v2 tag is read too, in the
 // same open, and each of its fields that is not blank takes the place of the ID3v1 one; without
 // it v2reader is never used and the ID3v1 tail is the only read.
 QString mp3name(const QString& stem, const QString& fileName, const Options& options, MP3TagEditor& reader,

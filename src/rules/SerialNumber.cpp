@@ -25,19 +25,22 @@ SerialCounter::SerialCounter(const Options& options, const QLocale& locale)
 {
 }
 
-QString SerialCounter::AutoSerial(const QString&, bool init)
+void SerialCounter::restart()
 {
     bool stepOk = false;
-    const double step = Numbers::wholeNumber(m_options.txtStep(), m_locale, &stepOk);
-    if (init) {
-        bool startOk = false;
-        const double start = Numbers::wholeNumber(m_options.txtStart(), m_locale, &startOk);
-        m_ready = startOk && stepOk;
-        m_fault = m_ready ? Fault::None : Fault::NotANumber;
-        if (m_ready)
-            m_counter = Numbers::roundHalfEven(start - step);
-        return QString();
-    }
+    const double step = Numbers::wholeNumber(m_options.serialStep(), m_locale, &stepOk);
+    bool startOk = false;
+    const double start = Numbers::wholeNumber(m_options.serialStart(), m_locale, &startOk);
+    m_ready = startOk && stepOk;
+    m_fault = m_ready ? Fault::None : Fault::NotANumber;
+    if (m_ready)
+        m_counter = Numbers::roundHalfEven(start - step);
+}
+
+QString SerialCounter::next()
+{
+    bool stepOk = false;
+    const double step = Numbers::wholeNumber(m_options.serialStep(), m_locale, &stepOk);
     if (!m_ready || !stepOk) {
         m_fault = Fault::NotANumber;
         return QString();
@@ -50,7 +53,7 @@ QString SerialCounter::AutoSerial(const QString&, bool init)
     m_fault = Fault::None;
     m_counter = next;
     m_last = static_cast<int16_t>(next);
-    return writeNumber(m_last, m_options.field());
+    return writeNumber(m_last, m_options.fieldWidth());
 }
 
 QString SerialCounter::remark() const
@@ -68,14 +71,14 @@ QString SerialCounter::remark() const
 
 QString SerialCounter::checkFields(const Options& options, const QLocale& locale)
 {
-    if (options.chkSerial() != 1)
+    if (options.serialNaming() != 1)
         return QString();
     bool ok = false;
-    const double start = Numbers::wholeNumber(options.txtStart(), locale, &ok);
+    const double start = Numbers::wholeNumber(options.serialStart(), locale, &ok);
     if (!ok)
         return QStringLiteral(
             "The serial number \"Start from\" is not a number. Enter a number from -32768 to 32767.");
-    const double step = Numbers::wholeNumber(options.txtStep(), locale, &ok);
+    const double step = Numbers::wholeNumber(options.serialStep(), locale, &ok);
     if (!ok)
         return QStringLiteral("The serial number \"Step\" is not a number. Enter a number such as 1 or -2.");
     // The first number as the counter computes it: with a fractional step it may differ from start.

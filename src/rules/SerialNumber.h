@@ -8,25 +8,26 @@
 class Options;
 
 // The serial counter of a job: initialised at each preview press (and at each folder's first
-// row with chkRestart), moved by each number taken. The numbers it writes are 16-bit: a number
+// row with restartSerialPerFolder), moved by each number taken. The numbers it writes are 16-bit: a number
 // outside Min..Max is never written and never wraps; the call that would give it fails instead.
 class SerialCounter {
 public:
     static constexpr int Min = -32768;
     static constexpr int Max = 32767;
 
-    // Why the last AutoSerial call gave no number.
+    // Why the last restart() or next() gave no number.
     enum class Fault { None, NotANumber, OutOfRange };
 
     explicit SerialCounter(const Options& options, const QLocale& locale = QLocale::system());
 
-    // With init true: sets the counter to start - step (rounded half to even) and returns "".
-    // Otherwise moves the counter by step (rounded the same way) and returns the number written
-    // by the width of options.field. txtStart and txtStep are read afresh at every call, each
-    // as a whole number in the locale. When start or step is not a number, or the next number
-    // lies outside Min..Max, the call returns "", leaves the counter where it was and sets
-    // fault(); the next good call clears it. str1 is not used.
-    QString AutoSerial(const QString& str1, bool init);
+    // restart() sets the counter to start - step (rounded half to even). next() moves the
+    // counter by step (rounded the same way) and returns the number written by the width of
+    // options.fieldWidth. serialStart and serialStep are read afresh at every call, each as a
+    // whole number in the locale. When start or step is not a number, or the next number lies
+    // outside Min..Max, next() returns "", leaves the counter where it was and sets fault();
+    // the next good call clears it.
+    void restart();
+    QString next();
 
     Fault fault() const { return m_fault; }
 

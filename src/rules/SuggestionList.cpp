@@ -25,9 +25,9 @@ QString stripDigits(const QString& name)
     return text.left(end).toString();
 }
 
-QString AutoSuggest(const QString& pth, const Options& options, FileSystem& fs)
+QString suggestForFolder(const QString& pth, const Options& options, FileSystem& fs)
 {
-    const int n = 10 * std::clamp(options.sldScope(), 0, 5);
+    const int n = 10 * std::clamp(options.suggestScope(), 0, 5);
     QString folder = pth;
     if (!folder.endsWith(u'/'))
         folder += u'/';
@@ -40,7 +40,7 @@ QString AutoSuggest(const QString& pth, const Options& options, FileSystem& fs)
     std::vector<Entry> table;
     table.reserve(static_cast<size_t>(n) + 1);
     int sampled = 0;
-    const QString& prefix = options.txtPrefix();
+    const QString& prefix = options.prefixText();
     fs.list(folder, QStringLiteral("*.*"), Attribute::Normal, [&](const ListedEntry& file) {
         QString stem = stripDigits(file.name);
         if (stem.isEmpty())
@@ -63,7 +63,7 @@ QString AutoSuggest(const QString& pth, const Options& options, FileSystem& fs)
 
 bool suggestionsInUse(const Options& options)
 {
-    return options.chkSerial() == 1 && options.chkSuggest() == 1;
+    return options.serialNaming() == 1 && options.autoSuggest() == 1;
 }
 
 void fillSuggestions(
@@ -71,11 +71,11 @@ void fillSuggestions(
 {
     list.clear();
     list.reserve(static_cast<size_t>(openedFolders.size()));
-    const QString& prefix = options.txtPrefix();
+    const QString& prefix = options.prefixText();
     for (const QString& folder : openedFolders) {
         SuggestionRow s;
         s.directory = folder;
-        s.suggestion = AutoSuggest(s.directory, options, fs);
+        s.suggestion = suggestForFolder(s.directory, options, fs);
         s.isDefault = s.suggestion == prefix;
         list.push_back(std::move(s));
     }

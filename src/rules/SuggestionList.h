@@ -12,7 +12,7 @@ class Options;
 struct SuggestionRow {
     QString suggestion; // editable by the user in the suggestion dialog
     QString directory; // the folder, ending with "/"
-    bool isDefault = false; // the suggestion equals txtPrefix: drawn in blue
+    bool isDefault = false; // the suggestion equals prefixText: drawn in blue
 
     // The user's own text. Once it differs from what was there, the row is no longer the
     // assumed default.
@@ -26,16 +26,16 @@ using SuggestionList = std::vector<SuggestionRow>;
 QString stripDigits(const QString& name);
 
 // The most frequent sampling stem among the first ordinary file (not hidden, not system, not
-// a folder) of pth and up to 10 x sldScope more, in the order the file system lists them. An
-// empty stem counts as txtPrefix; of equal counts the stem met first wins. Scope 0 samples the
+// a folder) of pth and up to 10 x suggestScope more, in the order the file system lists them. An
+// empty stem counts as prefixText; of equal counts the stem met first wins. Scope 0 samples the
 // first file alone. "" when the folder holds no ordinary file or cannot be listed.
-QString AutoSuggest(const QString& pth, const Options& options, FileSystem& fs);
+QString suggestForFolder(const QString& pth, const Options& options, FileSystem& fs);
 
-// True when a preview uses suggested stems: chkSerial and chkSuggest are both 1.
+// True when a preview uses suggested stems: serialNaming and autoSuggest are both 1.
 bool suggestionsInUse(const Options& options);
 
 // Empties list, then appends one row for each folder the job opens, in job order (the Path of
-// every row that starts a folder): Directory is the folder, Suggestion is AutoSuggest of it,
-// isDefault when it equals txtPrefix exactly.
+// every row that starts a folder): Directory is the folder, Suggestion is suggestForFolder of it,
+// isDefault when it equals prefixText exactly.
 void fillSuggestions(
     SuggestionList& list, const QStringList& openedFolders, const Options& options, FileSystem& fs);

@@ -175,7 +175,7 @@ std::vector<FolderCommands::File> FolderCommands::files() const
     };
 }
 
-Error FolderCommands::addshell()
+Error FolderCommands::addFolderCommands()
 {
     Error first;
     const auto keep = [&first](const Error& e) {
@@ -193,7 +193,7 @@ Error FolderCommands::addshell()
     return first;
 }
 
-Error FolderCommands::removeshell()
+Error FolderCommands::removeFolderCommands()
 {
     Error first;
     for (const File& f : files()) {

@@ -32,13 +32,13 @@ public:
     // Writes every file whole, with the run bits its file manager wants, then stores
     // "ShellExt" "1". Returns the first failure; the other files are still written and the
     // setting is stored all the same.
-    Error addshell();
+    Error addFolderCommands();
 
-    // Removes exactly the files addshell writes (absent ones are no failure), then stores
+    // Removes exactly the files addFolderCommands writes (absent ones are no failure), then stores
     // "ShellExt" "0". Returns the first failure, after trying every file.
-    Error removeshell();
+    Error removeFolderCommands();
 
-    // The files addshell writes, with their content.
+    // The files addFolderCommands writes, with their content.
     std::vector<File> files() const;
 
 private:

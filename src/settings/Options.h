@@ -37,7 +37,7 @@ public:
     Options& operator=(const Options&) = delete;
 
     // The options dialog's load: logging fields from the store, the lists, and the values
-    // the dialog sets (chkSilent, chkIllegal, chkSuggest, chkCapAfter, sldScope, field...).
+    // the dialog sets (silentMode, replaceIllegal, autoSuggest, capsAfter, suggestScope, field...).
     void loadDialogValues();
 
     // The options the main window forces at every start.
@@ -51,59 +51,59 @@ public:
     static QStringList fieldChoices(); // "Exact", " 2" ... " 10"
 
     // General
-    Flag chkShell { 0 };
-    Flag chkBackup { 0 };
-    Flag chkDirs { 0 };
-    Flag chksubdir { 0 };
-    Flag chkSilent { 0 };
-    Flag chkShowTip { 0 };
-    Flag Check2 { 0 };
+    Flag folderCommands { 0 };
+    Flag allowUndo { 0 };
+    Flag renameFolders { 0 };
+    Flag recurse { 0 };
+    Flag silentMode { 0 };
+    Flag showTips { 0 };
+    Flag includeHidden { 0 };
 
     // Simple
-    Choice optcase { -1 };
-    Flag chkCapAfter { 0 };
-    OptionField<QStringList> cmbCaps;
-    Choice Option1 { -1 };
+    Choice nameCase { -1 };
+    Flag capsAfter { 0 };
+    OptionField<QStringList> capsList;
+    Choice extensionCase { -1 };
 
     // Advanced: general
-    Flag chkNoDigits { 0 };
-    Flag extraspc { 0 };
-    Flag chklead { 0 };
-    Flag chkIllegal { 0 };
-    Text txtIllegal { QStringLiteral("-") };
-    Flag chkNoPrefix { 0 };
-    Text txtNoPrefix { QStringLiteral("1") };
-    Flag chkNoSuffix { 0 };
-    Text txtNoSuffix { QStringLiteral("1") };
-    Flag chkreplace { 0 };
-    OptionField<std::vector<ReplacePair>> ReplaceList;
+    Flag removeDigits { 0 };
+    Flag removeExtraSpaces { 0 };
+    Flag stripLeadingSpaces { 0 };
+    Flag replaceIllegal { 0 };
+    Text illegalReplacement { QStringLiteral("-") };
+    Flag stripPrefix { 0 };
+    Text stripPrefixCount { QStringLiteral("1") };
+    Flag stripSuffix { 0 };
+    Text stripSuffixCount { QStringLiteral("1") };
+    Flag replaceEnabled { 0 };
+    OptionField<std::vector<ReplacePair>> replaceList;
 
     // Advanced: MP3
-    Flag chkMP3 { 0 };
-    std::array<Text, 4> txtMP3fmt;
-    Flag chkID3v2 { 0 }; // also read ID3v2 tags; stored as "ID3v2" in "Settings"
+    Flag mp3Naming { 0 };
+    std::array<Text, 4> mp3Templates;
+    Flag readId3v2 { 0 }; // also read ID3v2 tags; stored as "ID3v2" in "Settings"
 
     // Advanced: serial
-    Flag chkSerial { 0 };
-    Flag chkSuggest { 0 };
-    OptionField<int> sldScope { 2 };
-    Flag chkRestart { 0 };
-    Text txtStart { QStringLiteral("1") };
-    Text txtStep { QStringLiteral("1") };
-    Text field; // "Exact", a width from fieldChoices(), or typed text
-    Flag chkPrefix { 0 };
-    Text txtPrefix { QStringLiteral("File") };
-    Flag chkSuffix { 0 };
-    Text txtSuffix;
+    Flag serialNaming { 0 };
+    Flag autoSuggest { 0 };
+    OptionField<int> suggestScope { 2 };
+    Flag restartSerialPerFolder { 0 };
+    Text serialStart { QStringLiteral("1") };
+    Text serialStep { QStringLiteral("1") };
+    Text fieldWidth; // "Exact", a width from fieldChoices(), or typed text
+    Flag prefixEnabled { 0 };
+    Text prefixText { QStringLiteral("File") };
+    Flag suffixEnabled { 0 };
+    Text suffixText;
 
     // Logging
-    Flag chkLog { 0 };
-    Flag chkLimit { 0 };
-    Flag Option2 { 0 }; // the three log styles form one group: setting one clears the others
-    Flag Option3 { 0 };
-    Flag Option4 { 0 };
-    Text Text1;
-    Text Text4;
+    Flag logging { 0 };
+    Flag limitLogSize { 0 };
+    Flag logPurgeBySize { 0 }; // the three log styles form one group: setting one clears the others
+    Flag logKeepLastJob { 0 };
+    Flag logPurgeByRuns { 0 };
+    Text logSizeLimit;
+    Text logRunLimit;
 
 private:
     void wireReactions();

@@ -53,34 +53,34 @@ void OptionsDialogLogic::note(int number)
 }
 
 // The reactions the record cannot run by itself because they reach windows. The record's own
-// (the limit switched on by logging, the log-style group, recursion clearing chkDirs, the
+// (the limit switched on by logging, the log-style group, recursion clearing renameFolders, the
 // prefix and suffix texts ticking their boxes) run before these.
 void OptionsDialogLogic::wireReactions()
 {
     Options& o = m_options;
     // Reading ID3v2 tags is a lasting choice: stored as soon as it changes.
-    o.chkID3v2.onChange([this](int v) {
+    o.readId3v2.onChange([this](int v) {
         m_store.save(ProgramInfo::application(), kSettings, QStringLiteral("ID3v2"),
             v == 1 ? QStringLiteral("1") : QStringLiteral("0"));
     });
-    o.chkLimit.onChange([this](int v) {
+    o.limitLogSize.onChange([this](int v) {
         if (v != 1)
             note(kNoteLogSize);
     });
     // The ID3v1 reader is part of the program, so the check of its presence that could fail
     // elsewhere has nothing to find here: the reaction goes straight to its outcome.
-    o.chkMP3.onChange([this](int v) {
+    o.mp3Naming.onChange([this](int v) {
         callIfSet(m_hooks.mp3Button, v == 1);
         if (v == 1)
             note(kNoteMp3);
     });
-    o.chkSerial.onChange([this](int v) {
+    o.serialNaming.onChange([this](int v) {
         callIfSet(m_hooks.seriesButton, v == 1);
         if (v == 1)
             note(kNoteSerial);
     });
-    o.Check2.onChange([this](int v) { callIfSet(m_hooks.hiddenButton, v == 1); });
-    o.chksubdir.onChange([this](int v) {
+    o.includeHidden.onChange([this](int v) { callIfSet(m_hooks.hiddenButton, v == 1); });
+    o.recurse.onChange([this](int v) {
         if (v == 1)
             callIfSet(m_hooks.selectAllFilesPattern);
         callIfSet(m_hooks.patternBoxEnabled, v != 1);
@@ -95,27 +95,27 @@ void OptionsDialogLogic::load()
 
 bool OptionsDialogLogic::logStyleEnabled() const
 {
-    return m_options.chkLimit() == 1;
+    return m_options.limitLogSize() == 1;
 }
 
 bool OptionsDialogLogic::mp3FormatEnabled() const
 {
-    return m_options.chkMP3() == 1;
+    return m_options.mp3Naming() == 1;
 }
 
 bool OptionsDialogLogic::serialExtrasEnabled() const
 {
-    return m_options.chkSerial() == 1;
+    return m_options.serialNaming() == 1;
 }
 
-bool OptionsDialogLogic::chkDirsEnabled() const
+bool OptionsDialogLogic::renameFoldersEnabled() const
 {
-    return m_options.chksubdir() != 1;
+    return m_options.recurse() != 1;
 }
 
 bool OptionsDialogLogic::replaceEditorEnabled() const
 {
-    return m_options.chkreplace() == 1;
+    return m_options.replaceEnabled() == 1;
 }
 
 void OptionsDialogLogic::showStep()
@@ -124,7 +124,7 @@ void OptionsDialogLogic::showStep()
         = m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("fcount"), QStringLiteral("0"));
     const QString showTips
         = m_store.get(ProgramInfo::programFileApplication(), kOptions, kShowTips, QStringLiteral("1"));
-    m_options.chkShowTip.set(Numbers::leadingNumber(showTips) != 0 ? 1 : 0);
+    m_options.showTips.set(Numbers::leadingNumber(showTips) != 0 ? 1 : 0);
 
     std::optional<qint64> bytes;
     EntryInfo info;
@@ -145,7 +145,7 @@ QString OptionsDialogLogic::logSizeText(std::optional<qint64> bytes, const QLoca
     return QString(whole + locale.decimalPoint() + QString::number(tenths % 10) + QStringLiteral(" kb"));
 }
 
-void OptionsDialogLogic::Command3()
+void OptionsDialogLogic::enableAdvanced()
 {
     note(kNoteAdvanced);
     if (m_messenger.show(
@@ -160,7 +160,7 @@ QString OptionsDialogLogic::illegalCharacterMessage()
                           "Please modify the charecter");
 }
 
-void OptionsDialogLogic::txtIllegalLeft(const QString& text)
+void OptionsDialogLogic::illegalReplacementLeft(const QString& text)
 {
     static const QStringList illegal { QStringLiteral("/"), QStringLiteral("\\"), QStringLiteral("*"),
         QStringLiteral("|"), QStringLiteral("\""), QStringLiteral("<"), QStringLiteral(">"),
@@ -169,7 +169,7 @@ void OptionsDialogLogic::txtIllegalLeft(const QString& text)
         m_messenger.show(illegalCharacterMessage());
 }
 
-QStringList OptionsDialogLogic::cnvChoices()
+QStringList OptionsDialogLogic::replaceEntryChoices()
 {
     return { QStringLiteral("(Null)"), QStringLiteral("(Space)"), QStringLiteral("-"), QStringLiteral("_"),
         QStringLiteral("~"), QStringLiteral("`"), QStringLiteral("!"), QStringLiteral("@"),
@@ -177,7 +177,7 @@ QStringList OptionsDialogLogic::cnvChoices()
         QStringLiteral("&"), QStringLiteral("*"), QStringLiteral("%20") };
 }
 
-int OptionsDialogLogic::cnvDefaultIndex()
+int OptionsDialogLogic::replaceEntryDefaultIndex()
 {
     return 3; // "_"
 }
@@ -190,10 +190,10 @@ QString OptionsDialogLogic::replaceEntry(EntryPath path, const QString& text)
     else if (entry == QStringLiteral(" "))
         entry = QStringLiteral("(Space)");
 
-    m_options.chkreplace.set(1);
+    m_options.replaceEnabled.set(1);
 
     bool& startsPair = path == EntryPath::EnterKey ? m_enterStartsPair : m_addStartsPair;
-    std::vector<ReplacePair> list = m_options.ReplaceList();
+    std::vector<ReplacePair> list = m_options.replaceList();
     // With the list emptied since the first half was entered there is no pair to complete:
     // the entry starts one instead.
     if (startsPair || list.empty()) {
@@ -203,17 +203,17 @@ QString OptionsDialogLogic::replaceEntry(EntryPath path, const QString& text)
         list.back().to = entry;
         startsPair = true;
     }
-    m_options.ReplaceList.set(list);
+    m_options.replaceList.set(list);
     return entry;
 }
 
 void OptionsDialogLogic::deleteReplaceRow(int row)
 {
-    std::vector<ReplacePair> list = m_options.ReplaceList();
+    std::vector<ReplacePair> list = m_options.replaceList();
     if (row < 0 || row >= static_cast<int>(list.size()))
         return;
     list.erase(list.begin() + row);
-    m_options.ReplaceList.set(list);
+    m_options.replaceList.set(list);
 }
 
 QStringList OptionsDialogLogic::capsDisplayOrder(const QStringList& entries)
@@ -229,11 +229,11 @@ void OptionsDialogLogic::capsEntered(const QString& text)
     // An empty edit line holds nothing to capitalise after.
     if (text.isEmpty())
         return;
-    if (m_options.cmbCaps().contains(text)) {
+    if (m_options.capsList().contains(text)) {
         m_messenger.show(QStringLiteral("Exists !"));
         return;
     }
-    m_options.cmbCaps.set(QStringList(m_options.cmbCaps()) << text);
+    m_options.capsList.set(QStringList(m_options.capsList()) << text);
 }
 
 void OptionsDialogLogic::deleteCapsEntry(const std::optional<QString>& selected)
@@ -247,12 +247,12 @@ void OptionsDialogLogic::deleteCapsEntry(const std::optional<QString>& selected)
             QString(QStringLiteral("This will delete") + *selected), QString(), Messenger::Buttons::OkCancel)
         != Messenger::Answer::Ok)
         return;
-    QStringList caps = m_options.cmbCaps();
+    QStringList caps = m_options.capsList();
     caps.removeOne(*selected);
-    m_options.cmbCaps.set(caps);
+    m_options.capsList.set(caps);
 }
 
-void OptionsDialogLogic::cmdResetTip()
+void OptionsDialogLogic::resetGuiderStatus()
 {
     if (m_messenger.show(QStringLiteral("Any disabled Tips will be enabled\r\n\r\nReset Tip Status ?"),
             QString(), Messenger::Buttons::YesNo)
@@ -262,76 +262,76 @@ void OptionsDialogLogic::cmdResetTip()
     m_messenger.show(QStringLiteral("Status Reset Complete!"));
 }
 
-void OptionsDialogLogic::Command2()
+void OptionsDialogLogic::restoreDefaults()
 {
     Options& o = m_options;
-    o.Option1.set(0);
-    o.optcase.set(0);
-    o.Check2.set(0);
-    o.chkShell.set(1);
-    o.chkBackup.set(1);
-    o.chkNoPrefix.set(0);
-    o.txtNoPrefix.set(QStringLiteral("1"));
-    o.chkNoSuffix.set(0);
-    o.txtNoSuffix.set(QStringLiteral("1"));
-    o.chkNoDigits.set(0);
-    o.chkreplace.set(0);
-    o.extraspc.set(0);
-    o.chklead.set(0);
-    o.chkDirs.set(0);
-    o.chksubdir.set(0);
-    o.chkLog.set(1);
-    o.chkLimit.set(0);
-    o.chkMP3.set(0);
-    o.chkSerial.set(0);
-    o.chkPrefix.set(0);
-    o.chkSuffix.set(0);
-    o.field.set(Options::fieldChoices().first());
-    o.chkSilent.set(1);
-    o.chkCapAfter.set(1);
-    o.chkIllegal.set(1);
-    o.txtIllegal.set(QStringLiteral("-"));
-    o.txtStart.set(QStringLiteral("1"));
-    o.txtStep.set(QStringLiteral("1"));
-    o.Text4.set(QStringLiteral("7"));
-    o.txtMP3fmt[0].set(QStringLiteral("%a - %t(%m)"));
-    o.txtMP3fmt[1].set(QStringLiteral("%a - %t"));
-    o.txtMP3fmt[2].set(QStringLiteral("%t (%m)"));
-    o.txtMP3fmt[3].set(QStringLiteral("%t"));
+    o.extensionCase.set(0);
+    o.nameCase.set(0);
+    o.includeHidden.set(0);
+    o.folderCommands.set(1);
+    o.allowUndo.set(1);
+    o.stripPrefix.set(0);
+    o.stripPrefixCount.set(QStringLiteral("1"));
+    o.stripSuffix.set(0);
+    o.stripSuffixCount.set(QStringLiteral("1"));
+    o.removeDigits.set(0);
+    o.replaceEnabled.set(0);
+    o.removeExtraSpaces.set(0);
+    o.stripLeadingSpaces.set(0);
+    o.renameFolders.set(0);
+    o.recurse.set(0);
+    o.logging.set(1);
+    o.limitLogSize.set(0);
+    o.mp3Naming.set(0);
+    o.serialNaming.set(0);
+    o.prefixEnabled.set(0);
+    o.suffixEnabled.set(0);
+    o.fieldWidth.set(Options::fieldChoices().first());
+    o.silentMode.set(1);
+    o.capsAfter.set(1);
+    o.replaceIllegal.set(1);
+    o.illegalReplacement.set(QStringLiteral("-"));
+    o.serialStart.set(QStringLiteral("1"));
+    o.serialStep.set(QStringLiteral("1"));
+    o.logRunLimit.set(QStringLiteral("7"));
+    o.mp3Templates[0].set(QStringLiteral("%a - %t(%m)"));
+    o.mp3Templates[1].set(QStringLiteral("%a - %t"));
+    o.mp3Templates[2].set(QStringLiteral("%t (%m)"));
+    o.mp3Templates[3].set(QStringLiteral("%t"));
 }
 
-void OptionsDialogLogic::Command1()
+void OptionsDialogLogic::done()
 {
     const Options& o = m_options;
-    if (o.chkShell() == 1)
-        callIfSet(m_hooks.addshell);
+    if (o.folderCommands() == 1)
+        callIfSet(m_hooks.addFolderCommands);
     else
-        callIfSet(m_hooks.removeshell);
+        callIfSet(m_hooks.removeFolderCommands);
 
-    m_store.save(ProgramInfo::programFileApplication(), kOptions, kShowTips, flagText(o.chkShowTip()));
+    m_store.save(ProgramInfo::programFileApplication(), kOptions, kShowTips, flagText(o.showTips()));
 
-    callIfSet(m_hooks.fileListShowsHidden, o.Check2() == 1);
+    callIfSet(m_hooks.fileListShowsHidden, o.includeHidden() == 1);
 
     // Each write stands alone: one that fails does not stop the ones after it.
     const QString app = ProgramInfo::application();
     auto save = [&](const QString& key, const QString& value) { m_store.save(app, kSettings, key, value); };
-    if (o.chkLog() != 1) {
+    if (o.logging() != 1) {
         save(QStringLiteral("Log"), QStringLiteral("0"));
         return;
     }
     save(QStringLiteral("Log"), QStringLiteral("1"));
-    if (o.chkLimit() == 1)
+    if (o.limitLogSize() == 1)
         save(QStringLiteral("Logstyle"), QStringLiteral("1"));
-    if (o.Option2() == 1) {
+    if (o.logPurgeBySize() == 1) {
         save(QStringLiteral("Logstyle"), QStringLiteral("2"));
-        save(QStringLiteral("Purgeafter"), o.Text1());
+        save(QStringLiteral("Purgeafter"), o.logSizeLimit());
     }
-    if (o.Option3() == 1)
+    if (o.logKeepLastJob() == 1)
         save(QStringLiteral("Logstyle"), QStringLiteral("3"));
-    if (o.Option4() == 1) {
+    if (o.logPurgeByRuns() == 1) {
         save(QStringLiteral("Logstyle"), QStringLiteral("4"));
-        save(QStringLiteral("Purgeafter"), o.Text4());
+        save(QStringLiteral("Purgeafter"), o.logRunLimit());
     }
-    if (o.chkLimit() != 1)
+    if (o.limitLogSize() != 1)
         save(QStringLiteral("Logstyle"), QStringLiteral("0"));
 }

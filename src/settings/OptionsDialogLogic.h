@@ -34,8 +34,8 @@ public:
         // returns when it is closed.
         std::function<void(int number)> showGuiderNote;
         // Register or remove the folder commands; both store "ShellExt".
-        std::function<void()> addshell;
-        std::function<void()> removeshell;
+        std::function<void()> addFolderCommands;
+        std::function<void()> removeFolderCommands;
         // Pressed state of the main window's toolbar buttons "mp3", "series" and "hidden".
         std::function<void(bool pressed)> mp3Button;
         std::function<void(bool pressed)> seriesButton;
@@ -65,7 +65,7 @@ public:
     // store (Options::loadDialogValues), whose reactions run here.
     void load();
 
-    // The show step, at each opening: "fcount", "Show Tips at Startup" into chkShowTip, the
+    // The show step, at each opening: "fcount", "Show Tips at Startup" into showTips, the
     // log size. The texts are read afterwards with fcountText() and logSizeText().
     void showStep();
     QString fcountText() const { return m_fcountText; }
@@ -75,26 +75,27 @@ public:
     // "0 kb" when there is no log. locale gives the decimal separator.
     static QString logSizeText(std::optional<qint64> bytes, const QLocale& locale = QLocale::system());
 
-    // Advanced mode: the contents of the "Advanced Options" page (except Command3) are enabled
+    // Advanced mode: the contents of the "Advanced Options" page (except enableAdvanced) are enabled
     // exactly when this is true. False at every start.
     OptionField<bool> advancedUnlocked { false };
-    // Command3 "Enable &Advanced Options": guider note 1, then the question; Yes unlocks.
-    void Command3();
+    // enableAdvanced "Enable &Advanced Options": guider note 1, then the question; Yes unlocks.
+    void enableAdvanced();
 
     // Enabled states that follow the option fields.
-    bool logStyleEnabled() const; // Option2, Option3, Option4, Text1, "kb", Text4
-    bool mp3FormatEnabled() const; // Frame5 and the four txtMP3fmt
-    bool serialExtrasEnabled() const; // field, chkSuggest, chkRestart
-    bool chkDirsEnabled() const;
+    bool logStyleEnabled()
+        const; // logPurgeBySize, logKeepLastJob, logPurgeByRuns, logSizeLimit, "kb", logRunLimit
+    bool mp3FormatEnabled() const; // Frame5 and the four mp3Templates
+    bool serialExtrasEnabled() const; // field, autoSuggest, restartSerialPerFolder
+    bool renameFoldersEnabled() const;
     bool replaceEditorEnabled() const; // cnv and ListView1
 
-    // txtIllegal lost the focus with text: warns about a character file names may not hold.
+    // illegalReplacement lost the focus with text: warns about a character file names may not hold.
     // The text stays as it is.
-    void txtIllegalLeft(const QString& text);
+    void illegalReplacementLeft(const QString& text);
 
     // The list of cnv's drop-down, and the entry selected at load ("_").
-    static QStringList cnvChoices();
-    static int cnvDefaultIndex();
+    static QStringList replaceEntryChoices();
+    static int replaceEntryDefaultIndex();
 
     // Enter in cnv or "Add" with cnv's text: a new pair or the To of the last one. Returns the
     // text cnv shows afterwards ("(Null)" for an empty text, "(Space)" for one space).
@@ -102,21 +103,21 @@ public:
     // The Delete key in ListView1 with row (0-based, -1: none) selected.
     void deleteReplaceRow(int row);
 
-    // The entries of cmbCaps in the order the list shows them: sorted, case ignored.
+    // The entries of capsList in the order the list shows them: sorted, case ignored.
     static QStringList capsDisplayOrder(const QStringList& entries);
-    // Enter in cmbCaps with the typed text: added unless it is an entry already ("Exists !") or
+    // Enter in capsList with the typed text: added unless it is an entry already ("Exists !") or
     // empty. The caller clears the edit line afterwards.
     void capsEntered(const QString& text);
-    // The Delete key in cmbCaps with the selected entry, if any.
+    // The Delete key in capsList with the selected entry, if any.
     void deleteCapsEntry(const std::optional<QString>& selected);
 
-    // cmdResetTip "Reset Guider Status".
-    void cmdResetTip();
-    // Command2 "Restore &Defaults": only the record changes; nothing is stored.
-    void Command2();
-    // Command1 "&Done" without hiding the window: folder commands, tips flag, file list,
+    // resetGuiderStatus "Reset Guider Status".
+    void resetGuiderStatus();
+    // restoreDefaults "Restore &Defaults": only the record changes; nothing is stored.
+    void restoreDefaults();
+    // done "&Done" without hiding the window: folder commands, tips flag, file list,
     // logging settings. Failed writes are passed over.
-    void Command1();
+    void done();
 
     // The texts the dialog shows.
     static QString illegalCharacterMessage();

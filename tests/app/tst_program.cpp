@@ -3,15 +3,15 @@
 
 #include "app/Startup.h"
 #include "app/widgets/FolderBrowser.h"
-#include "app/widgets/Form1.h"
+#include "app/widgets/MainWindow.h"
 #include "app/widgets/Program.h"
-#include "job/widgets/Form2.h"
-#include "job/widgets/frmDone.h"
+#include "job/widgets/JobSummaryDialog.h"
+#include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/frmOptions.h"
+#include "settings/widgets/OptionsDialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -81,7 +81,7 @@ struct Desk {
     }
 };
 
-QStringList fullPaths(Form2& form)
+QStringList fullPaths(JobWindow& form)
 {
     QStringList out;
     for (const JobItem& row : form.list().rows())
@@ -111,7 +111,7 @@ private Q_SLOTS:
 
         desk.show(x);
         desk.program.mainWindow().findChild<QPushButton*>(u"Command1"_s)->click();
-        Form2* form = desk.program.jobWindow();
+        JobWindow* form = desk.program.jobWindow();
         QVERIFY(form);
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(form->windowState() & Qt::WindowMaximized);
@@ -132,7 +132,7 @@ private Q_SLOTS:
                 u"Press OK to begin searching for files in "_s + y + u'/' }));
 
         makeFile(y + u"/y2"_s);
-        QPointer<Form2> first(form);
+        QPointer<JobWindow> first(form);
         form->closeButton()->click();
         QCOMPARE(desk.mainFileList(), QStringList({ u"y1"_s, u"y2"_s }));
         QVERIFY(!desk.program.jobWindow());
@@ -166,7 +166,7 @@ private Q_SLOTS:
         Program program { { options, store, fs, messenger, StartupPlaces::ofThisProgram() } };
         messenger.parent = [&program] { return program.messageParent(); };
         program.setWeedPauseMs(0);
-        Form1& main = program.mainWindow();
+        MainWindow& main = program.mainWindow();
         main.setPatterns(Startup::filePatterns());
         QVERIFY(main.folders().setCurrentFolder(dir.path()).ok());
         main.setStarting(false);
@@ -176,7 +176,7 @@ private Q_SLOTS:
         display->setFocus();
         QTRY_VERIFY(display->hasFocus());
         QTest::keyClick(display, Qt::Key_Return);
-        Form2* form = program.jobWindow();
+        JobWindow* form = program.jobWindow();
         QVERIFY(form);
         QCOMPARE(messenger.texts(),
             QStringList { u"Press OK to begin searching for files in "_s + dir.path() + u'/' });
@@ -192,7 +192,7 @@ private Q_SLOTS:
     void emptyFolderKeepsTheWindowOpen()
     {
         Desk desk;
-        desk.options.chksubdir.set(1);
+        desk.options.recurse.set(1);
         desk.program.displayFiles();
         QVERIFY(desk.program.jobWindow());
         QVERIFY(desk.program.jobWindow()->list().isEmpty());
@@ -219,7 +219,7 @@ private Q_SLOTS:
         Desk desk;
         makeFile(desk.dir.path() + u"/a.txt"_s);
         desk.program.displayFiles();
-        QPointer<Form2> form(desk.program.jobWindow());
+        QPointer<JobWindow> form(desk.program.jobWindow());
         QVERIFY(form);
         desk.messenger.clear();
 
@@ -253,16 +253,16 @@ private Q_SLOTS:
         Desk desk;
         makeFile(desk.dir.path() + u"/a b.txt"_s);
         desk.options.loadStartupValues();
-        Form1& main = desk.program.mainWindow();
+        MainWindow& main = desk.program.mainWindow();
         main.setUndoEnabled(false);
         desk.program.displayFiles();
-        Form2* form = desk.program.jobWindow();
+        JobWindow* form = desk.program.jobWindow();
         QVERIFY(form);
         form->jobButton()->click();
         QCOMPARE(form->list()[0].newName, u"A B.txt"_s);
         QVERIFY(!main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
         ModalHandler summaryCloser([](QWidget* modal) {
-            auto* done = qobject_cast<frmDone*>(modal);
+            auto* done = qobject_cast<JobSummaryDialog*>(modal);
             QVERIFY(done);
             done->okButton()->click();
         });
@@ -278,7 +278,7 @@ private Q_SLOTS:
     {
         Desk desk;
         makeFile(desk.dir.path() + u"/alpha beta.txt"_s);
-        Form1& main = desk.program.mainWindow();
+        MainWindow& main = desk.program.mainWindow();
         for (const QString& note : { u"1"_s, u"2"_s, u"3"_s, u"5"_s }) // the guider notes silenced
             desk.store.save(u"Tamecase"_s, u"HideTips"_s, note, u"1"_s);
         main.loadOptionsDialog();
@@ -287,9 +287,9 @@ private Q_SLOTS:
         QVERIFY(options);
 
         // Drives the options dialog with edit; closes any other modal window (guider notes).
-        auto openOptions = [&](const std::function<void(frmOptions&)>& edit) {
+        auto openOptions = [&](const std::function<void(OptionsDialog&)>& edit) {
             ModalHandler handler([&](QWidget* modal) {
-                auto* dialog = qobject_cast<frmOptions*>(modal);
+                auto* dialog = qobject_cast<OptionsDialog*>(modal);
                 if (!dialog) {
                     modal->close();
                     return;
@@ -302,14 +302,14 @@ private Q_SLOTS:
         };
         auto preview = [&] {
             desk.program.displayFiles();
-            Form2* form = desk.program.jobWindow();
+            JobWindow* form = desk.program.jobWindow();
             form->jobButton()->click();
             const QString name = form->list()[0].newName;
             form->close();
             return name;
         };
 
-        openOptions([&](frmOptions& d) {
+        openOptions([&](OptionsDialog& d) {
             d.findChild<QRadioButton*>(u"optcase2"_s)->click(); // ALL CAPS
             desk.messenger.answer(Messenger::Answer::Yes); // "Confirm Advanced Mode Activation"
             d.findChild<QPushButton*>(u"Command3"_s)->click();
@@ -321,28 +321,28 @@ private Q_SLOTS:
                 QTest::keyClick(cnv, Qt::Key_Return);
             }
         });
-        QCOMPARE(desk.options.optcase(), 2);
-        QCOMPARE(desk.options.chkreplace(), 1);
-        QCOMPARE(desk.options.ReplaceList().back(), (ReplacePair { u"beta"_s, u"gamma"_s }));
+        QCOMPARE(desk.options.nameCase(), 2);
+        QCOMPARE(desk.options.replaceEnabled(), 1);
+        QCOMPARE(desk.options.replaceList().back(), (ReplacePair { u"beta"_s, u"gamma"_s }));
         QCOMPARE(preview(), u"ALPHA GAMMA.txt"_s);
 
-        openOptions([&](frmOptions& d) {
+        openOptions([&](OptionsDialog& d) {
             d.findChild<QCheckBox*>(u"chkSerial"_s)->click();
             d.findChild<QCheckBox*>(u"chkSuggest"_s)->click();
             QLineEdit* prefix = d.findChild<QLineEdit*>(u"txtPrefix"_s);
             prefix->selectAll();
             QTest::keyClicks(prefix, u"Trip"_s); // the number brings its sign place
         });
-        QCOMPARE(desk.options.chkSerial(), 1);
+        QCOMPARE(desk.options.serialNaming(), 1);
         QCOMPARE(preview(), u"TRIP 1.txt"_s);
     }
 
     void folderCommandsStoreShellExt()
     {
         Desk desk;
-        desk.program.mainWindow().addshell();
+        desk.program.mainWindow().addFolderCommands();
         QCOMPARE(desk.store.get(u"Tamecase"_s, u"Settings"_s, u"ShellExt"_s), u"1"_s);
-        desk.program.mainWindow().removeshell();
+        desk.program.mainWindow().removeFolderCommands();
         QCOMPARE(desk.store.get(u"Tamecase"_s, u"Settings"_s, u"ShellExt"_s), u"0"_s);
     }
 };

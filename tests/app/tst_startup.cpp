@@ -3,9 +3,9 @@
 
 #include "app/CommandLine.h"
 #include "app/Startup.h"
-#include "app/widgets/Form1.h"
-#include "app/widgets/Form3.h"
+#include "app/widgets/MainWindow.h"
 #include "app/widgets/Program.h"
+#include "app/widgets/SplashWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -38,14 +38,14 @@ struct Run {
     Options options { &store };
     Program program { { options, store, fs, messenger,
         { programFolder(), dataFolder(), programFolder() + QStringLiteral("tamecase.html") } } };
-    Form1& window = program.mainWindow();
+    MainWindow& window = program.mainWindow();
     QStringList calls;
     QStringList splashCounts;
     QString folderAtDisplay;
     bool shownAtDisplay = true;
     bool enabledAtDisplay = true;
     ModalHandler splashCloser { [this](QWidget* w) {
-        auto* splash = qobject_cast<Form3*>(w);
+        auto* splash = qobject_cast<SplashWindow*>(w);
         QVERIFY(splash);
         splashCounts << splash->count();
         splash->accept();
@@ -53,27 +53,27 @@ struct Run {
 
     Run()
     {
-        Form1::Calls& c = window.calls();
+        MainWindow::Calls& c = window.calls();
         c.showTip = [this] { calls << QStringLiteral("showTip"); };
         c.loadOptionsDialog = [this] { calls << QStringLiteral("loadOptionsDialog"); };
-        c.updatemenu = [this] { calls << QStringLiteral("updatemenu"); };
+        c.rebuildFavouritesMenu = [this] { calls << QStringLiteral("updatemenu"); };
         c.displayFiles = [this] {
             calls << QStringLiteral("displayFiles");
             folderAtDisplay = window.currentFolder();
             shownAtDisplay = window.isVisible();
             enabledAtDisplay = window.isEnabled();
         };
-        c.UpdateHistory
+        c.addToHistory
             = [this](const QString& path) { calls << QStringLiteral("UpdateHistory(") + path + u')'; };
-        const auto addshell = c.addshell;
-        const auto removeshell = c.removeshell;
-        c.addshell = [this, addshell] {
+        const auto addFolderCommands = c.addFolderCommands;
+        const auto removeFolderCommands = c.removeFolderCommands;
+        c.addFolderCommands = [this, addFolderCommands] {
             calls << QStringLiteral("addshell");
-            addshell();
+            addFolderCommands();
         };
-        c.removeshell = [this, removeshell] {
+        c.removeFolderCommands = [this, removeFolderCommands] {
             calls << QStringLiteral("removeshell");
-            removeshell();
+            removeFolderCommands();
         };
     }
 
@@ -117,7 +117,7 @@ private Q_SLOTS:
         QCOMPARE(question.buttons, Messenger::Buttons::YesNo);
         QCOMPARE(question.icon, Messenger::Icon::Question);
         QCOMPARE(run.setting(QStringLiteral("ShellExt")), shellExt);
-        QCOMPARE(run.options.chkShell(), shellExt.toInt());
+        QCOMPARE(run.options.folderCommands(), shellExt.toInt());
         QVERIFY(run.calls.contains(shellCall));
         // Nothing else is written by a first start.
         QCOMPARE(run.store.getAll(App, Settings).size(), size_t(1));
@@ -127,7 +127,7 @@ private Q_SLOTS:
         again.store.save(App, Settings, QStringLiteral("ShellExt"), shellExt);
         again.start();
         QVERIFY(again.messenger.shown().empty());
-        QCOMPARE(again.options.chkShell(), shellExt.toInt());
+        QCOMPARE(again.options.folderCommands(), shellExt.toInt());
     }
 
     void storedShellExt_data()
@@ -141,12 +141,12 @@ private Q_SLOTS:
     void storedShellExt()
     {
         QFETCH(QString, stored);
-        QFETCH(int, chkShell);
+        QFETCH(int, folderCommands);
         Run run;
         run.store.save(App, Settings, QStringLiteral("ShellExt"), stored);
         run.start();
         QVERIFY(run.messenger.shown().empty());
-        QCOMPARE(run.options.chkShell(), chkShell);
+        QCOMPARE(run.options.folderCommands(), folderCommands);
         QCOMPARE(run.setting(QStringLiteral("ShellExt")), stored);
         QVERIFY(!run.calls.contains(QStringLiteral("addshell")));
         QVERIFY(!run.calls.contains(QStringLiteral("removeshell")));
@@ -165,11 +165,11 @@ private Q_SLOTS:
         QVERIFY(run.window.isVisible());
         QVERIFY(run.window.isEnabled());
         // The options every run starts with, the dialog's load and the forced ones.
-        QCOMPARE(run.options.chkSilent(), 1);
-        QCOMPARE(run.options.chkBackup(), 1);
-        QCOMPARE(run.options.optcase(), 0);
-        QCOMPARE(run.options.Option1(), 0);
-        QCOMPARE(run.options.chkLog(), 1);
+        QCOMPARE(run.options.silentMode(), 1);
+        QCOMPARE(run.options.allowUndo(), 1);
+        QCOMPARE(run.options.nameCase(), 0);
+        QCOMPARE(run.options.extensionCase(), 0);
+        QCOMPARE(run.options.logging(), 1);
         // No stored folder: the program folder is current.
         QCOMPARE(run.window.currentFolder(), run.programDir.path());
     }
@@ -308,7 +308,7 @@ private Q_SLOTS:
     void commandLine()
     {
         QFETCH(QStringList, words);
-        QFETCH(int, chksubdir);
+        QFETCH(int, recurse);
         Run run;
         QTemporaryDir base;
         const QString folder = base.filePath(QStringLiteral("My Music"));
@@ -321,14 +321,14 @@ private Q_SLOTS:
 
         QVERIFY(run.messenger.shown().empty());
         QCOMPARE(run.window.currentFolder(), folder);
-        QCOMPARE(run.options.chksubdir(), chksubdir);
+        QCOMPARE(run.options.recurse(), recurse);
         QCOMPARE(run.calls.count(QStringLiteral("displayFiles")), 1);
         QCOMPARE(run.folderAtDisplay, folder);
         // The main window is still starting: hidden and disabled.
         QVERIFY(!run.shownAtDisplay);
         QVERIFY(!run.enabledAtDisplay);
         auto* combo = run.window.findChild<QComboBox*>(QStringLiteral("Combo1"));
-        QCOMPARE(combo->isEnabled(), chksubdir == 0);
+        QCOMPARE(combo->isEnabled(), recurse == 0);
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
     }
 

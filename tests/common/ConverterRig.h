@@ -24,36 +24,36 @@ struct ConverterRig {
     // The case rules out of the way: "Leave as is", no capitals after separators, extension kept.
     void keepCase()
     {
-        options.optcase.set(4);
-        options.chkCapAfter.set(0);
-        options.Option1.set(2);
+        options.nameCase.set(4);
+        options.capsAfter.set(0);
+        options.extensionCase.set(2);
     }
 
     // Names that are the serial number alone, written "Exact"; the case rules out of the way.
     void plainSerial()
     {
         keepCase();
-        options.chkSerial.set(1);
-        options.field.set(QStringLiteral("Exact"));
+        options.serialNaming.set(1);
+        options.fieldWidth.set(QStringLiteral("Exact"));
     }
 
     // Opens a pass as the preview does: the serial counter initialised, then the reset call.
     void startPass(bool suggest = false)
     {
-        converter.serial().AutoSerial(QStringLiteral("z"), true);
+        converter.serial().restart();
         converter.convert(QString(), QString(), suggest, false, true);
     }
 
     // A whole pass over jobs, every row in order, with the folder starts the driver computes
-    // (left in state.dchange): the new names.
+    // (left in state.startsFolder): the new names.
     QStringList previewPass(const JobList& jobs, bool suggest = false)
     {
-        state.dchange = JobDriver::computeDchange(jobs);
+        state.startsFolder = JobDriver::computeStartsFolder(jobs);
         startPass(suggest);
         QStringList names;
         for (int i = 0; i < jobs.count(); ++i)
             names << converter.convert(jobs[i].path, jobs[i].originalName, suggest,
-                state.dchange[static_cast<size_t>(i) + 1], false);
+                state.startsFolder[static_cast<size_t>(i) + 1], false);
         return names;
     }
 };
@@ -70,7 +70,7 @@ inline QStringList holidayFiles()
 
 // A job over two folders made under root: "trip/" with holidayFiles(), all of them in the job,
 // then "scans/" with "001.jpg" and "002.jpg", of which "001.jpg" is in the job. The scans
-// folder gives no stem of its own: its suggestion is txtPrefix.
+// folder gives no stem of its own: its suggestion is prefixText.
 struct HolidayJob {
     explicit HolidayJob(const QString& root)
         : trip(root + QStringLiteral("/trip/"))

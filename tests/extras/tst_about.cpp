@@ -1,7 +1,7 @@
 #include "ModalHandler.h"
 #include "TestSupport.h"
 
-#include "extras/widgets/frmAbout.h"
+#include "extras/widgets/AboutDialog.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -17,7 +17,7 @@ private Q_SLOTS:
         QPixmap picture(32, 32);
         picture.fill(Qt::darkCyan);
         owner.setWindowIcon(QIcon(picture));
-        frmAbout about(&owner);
+        AboutDialog about(&owner);
         auto text
             = [&](const char* name) { return about.findChild<QLabel*>(QString::fromLatin1(name))->text(); };
         QCOMPARE(about.windowTitle(), QStringLiteral("About Tamecase 4.0"));
@@ -47,7 +47,7 @@ private Q_SLOTS:
     void closedByOkEnterAndEscape()
     {
         QFETCH(int, key);
-        frmAbout about;
+        AboutDialog about;
         ModalHandler handler([&](QWidget* w) {
             if (key == 0)
                 w->findChild<QPushButton*>(QStringLiteral("cmdOK"))->click();

@@ -1,10 +1,10 @@
 #include "ModalHandler.h"
 #include "TestSupport.h"
 
-#include "app/widgets/Form1.h"
+#include "app/widgets/MainWindow.h"
 #include "app/widgets/Program.h"
 #include "extras/GuiderNotes.h"
-#include "extras/widgets/frmInfo.h"
+#include "extras/widgets/GuiderNoteDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -39,7 +39,7 @@ struct Notes {
     int show(int number, Close close)
     {
         ModalHandler handler([&](QWidget* w) {
-            auto* note = qobject_cast<frmInfo*>(w);
+            auto* note = qobject_cast<GuiderNoteDialog*>(w);
             QVERIFY(note);
             captions << note->windowTitle();
             texts << note->findChild<QPlainTextEdit*>(u"Text1"_s)->toPlainText();
@@ -59,7 +59,7 @@ struct Notes {
                 break;
             }
         });
-        ShowGuiderNote(store, number);
+        showGuiderNote(store, number);
         return handler.handled();
     }
     QString hidden(int number) { return store.get(App, HideTips, QString::number(number), u"<absent>"_s); }
@@ -94,7 +94,7 @@ private Q_SLOTS:
     {
         Notes n;
         QWidget owner;
-        frmInfo note(n.store, u"Caption"_s, u"one\r\ntwo"_s, 3, &owner);
+        GuiderNoteDialog note(n.store, u"Caption"_s, u"one\r\ntwo"_s, 3, &owner);
         QCOMPARE(note.windowTitle(), u"Caption"_s);
         QVERIFY(note.windowFlags().testFlag(Qt::Tool));
         QVERIFY(!(note.windowFlags() & Qt::WindowMinMaxButtonsHint));

@@ -62,7 +62,7 @@ private Q_SLOTS:
         Tips t;
         t.write(content);
         TipOfDay tips(t.store);
-        QVERIFY(tips.LoadTips(t.file()));
+        QVERIFY(tips.loadTips(t.file()));
         QCOMPARE(tips.tips(), lines);
     }
 
@@ -104,7 +104,7 @@ private Q_SLOTS:
         QVERIFY(tips.loadAtStartup(t.file()));
         QStringList seen { tips.text() };
         for (int i = 0; i < 3; ++i) {
-            tips.ShowNextTip();
+            tips.showNextTip();
             seen << tips.text();
         }
         QCOMPARE(seen, (QStringList { u"two"_s, u"three"_s, u"one"_s, u"two"_s }));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         Tips t;
         t.store.save(App, Section, u"TipNo"_s, u"3"_s);
         TipOfDay tips(t.store);
-        QVERIFY(!tips.LoadTips(emptyPath ? QString() : t.file()));
+        QVERIFY(!tips.loadTips(emptyPath ? QString() : t.file()));
         QVERIFY(tips.text().isEmpty());
         QVERIFY(tips.loadAtStartup(emptyPath ? QString() : t.file()));
         QCOMPARE(tips.text(),

@@ -2,11 +2,11 @@
 #include "TestSupport.h"
 
 #include "app/CommandLine.h"
-#include "app/widgets/Form1.h"
-#include "app/widgets/Form3.h"
+#include "app/widgets/MainWindow.h"
 #include "app/widgets/Program.h"
+#include "app/widgets/SplashWindow.h"
 #include "extras/TipOfDay.h"
-#include "extras/widgets/frmTip.h"
+#include "extras/widgets/TipDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "platform/widgets/QtMessenger.h"
@@ -55,7 +55,7 @@ struct Desk {
 
     // One start of the program; atTip handles the tip window (then closes it with OK unless it
     // closed it itself). Returns what was seen of each tip window shown.
-    std::vector<SeenTip> start(const std::function<void(frmTip&)>& atTip = {})
+    std::vector<SeenTip> start(const std::function<void(TipDialog&)>& atTip = {})
     {
         ScriptedMessenger messenger;
         Options options { &store };
@@ -64,15 +64,15 @@ struct Desk {
             { programFolder, home.dataFolder() + u"/Tamecase/"_s, programFolder + u"tamecase.html"_s } } };
         std::vector<SeenTip> seen;
         ModalHandler handler([&](QWidget* w) {
-            if (auto* splash = qobject_cast<Form3*>(w)) {
+            if (auto* splash = qobject_cast<SplashWindow*>(w)) {
                 splash->accept();
                 return;
             }
-            auto* tip = qobject_cast<frmTip*>(w);
+            auto* tip = qobject_cast<TipDialog*>(w);
             QVERIFY(tip);
             QCOMPARE(tip->windowIcon().cacheKey(), program.mainWindow().windowIcon().cacheKey());
             seen.push_back({ tip->tipText(), program.mainWindow().isVisible(),
-                tip->findChild<QCheckBox*>(u"chkLoadTipsAtStartup"_s)->isChecked(), options.chkSilent() });
+                tip->findChild<QCheckBox*>(u"chkLoadTipsAtStartup"_s)->isChecked(), options.silentMode() });
             if (atTip)
                 atTip(*tip);
             if (tip->isVisible())
@@ -84,7 +84,7 @@ struct Desk {
             if (seen.empty())
                 return;
             QVERIFY(!program.tipWindow()->isVisible());
-            QCOMPARE(options.chkSilent(), 1);
+            QCOMPARE(options.silentMode(), 1);
         }();
         return seen;
     }
@@ -110,7 +110,7 @@ private Q_SLOTS:
     {
         Desk desk;
         desk.writeTips("one\r\ntwo\r\nthree\r\n");
-        const std::vector<SeenTip> seen = desk.start([](frmTip& tip) {
+        const std::vector<SeenTip> seen = desk.start([](TipDialog& tip) {
             QCOMPARE(tip.windowTitle(), u"Tip of the Day"_s);
             QVERIFY(tip.isModal());
             QVERIFY(!(tip.windowFlags() & Qt::WindowMinMaxButtonsHint));
@@ -144,7 +144,7 @@ private Q_SLOTS:
         Desk desk;
         desk.writeTips("one\ntwo\nthree\n");
         QStringList after;
-        desk.start([&](frmTip& tip) {
+        desk.start([&](TipDialog& tip) {
             auto* next = tip.findChild<QPushButton*>(u"cmdNextTip"_s);
             next->click();
             after << tip.tipText();
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QFETCH(int, key);
         Desk desk;
         desk.writeTips("one\r\n");
-        const auto seen = desk.start([&](frmTip& tip) {
+        const auto seen = desk.start([&](TipDialog& tip) {
             if (key == 0)
                 tip.findChild<QPushButton*>(u"cmdOK"_s)->click();
             else
@@ -184,7 +184,7 @@ private Q_SLOTS:
     {
         Desk desk;
         desk.writeTips("one\r\ntwo\r\nthree\r\n");
-        desk.start([&](frmTip& tip) {
+        desk.start([&](TipDialog& tip) {
             tip.findChild<QCheckBox*>(u"chkLoadTipsAtStartup"_s)->click();
             QCOMPARE(desk.setting(u"Show Tips at Startup"_s), u"0"_s);
         });

@@ -107,7 +107,7 @@ private Q_SLOTS:
         fs.add(QStringLiteral("/A/B/D/"), QStringLiteral("d1"));
         fs.add(QStringLiteral("/A/C/"), QStringLiteral("c1"));
 
-        x.options.chksubdir.set(1);
+        x.options.recurse.set(1);
         QCOMPARE(x.gatherer.displayFiles(QStringLiteral("/A"), QStringLiteral("*.*"), fixedLocale()), 5);
 
         QCOMPARE(fullPaths(x.list),
@@ -149,7 +149,7 @@ private Q_SLOTS:
         expectedOrder(fs, root + u'/', expectedFiles, expectedFolders);
         QCOMPARE(expectedFiles.size(), 13);
 
-        x.options.chksubdir.set(1);
+        x.options.recurse.set(1);
         x.gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
 
         QCOMPARE(fullPaths(x.list), expectedFiles);
@@ -168,7 +168,7 @@ private Q_SLOTS:
         }
     }
 
-    // Plain listing: hidden entries only with Check2, folders only with chkDirs, system
+    // Plain listing: hidden entries only with includeHidden, folders only with renameFolders, system
     // entries never, "." and ".." never. Links are entries.
     void plainListing_data()
     {
@@ -182,8 +182,8 @@ private Q_SLOTS:
     }
     void plainListing()
     {
-        QFETCH(int, check2);
-        QFETCH(int, chkDirs);
+        QFETCH(int, includeHidden);
+        QFETCH(int, renameFolders);
         QFETCH(QStringList, expected);
 
         QTemporaryDir dir;
@@ -198,8 +198,8 @@ private Q_SLOTS:
 
         PosixFileSystem fs;
         Gathering x { fs };
-        x.options.Check2.set(check2);
-        x.options.chkDirs.set(chkDirs);
+        x.options.includeHidden.set(includeHidden);
+        x.options.renameFolders.set(renameFolders);
         x.gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
 
         QStringList got = names(x.list);
@@ -252,7 +252,7 @@ private Q_SLOTS:
     {
         PosixFileSystem fs;
         Gathering x { fs };
-        x.options.chksubdir.set(1);
+        x.options.recurse.set(1);
         QTemporaryDir dir;
         x.gatherer.displayFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("*.*"), fixedLocale());
         QVERIFY(x.list.isEmpty());
@@ -309,7 +309,7 @@ private Q_SLOTS:
             for (int i = 0; i < 3; ++i)
                 fs.add(folder + QStringLiteral("sub/"), QStringLiteral("s%1").arg(i));
         }
-        x.options.chksubdir.set(recursive ? 1 : 0);
+        x.options.recurse.set(recursive ? 1 : 0);
         for (int i = 0; i < alreadyListed; ++i)
             x.list.append(QStringLiteral("old"), QStringLiteral("/old/"));
         x.gatherer.displayFiles(QStringLiteral("/big"), QStringLiteral("*.*"), fixedLocale());

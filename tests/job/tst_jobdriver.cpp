@@ -72,10 +72,10 @@ struct Job {
     {
         options.loadStartupValues();
         // Names keep their case, so that each test changes only what it means to.
-        options.optcase.set(4);
-        options.chkCapAfter.set(0);
-        options.Option1.set(2);
-        state.undoEnabled = options.chkBackup == 1;
+        options.nameCase.set(4);
+        options.capsAfter.set(0);
+        options.extensionCase.set(2);
+        state.undoEnabled = options.allowUndo == 1;
     }
 
     QString folder() const { return dir.path() + u'/'; }
@@ -89,7 +89,7 @@ struct Job {
         list.selectAll(true);
     }
 
-    void prefix(const QString& text) { options.txtPrefix.set(text); }
+    void prefix(const QString& text) { options.prefixText.set(text); }
 
     QStringList onDisk() const
     {
@@ -159,7 +159,7 @@ private Q_SLOTS:
             << QStringList { u"/A/"_s, u"/a/"_s, u"/a/"_s } << std::vector<bool> { false, true, true, false };
         QTest::newRow("one row") << QStringList { u"/A/"_s } << std::vector<bool> { false, true };
     }
-    void dchange()
+    void startsFolder()
     {
         QFETCH(QStringList, paths);
         QFETCH(std::vector<bool>, flags);
@@ -167,9 +167,9 @@ private Q_SLOTS:
         for (int i = 0; i < paths.size(); ++i)
             job.list.append(QStringLiteral("n%1").arg(i), paths[i]);
         job.list.selectAll(true);
-        QCOMPARE(JobDriver::computeDchange(job.list), flags);
+        QCOMPARE(JobDriver::computeStartsFolder(job.list), flags);
         job.driver.press(); // a preview reads nothing from these folders
-        QCOMPARE(job.state.dchange, flags);
+        QCOMPARE(job.state.startsFolder, flags);
     }
 
     void allRowsAlreadyInForm()
@@ -206,7 +206,7 @@ private Q_SLOTS:
     void sameNewNameFailsSecondRow()
     {
         Job job;
-        job.options.chkSilent.set(0);
+        job.options.silentMode.set(0);
         job.addFiles({ u"a b.txt"_s, u"c.txt"_s, u"d.txt"_s });
         job.driver.press();
         // Typed by hand after the preview, and selected again (Ctrl+A).
@@ -251,7 +251,7 @@ private Q_SLOTS:
     void fileDeletedAfterListing()
     {
         Job job;
-        job.options.chkSilent.set(0);
+        job.options.silentMode.set(0);
         job.addFiles({ u"gone.txt"_s, u"kept.txt"_s });
         job.prefix(QStringLiteral("x_"));
         job.driver.press();
@@ -272,7 +272,7 @@ private Q_SLOTS:
     void folderVanishedMidJob()
     {
         Job job;
-        job.options.chkSilent.set(1);
+        job.options.silentMode.set(1);
         const QString sub = job.folder() + u"sub/"_s;
         for (const QString& n : { u"a"_s, u"b"_s }) {
             makeFile(sub + n, "x");
@@ -360,7 +360,7 @@ private Q_SLOTS:
     void silentModeWithThreeFailures()
     {
         Job job;
-        QCOMPARE(job.options.chkSilent.value(), 1); // the start-up value
+        QCOMPARE(job.options.silentMode.value(), 1); // the start-up value
         job.addFiles({ u"a"_s, u"b"_s, u"c"_s, u"d"_s });
         job.prefix(QStringLiteral("x_"));
         job.driver.press();
@@ -556,7 +556,7 @@ private Q_SLOTS:
         QVERIFY(preview.closeEnabled);
         QVERIFY(preview.closeDefault); // Enter now closes the window
         QCOMPARE(seen.back().phase, JobDriver::Phase::PreviewState);
-        QVERIFY(!job.state.chksimulate);
+        QVERIFY(!job.state.isPreview);
 
         seen.clear();
         job.driver.press();
@@ -587,7 +587,7 @@ private Q_SLOTS:
         Job job;
         job.addFiles({ u"a"_s, u"b"_s });
         job.prefix(QStringLiteral("x_"));
-        job.options.chkLog.set(1);
+        job.options.logging.set(1);
         job.state.undoEnabled = true;
         QStringList& ev = job.view.events;
         auto& h = job.driver.hooks();
@@ -629,7 +629,7 @@ private Q_SLOTS:
     {
         Job job;
         job.addFiles({ u"a"_s });
-        job.options.chkLog.set(1);
+        job.options.logging.set(1);
         job.state.undoEnabled = true;
         const QString journal = job.driver.dataFolder() + u"backup.dat"_s;
         const QString log = job.driver.dataFolder() + u"Tamecase.log"_s;
@@ -637,7 +637,7 @@ private Q_SLOTS:
         job.driver.press();
         QVERIFY(!QFile::exists(journal));
         QVERIFY(!QFile::exists(log));
-        job.options.chkLog.set(0);
+        job.options.logging.set(0);
         job.list.selectAll(true);
         job.driver.press();
         QVERIFY(QFile::exists(journal));
@@ -684,8 +684,8 @@ private Q_SLOTS:
         QFETCH(int, rows);
         QFETCH(bool, shown);
         Job job;
-        job.options.chkSerial.set(serial);
-        job.options.chkSuggest.set(suggest);
+        job.options.serialNaming.set(serial);
+        job.options.autoSuggest.set(suggest);
         const QStringList folders { job.folder() + u"one/"_s, job.folder() + u"one/"_s,
             job.folder() + u"two/"_s };
         for (int i = 0; i < rows; ++i) {
@@ -700,7 +700,7 @@ private Q_SLOTS:
             QCOMPARE(list[0].directory, folders[0]);
             QCOMPARE(list[1].directory, folders[2]);
             for (const SuggestionRow& r : list)
-                QCOMPARE(r.isDefault, r.suggestion == job.options.txtPrefix());
+                QCOMPARE(r.isDefault, r.suggestion == job.options.prefixText());
         };
         job.driver.press();
         QCOMPARE(calls, shown ? 1 : 0);

@@ -1,12 +1,12 @@
 #include "ModalHandler.h"
 #include "TestSupport.h"
 #include "job/Gatherer.h"
-#include "job/widgets/Form2.h"
 #include "job/widgets/JobSession.h"
-#include "job/widgets/frmDone.h"
+#include "job/widgets/JobSummaryDialog.h"
+#include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
-#include "rules/widgets/frmSuggest.h"
+#include "rules/widgets/SuggestionDialog.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
@@ -36,7 +36,7 @@ struct Desk {
     SettingsStore store { fs };
     Options options { &store };
     ScriptedMessenger messenger;
-    QPointer<Form2> form;
+    QPointer<JobWindow> form;
     QStringList history;
     std::vector<bool> undo;
 
@@ -45,9 +45,9 @@ struct Desk {
     QString folder() const { return dir.path() + u'/'; }
 
     // Opens the window and gathers the folder into it, as "&Display Files" does.
-    Form2* displayFiles()
+    JobWindow* displayFiles()
     {
-        form = new Form2(options);
+        form = new JobWindow(options);
         form->setAttribute(Qt::WA_DeleteOnClose);
         auto* session = new JobSession(*form, options, store, fs, messenger);
         session->setWeedPauseMs(0);
@@ -73,7 +73,7 @@ private Q_SLOTS:
         Desk desk;
         for (const char* name : { "mY fIle.TXT", "other file.txt", "Done.txt" })
             makeFile(desk.folder() + QString::fromLatin1(name), "x");
-        Form2* form = desk.displayFiles();
+        JobWindow* form = desk.displayFiles();
         QVERIFY(form);
         QCOMPARE(form->list().count(), 3);
         QCOMPARE(form->jobButton()->text(), u"&Preview"_s);
@@ -89,7 +89,7 @@ private Q_SLOTS:
 
         QString summary;
         ModalHandler summaryCloser([&](QWidget* modal) {
-            auto* done = qobject_cast<frmDone*>(modal);
+            auto* done = qobject_cast<JobSummaryDialog*>(modal);
             QVERIFY(done);
             summary = done->windowTitle() + u'|' + done->valueLabel(2)->text();
             done->okButton()->click();
@@ -109,10 +109,10 @@ private Q_SLOTS:
     {
         Desk desk;
         makeFile(desk.folder() + u"a b.txt"_s, "x");
-        Form2* form = desk.displayFiles();
+        JobWindow* form = desk.displayFiles();
         QVERIFY(form);
         QTest::mouseClick(form->jobButton(), Qt::LeftButton);
-        QPointer<Form2> guard(form);
+        QPointer<JobWindow> guard(form);
         QTest::keyClick(form, Qt::Key_Return);
         QTRY_VERIFY(!guard || !guard->isVisible());
         QCOMPARE(onDisk(desk.dir.path()), QStringList { u"a b.txt"_s });
@@ -124,15 +124,15 @@ private Q_SLOTS:
         Desk desk;
         for (int i = 1; i <= 3; ++i)
             makeFile(desk.folder() + u"Holiday 00%1.jpg"_s.arg(i), "x");
-        desk.options.chkSerial.set(1);
-        desk.options.optcase.set(4);
-        desk.options.chkCapAfter.set(0);
-        Form2* form = desk.displayFiles();
+        desk.options.serialNaming.set(1);
+        desk.options.nameCase.set(4);
+        desk.options.capsAfter.set(0);
+        JobWindow* form = desk.displayFiles();
         QVERIFY(form);
 
         QString seen;
         ModalHandler suggestionCloser([&](QWidget* modal) {
-            auto* dialog = qobject_cast<frmSuggest*>(modal);
+            auto* dialog = qobject_cast<SuggestionDialog*>(modal);
             QVERIFY(dialog);
             auto* table = dialog->findChild<QAbstractItemView*>();
             QVERIFY(table);

@@ -73,8 +73,8 @@ private Q_SLOTS:
     {
         LogHome home;
         Options options;
-        options.chkNoDigits.set(1);
-        options.chkMP3.set(1);
+        options.removeDigits.set(1);
+        options.mp3Naming.set(1);
         JobList list;
         addRow(list, QStringLiteral("/m/"), QStringLiteral("01 song.mp3"), QStringLiteral("Song.mp3"));
         addRow(list, QStringLiteral("/m/"), QStringLiteral("02 tune.mp3"), QStringLiteral("Tune.mp3"));
@@ -122,11 +122,11 @@ private Q_SLOTS:
     void replacePairsWithTokens()
     {
         Options options;
-        options.chkreplace.set(1);
-        options.ReplaceList.set({ { QStringLiteral("_"), QStringLiteral("(Space)") },
+        options.replaceEnabled.set(1);
+        options.replaceList.set({ { QStringLiteral("_"), QStringLiteral("(Space)") },
             { QStringLiteral("%20"), QStringLiteral("(Space)") },
             { QStringLiteral("[x]"), QStringLiteral("(Null)") } });
-        options.extraspc.set(1);
+        options.removeExtraSpaces.set(1);
         const QStringList lines = linesOf(JobLog::block(JobList(), options, kGerman, kNow));
         QCOMPARE(lines.mid(4, 5),
             (QStringList { QStringLiteral(" 1 All occurrenced of '_' were replaced by '(Space)'"),
@@ -140,20 +140,20 @@ private Q_SLOTS:
     void everyOptionInOrder()
     {
         Options options;
-        options.chkNoDigits.set(1);
-        options.chkreplace.set(1);
-        options.ReplaceList.set({ { QStringLiteral("_"), QStringLiteral("(Space)") } });
-        options.extraspc.set(1);
-        options.chklead.set(1);
-        options.chkSerial.set(1);
-        options.field.set(QStringLiteral(" 4"));
-        options.chkNoPrefix.set(1);
-        options.txtNoPrefix.set(QStringLiteral("2"));
-        options.chkNoSuffix.set(1);
-        options.txtNoSuffix.set(QStringLiteral("3"));
-        options.txtPrefix.set(QStringLiteral("Trip "));
-        options.txtSuffix.set(QStringLiteral(" (copy)"));
-        options.chkMP3.set(1);
+        options.removeDigits.set(1);
+        options.replaceEnabled.set(1);
+        options.replaceList.set({ { QStringLiteral("_"), QStringLiteral("(Space)") } });
+        options.removeExtraSpaces.set(1);
+        options.stripLeadingSpaces.set(1);
+        options.serialNaming.set(1);
+        options.fieldWidth.set(QStringLiteral(" 4"));
+        options.stripPrefix.set(1);
+        options.stripPrefixCount.set(QStringLiteral("2"));
+        options.stripSuffix.set(1);
+        options.stripSuffixCount.set(QStringLiteral("3"));
+        options.prefixText.set(QStringLiteral("Trip "));
+        options.suffixText.set(QStringLiteral(" (copy)"));
+        options.mp3Naming.set(1);
         const QStringList lines = linesOf(JobLog::block(JobList(), options, kGerman, kNow));
         QCOMPARE(lines.mid(4, 11),
             (QStringList { QStringLiteral(" 1 All digits were removed "),
@@ -224,8 +224,8 @@ private Q_SLOTS:
         const QByteArray old(size, 'x');
         makeFile(home.log.path(), old);
         Options options;
-        options.chkLimit.set(1);
-        QCOMPARE(options.Option2(), 1);
+        options.limitLogSize.set(1);
+        QCOMPARE(options.logPurgeBySize(), 1);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         const QByteArray block = JobLog::block(JobList(), options, kGerman, kNow);
         QCOMPARE(home.content(), anew ? block : old + block);
@@ -244,8 +244,8 @@ private Q_SLOTS:
         QFETCH(bool, anew);
         LogHome home;
         Options options;
-        options.chkLimit.set(anew ? 1 : 0);
-        options.Option3.set(anew ? 1 : 0);
+        options.limitLogSize.set(anew ? 1 : 0);
+        options.logKeepLastJob.set(anew ? 1 : 0);
         JobList list;
         QStringList rows;
         for (int i = 0; i < 5000; ++i) {
@@ -268,8 +268,8 @@ private Q_SLOTS:
         Options options;
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
-        options.chkLimit.set(1);
-        options.Option3.set(1);
+        options.limitLogSize.set(1);
+        options.logKeepLastJob.set(1);
         JobList list;
         addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
         QVERIFY(home.log.log(list, options, kGerman, kNow).ok());
@@ -309,8 +309,8 @@ private Q_SLOTS:
         const QByteArray old("older jobs\r\n");
         makeFile(home.log.path(), old);
         Options options;
-        options.chkLimit.set(1);
-        options.Option4.set(1);
+        options.limitLogSize.set(1);
+        options.logPurgeByRuns.set(1);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         const QByteArray block = JobLog::block(JobList(), options, kGerman, kNow);
         QCOMPARE(home.content(), anew ? block : old + block);
@@ -324,8 +324,8 @@ private Q_SLOTS:
         const QByteArray old("older jobs\r\n");
         makeFile(home.log.path(), old);
         Options options;
-        options.chkLimit.set(1);
-        options.Option2.set(0);
+        options.limitLogSize.set(1);
+        options.logPurgeBySize.set(0);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         QCOMPARE(home.content(), old + JobLog::block(JobList(), options, kGerman, kNow));
     }
@@ -335,7 +335,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheOldLog_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<int>("style"); // 0: append without limit, else Option2..4
+        QTest::addColumn<int>("style"); // 0: append without limit, else logPurgeBySize..4
         QTest::addColumn<int>("number");
         QTest::newRow("append, full disk") << "full" << 0 << 61;
         QTest::newRow("append, I/O error") << "eio-append" << 0 << 57;
@@ -363,10 +363,10 @@ private Q_SLOTS:
 
         Options options;
         if (style != 0) {
-            options.chkLimit.set(1);
-            options.Option2.set(style == 2 ? 1 : 0);
-            options.Option3.set(style == 3 ? 1 : 0);
-            options.Option4.set(style == 4 ? 1 : 0);
+            options.limitLogSize.set(1);
+            options.logPurgeBySize.set(style == 2 ? 1 : 0);
+            options.logKeepLastJob.set(style == 3 ? 1 : 0);
+            options.logPurgeByRuns.set(style == 4 ? 1 : 0);
         }
         fs.diskFull = fault == u"full";
         fs.syncFails = fault == u"sync";

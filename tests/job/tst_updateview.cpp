@@ -99,7 +99,7 @@ private Q_SLOTS:
         QCOMPARE(RowDetails::modifiedText(modified, german()), text);
     }
 
-    // getatr on real entries: "<DIR>" for folders even when hidden, "h " for dot files,
+    // attributesText on real entries: "<DIR>" for folders even when hidden, "h " for dot files,
     // "s " for a FIFO, nothing for a plain file, "" and the error for a missing entry.
     void getatrOnDisk()
     {
@@ -111,17 +111,17 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("pipe")).constData(), 0644), 0);
 
         PosixFileSystem fs;
-        QCOMPARE(getatr(fs, root + QStringLiteral(".folder")), QStringLiteral("<DIR>"));
-        QCOMPARE(getatr(fs, root + QStringLiteral(".profile")), QStringLiteral("h "));
-        QCOMPARE(getatr(fs, root + QStringLiteral("pipe")), QStringLiteral("s "));
-        QCOMPARE(getatr(fs, root + QStringLiteral("plain.txt")), QString());
+        QCOMPARE(attributesText(fs, root + QStringLiteral(".folder")), QStringLiteral("<DIR>"));
+        QCOMPARE(attributesText(fs, root + QStringLiteral(".profile")), QStringLiteral("h "));
+        QCOMPARE(attributesText(fs, root + QStringLiteral("pipe")), QStringLiteral("s "));
+        QCOMPARE(attributesText(fs, root + QStringLiteral("plain.txt")), QString());
         Error error;
-        QCOMPARE(getatr(fs, root + QStringLiteral("gone.txt"), &error), QString());
+        QCOMPARE(attributesText(fs, root + QStringLiteral("gone.txt"), &error), QString());
         QCOMPARE(error.number, ErrorNumber::FileNotFound);
 
         if (::geteuid() != 0) { // the superuser may write anything: nothing is read-only to it
             QVERIFY(QFile::setPermissions(root + QStringLiteral("plain.txt"), QFile::ReadOwner));
-            QCOMPARE(getatr(fs, root + QStringLiteral("plain.txt")), QStringLiteral("r "));
+            QCOMPARE(attributesText(fs, root + QStringLiteral("plain.txt")), QStringLiteral("r "));
         }
     }
 

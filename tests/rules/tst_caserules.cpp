@@ -83,12 +83,12 @@ private Q_SLOTS:
         QTest::newRow("600 characters each word") << longStem << 0 << QStringLiteral("Ab ").repeated(200);
         QTest::newRow("600 characters first word") << longStem << 1 << QStringLiteral("A") + longStem.mid(1);
     }
-    void filecase()
+    void applyCaseChoice()
     {
         QFETCH(QString, stem);
-        QFETCH(int, optcase);
+        QFETCH(int, nameCase);
         QFETCH(QString, result);
-        QCOMPARE(CaseRules::filecase(stem, optcase), result);
+        QCOMPARE(CaseRules::applyCaseChoice(stem, nameCase), result);
     }
 
     void MidCAPS_data()
@@ -124,12 +124,12 @@ private Q_SLOTS:
         QTest::newRow("500 characters")
             << QStringLiteral("-a").repeated(250) << defaults << QStringLiteral("-A").repeated(250);
     }
-    void MidCAPS()
+    void capitalizeAfter()
     {
         QFETCH(QString, stem);
         QFETCH(QStringList, caps);
         QFETCH(QString, result);
-        QCOMPARE(CaseRules::MidCAPS(stem, caps), result);
+        QCOMPARE(CaseRules::capitalizeAfter(stem, caps), result);
     }
 
     // The one-pass form gives exactly what the two rules give one after the other.
@@ -145,12 +145,13 @@ private Q_SLOTS:
             { QStringLiteral("é"), QStringLiteral("x") }, { QStringLiteral("𐐨") },
             { QString(QChar(0xFDD0)) } };
         for (const QString& stem : stems)
-            for (int optcase = 0; optcase <= 4; ++optcase)
+            for (int nameCase = 0; nameCase <= 4; ++nameCase)
                 for (const QStringList& caps : capsLists) {
                     const CaseRules::CapsAfter after(caps);
-                    QCOMPARE(CaseRules::nameCase(stem, optcase, &after),
-                        CaseRules::MidCAPS(CaseRules::filecase(stem, optcase), caps));
-                    QCOMPARE(CaseRules::nameCase(stem, optcase, nullptr), CaseRules::filecase(stem, optcase));
+                    QCOMPARE(CaseRules::caseStem(stem, nameCase, &after),
+                        CaseRules::capitalizeAfter(CaseRules::applyCaseChoice(stem, nameCase), caps));
+                    QCOMPARE(CaseRules::caseStem(stem, nameCase, nullptr),
+                        CaseRules::applyCaseChoice(stem, nameCase));
                 }
     }
 
@@ -176,9 +177,9 @@ private Q_SLOTS:
     void extensionCase()
     {
         QFETCH(QString, extension);
-        QFETCH(int, option1);
+        QFETCH(int, extensionCase);
         QFETCH(QString, result);
-        QCOMPARE(CaseRules::extensionCase(extension, option1), result);
+        QCOMPARE(CaseRules::extensionCase(extension, extensionCase), result);
     }
 };
 

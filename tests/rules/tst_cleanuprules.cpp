@@ -47,11 +47,11 @@ private Q_SLOTS:
         QTest::newRow("empty") << ""
                                << "";
     }
-    void nodigits()
+    void stripDigits()
     {
         QFETCH(QString, stem);
         QFETCH(QString, result);
-        QCOMPARE(CleanupRules::nodigits(stem), result);
+        QCOMPARE(CleanupRules::stripDigits(stem), result);
     }
 
     void nobadchar_data()
@@ -78,26 +78,27 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII") << "café" << strings({ "é", "e" }) << "cafe";
         QTest::newRow("empty stem") << "" << strings({ "a", "b" }) << "";
     }
-    void nobadchar()
+    void replaceIllegalCharacters()
     {
         QFETCH(QString, stem);
         QFETCH(QStringList, pairs);
         QFETCH(QString, result);
         Options options;
-        options.chkreplace.set(1);
-        options.ReplaceList.set(pairsOf(pairs));
-        QCOMPARE(CleanupRules::nobadchar(stem, options), result);
-        QCOMPARE(options.chkreplace(), 1);
+        options.replaceEnabled.set(1);
+        options.replaceList.set(pairsOf(pairs));
+        QCOMPARE(CleanupRules::replaceIllegalCharacters(stem, options), result);
+        QCOMPARE(options.replaceEnabled(), 1);
     }
 
     void emptyReplaceListClearsTheOption()
     {
         Options options;
-        options.chkreplace.set(1);
+        options.replaceEnabled.set(1);
         int reactions = 0;
-        options.chkreplace.onChange([&reactions](int) { ++reactions; });
-        QCOMPARE(CleanupRules::nobadchar(QStringLiteral("a_b"), options), QStringLiteral("a_b"));
-        QCOMPARE(options.chkreplace(), 0);
+        options.replaceEnabled.onChange([&reactions](int) { ++reactions; });
+        QCOMPARE(
+            CleanupRules::replaceIllegalCharacters(QStringLiteral("a_b"), options), QStringLiteral("a_b"));
+        QCOMPARE(options.replaceEnabled(), 0);
         QCOMPARE(reactions, 1);
     }
 
@@ -210,11 +211,11 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, collapsed);
         QFETCH(QString, unled);
-        QCOMPARE(CleanupRules::goodspace(name), collapsed);
+        QCOMPARE(CleanupRules::collapseSpaces(name), collapsed);
         QCOMPARE(CleanupRules::stripLeadingSpaces(name), unled);
     }
 
-    void chkIllegal_data()
+    void replaceIllegal_data()
     {
         QTest::addColumn<QString>("final");
         QTest::addColumn<int>("replace");
@@ -250,7 +251,7 @@ private Q_SLOTS:
         QTest::newRow("surrogate pair after the limit goes whole")
             << x215 + QStringLiteral("𐐀") << 1 << "-" << x215 << QString();
     }
-    void chkIllegal()
+    void replaceIllegal()
     {
         QFETCH(QString, final);
         QFETCH(int, replace);
@@ -258,11 +259,12 @@ private Q_SLOTS:
         QFETCH(QString, result);
         QFETCH(QString, message);
         Options options;
-        options.chkIllegal.set(replace);
-        options.txtIllegal.set(with);
-        options.chkSilent.set(1); // silent mode does not hide this message
+        options.replaceIllegal.set(replace);
+        options.illegalReplacement.set(with);
+        options.silentMode.set(1); // silent mode does not hide this message
         ScriptedMessenger messenger;
-        QCOMPARE(CleanupRules::chkIllegal(final, QStringLiteral("source.mp3"), options, messenger), result);
+        QCOMPARE(
+            CleanupRules::replaceIllegal(final, QStringLiteral("source.mp3"), options, messenger), result);
         if (message.isNull()) {
             QVERIFY(messenger.shown().empty());
             return;

@@ -107,15 +107,15 @@ private Q_SLOTS:
     }
     void anchorInTheOldNameIsText()
     {
-        QFETCH(int, optcase);
+        QFETCH(int, nameCase);
         QFETCH(QString, prefix);
         QFETCH(QString, name);
         QFETCH(QString, result);
         ConverterRig rig;
-        rig.options.optcase.set(optcase);
-        rig.options.Option1.set(2);
+        rig.options.nameCase.set(nameCase);
+        rig.options.extensionCase.set(2);
         if (!prefix.isEmpty())
-            rig.options.txtPrefix.set(prefix);
+            rig.options.prefixText.set(prefix);
         QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
     }
 
@@ -147,12 +147,12 @@ private Q_SLOTS:
         ConverterRig rig;
         rig.keepCase();
         if (!from.isEmpty()) {
-            rig.options.chkreplace.set(1);
-            rig.options.ReplaceList.set({ { from, to } });
+            rig.options.replaceEnabled.set(1);
+            rig.options.replaceList.set({ { from, to } });
         }
         if (capAfterPercent) {
-            rig.options.chkCapAfter.set(1);
-            rig.options.cmbCaps.set({ QStringLiteral("%") });
+            rig.options.capsAfter.set(1);
+            rig.options.capsList.set({ QStringLiteral("%") });
         }
         QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), name, false, true, false), result);
     }

@@ -168,13 +168,13 @@ public:
 struct Rig {
     explicit Rig(bool id3v2, const QString& templ = QString())
     {
-        options.chkMP3.set(1);
-        options.chkID3v2.set(id3v2 ? 1 : 0);
-        options.optcase.set(4);
-        options.chkCapAfter.set(0);
-        options.Option1.set(2);
+        options.mp3Naming.set(1);
+        options.readId3v2.set(id3v2 ? 1 : 0);
+        options.nameCase.set(4);
+        options.capsAfter.set(0);
+        options.extensionCase.set(2);
         if (!templ.isEmpty()) {
-            for (Options::Text& t : options.txtMP3fmt)
+            for (Options::Text& t : options.mp3Templates)
                 t.set(templ);
         }
         converter.convert(QString(), QString(), false, false, true);

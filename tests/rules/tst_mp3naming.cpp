@@ -11,14 +11,14 @@ const QByteArray kNoTag = kAudio + QByteArray(200, 'x');
 struct Pipeline : ConverterRig {
     Pipeline()
     {
-        options.chkMP3.set(1);
+        options.mp3Naming.set(1);
         keepCase();
         converter.convert(QString(), QString(), false, false, true);
     }
 
-    QString convert(const QString& folder, const QString& name, bool dchange = false)
+    QString convert(const QString& folder, const QString& name, bool startsFolder = false)
     {
-        return converter.convert(folder, name, false, dchange, false);
+        return converter.convert(folder, name, false, startsFolder, false);
     }
 };
 }
@@ -125,7 +125,7 @@ private Q_SLOTS:
         makeFile(folder + fileName, content);
         Pipeline p;
         if (index >= 0)
-            p.options.txtMP3fmt[static_cast<size_t>(index)].set(templ);
+            p.options.mp3Templates[static_cast<size_t>(index)].set(templ);
         QCOMPARE(p.convert(folder, fileName, true), expected);
         QVERIFY(p.messenger.shown().empty());
     }
@@ -139,8 +139,8 @@ private Q_SLOTS:
         makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("Yesterday", "", ""));
         makeFile(folder + QStringLiteral("b.mp3"), kNoTag);
         Pipeline p;
-        p.options.txtPrefix.set(QStringLiteral("P-"));
-        p.options.txtSuffix.set(QStringLiteral("-S"));
+        p.options.prefixText.set(QStringLiteral("P-"));
+        p.options.suffixText.set(QStringLiteral("-S"));
         QCOMPARE(p.convert(folder, QStringLiteral("a.mp3"), true), QStringLiteral("Yesterday.mp3"));
         QCOMPARE(p.convert(folder, QStringLiteral("b.mp3")), QStringLiteral("P-b-S.mp3"));
     }
@@ -170,8 +170,8 @@ private Q_SLOTS:
         const QString folder = dir.path() + u'/';
         makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("AC/DC: Live", "", ""));
         Pipeline p;
-        p.options.chkIllegal.set(1);
-        p.options.txtIllegal.set(QStringLiteral("-"));
+        p.options.replaceIllegal.set(1);
+        p.options.illegalReplacement.set(QStringLiteral("-"));
         QCOMPARE(p.convert(folder, QStringLiteral("a.mp3"), true), QStringLiteral("AC-DC- Live.mp3"));
     }
 
@@ -184,9 +184,9 @@ private Q_SLOTS:
         makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("Yesterday", "", ""));
         makeFile(folder + QStringLiteral("b.mp3"), kNoTag);
         Pipeline p;
-        p.options.chkSerial.set(1);
-        p.options.field.set(QStringLiteral("Exact"));
-        p.converter.serial().AutoSerial(QStringLiteral("z"), true);
+        p.options.serialNaming.set(1);
+        p.options.fieldWidth.set(QStringLiteral("Exact"));
+        p.converter.serial().restart();
         QCOMPARE(p.convert(folder, QStringLiteral("a.mp3"), true), QStringLiteral("Yesterday.mp3"));
         QCOMPARE(p.convert(folder, QStringLiteral("b.mp3")), QStringLiteral(" 2.mp3"));
     }
@@ -198,7 +198,7 @@ private Q_SLOTS:
         makeFile(
             folder + QStringLiteral("track01.mp3"), kAudio + tagBlock("Yesterday", "The Beatles", "Help!"));
         Pipeline p;
-        p.options.chkMP3.set(0);
+        p.options.mp3Naming.set(0);
         QCOMPARE(p.convert(folder, QStringLiteral("track01.mp3"), true), QStringLiteral("track01.mp3"));
     }
 };

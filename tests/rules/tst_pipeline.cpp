@@ -73,20 +73,20 @@ private Q_SLOTS:
     void combinations()
     {
         QFETCH(QString, name);
-        QFETCH(int, optcase);
+        QFETCH(int, nameCase);
         QFETCH(bool, capAfter);
         QFETCH(bool, noDigits);
         QFETCH(bool, replace);
         QFETCH(QString, prefix);
         QFETCH(QString, result);
         Pipeline p;
-        p.options.optcase.set(optcase);
-        p.options.chkCapAfter.set(capAfter ? 1 : 0);
-        p.options.chkNoDigits.set(noDigits ? 1 : 0);
-        p.options.chkreplace.set(replace ? 1 : 0);
+        p.options.nameCase.set(nameCase);
+        p.options.capsAfter.set(capAfter ? 1 : 0);
+        p.options.removeDigits.set(noDigits ? 1 : 0);
+        p.options.replaceEnabled.set(replace ? 1 : 0);
         if (!prefix.isNull()) {
-            p.options.txtPrefix.set(prefix);
-            p.options.chkPrefix.set(1);
+            p.options.prefixText.set(prefix);
+            p.options.prefixEnabled.set(1);
         }
         QCOMPARE(p.convert(name), result);
         QVERIFY(p.messenger.shown().empty());
@@ -108,25 +108,25 @@ private Q_SLOTS:
     void spaces()
     {
         QFETCH(QString, name);
-        QFETCH(bool, extraspc);
-        QFETCH(bool, chklead);
+        QFETCH(bool, removeExtraSpaces);
+        QFETCH(bool, stripLeadingSpaces);
         QFETCH(QString, result);
         Pipeline p;
-        p.options.extraspc.set(extraspc ? 1 : 0);
-        p.options.chklead.set(chklead ? 1 : 0);
+        p.options.removeExtraSpaces.set(removeExtraSpaces ? 1 : 0);
+        p.options.stripLeadingSpaces.set(stripLeadingSpaces ? 1 : 0);
         QCOMPARE(p.convert(name), result);
     }
 
     void stripAndSuffix()
     {
         Pipeline p;
-        p.options.chkNoPrefix.set(1);
-        p.options.txtNoPrefix.set(QStringLiteral("2"));
-        p.options.chkNoSuffix.set(1);
-        p.options.txtNoSuffix.set(QStringLiteral("1"));
-        p.options.txtSuffix.set(QStringLiteral(" (%f)")); // sets chkSuffix too
-        p.options.optcase.set(4);
-        p.options.chkCapAfter.set(0);
+        p.options.stripPrefix.set(1);
+        p.options.stripPrefixCount.set(QStringLiteral("2"));
+        p.options.stripSuffix.set(1);
+        p.options.stripSuffixCount.set(QStringLiteral("1"));
+        p.options.suffixText.set(QStringLiteral(" (%f)")); // sets suffixEnabled too
+        p.options.nameCase.set(4);
+        p.options.capsAfter.set(0);
         QCOMPARE(p.convert(QStringLiteral("01 Track9.ogg")), QStringLiteral(" Track (01 Track9).ogg"));
         QCOMPARE(p.convert(QStringLiteral("ab.ogg")), QStringLiteral(" (ab).ogg"));
     }
@@ -134,32 +134,32 @@ private Q_SLOTS:
     void emptyReplaceListSwitchesTheRuleOff()
     {
         Pipeline p;
-        p.options.chkCapAfter.set(0);
-        p.options.ReplaceList.set({});
-        p.options.chkreplace.set(1);
+        p.options.capsAfter.set(0);
+        p.options.replaceList.set({});
+        p.options.replaceEnabled.set(1);
         QCOMPARE(p.convert(QStringLiteral("a_b.txt")), QStringLiteral("A_b.txt"));
-        QCOMPARE(p.options.chkreplace(), 0);
+        QCOMPARE(p.options.replaceEnabled(), 0);
         // A list filled again is not used until the option is set again.
-        p.options.ReplaceList.set(Options::defaultReplaceList());
+        p.options.replaceList.set(Options::defaultReplaceList());
         QCOMPARE(p.convert(QStringLiteral("a_b.txt")), QStringLiteral("A_b.txt"));
-        p.options.chkreplace.set(1);
+        p.options.replaceEnabled.set(1);
         QCOMPARE(p.convert(QStringLiteral("a_b.txt")), QStringLiteral("A B.txt"));
     }
 
     void illegalCharacters()
     {
-        Pipeline p; // chkIllegal and chkSilent are set at start-up
-        p.options.ReplaceList.set({ { QStringLiteral("+"), QStringLiteral("/") } });
-        p.options.chkreplace.set(1);
+        Pipeline p; // replaceIllegal and silentMode are set at start-up
+        p.options.replaceList.set({ { QStringLiteral("+"), QStringLiteral("/") } });
+        p.options.replaceEnabled.set(1);
         QCOMPARE(p.convert(QStringLiteral("ac+dc.txt")), QStringLiteral("Ac-Dc.txt"));
         QVERIFY(p.messenger.shown().empty());
 
-        p.options.txtIllegal.set(QString());
+        p.options.illegalReplacement.set(QString());
         QCOMPARE(p.convert(QStringLiteral("ac+dc.txt")), QStringLiteral("AcDc.txt"));
 
         // Option clear: the message names the generated name, shown even in silent mode, and
         // the row's original name comes back, so the row does not change.
-        p.options.chkIllegal.set(0);
+        p.options.replaceIllegal.set(0);
         QCOMPARE(p.convert(QStringLiteral("ac+dc.TXT")), QStringLiteral("ac+dc.TXT"));
         QCOMPARE(p.messenger.texts(),
             QStringList { QStringLiteral("The generated filename Ac/Dc.txt contains an illegal charector\r\n"
@@ -173,12 +173,12 @@ private Q_SLOTS:
     void longNameCut()
     {
         Pipeline p;
-        p.options.optcase.set(3);
-        p.options.chkCapAfter.set(0);
+        p.options.nameCase.set(3);
+        p.options.capsAfter.set(0);
         const QString stem = QStringLiteral("a").repeated(226);
         QCOMPARE(p.convert(stem + QStringLiteral(".TXT")), stem.left(215));
         // Only the last step limits the length: a prefix on a short stem still counts.
-        p.options.txtPrefix.set(QStringLiteral("p").repeated(300));
+        p.options.prefixText.set(QStringLiteral("p").repeated(300));
         QCOMPARE(p.convert(QStringLiteral("a.TXT")), QStringLiteral("p").repeated(215));
     }
 };

@@ -111,14 +111,14 @@ private Q_SLOTS:
         QFETCH(QStringList, numbers);
 
         Options o;
-        o.txtStart.set(start);
-        o.txtStep.set(step);
-        o.field.set(field);
+        o.serialStart.set(start);
+        o.serialStep.set(step);
+        o.fieldWidth.set(field);
         SerialCounter counter(o, QLocale(locale));
-        QCOMPARE(counter.AutoSerial(QStringLiteral("z"), true), QString());
+        counter.restart();
         QStringList got;
         for (qsizetype i = 0; i < numbers.size(); ++i) {
-            const QString n = counter.AutoSerial(QStringLiteral("z"), false);
+            const QString n = counter.next();
             if (counter.fault() == SerialCounter::Fault::OutOfRange) {
                 QVERIFY2(n.isEmpty(), qPrintable(n));
                 QVERIFY(!counter.remark().isEmpty());
@@ -134,25 +134,25 @@ private Q_SLOTS:
     void initialisationStartsAgain()
     {
         Options o;
-        o.txtStart.set(QStringLiteral("32767"));
+        o.serialStart.set(QStringLiteral("32767"));
         SerialCounter counter(o, QLocale::c());
-        counter.AutoSerial(QStringLiteral("z"), true);
-        QCOMPARE(counter.AutoSerial(QStringLiteral("z"), false), QStringLiteral(" 32767"));
-        QCOMPARE(counter.AutoSerial(QStringLiteral("z"), false), QString());
+        counter.restart();
+        QCOMPARE(counter.next(), QStringLiteral(" 32767"));
+        QCOMPARE(counter.next(), QString());
         QCOMPARE(counter.fault(), SerialCounter::Fault::OutOfRange);
-        counter.AutoSerial(QStringLiteral("z"), true);
+        counter.restart();
         QCOMPARE(counter.fault(), SerialCounter::Fault::None);
-        QCOMPARE(counter.AutoSerial(QStringLiteral("z"), false), QStringLiteral(" 32767"));
+        QCOMPARE(counter.next(), QStringLiteral(" 32767"));
         QCOMPARE(counter.value(), 32767);
     }
 
     void notANumberGivesNoNumber()
     {
         Options o;
-        o.txtStart.set(QStringLiteral("1a"));
+        o.serialStart.set(QStringLiteral("1a"));
         SerialCounter counter(o, QLocale::c());
-        counter.AutoSerial(QStringLiteral("z"), true);
-        QCOMPARE(counter.AutoSerial(QStringLiteral("z"), false), QString());
+        counter.restart();
+        QCOMPARE(counter.next(), QString());
         QCOMPARE(counter.fault(), SerialCounter::Fault::NotANumber);
         QCOMPARE(counter.remark(), QStringLiteral("ERR: Serial Start/Step Is Not A Number"));
     }
@@ -207,9 +207,9 @@ private Q_SLOTS:
         QFETCH(QString, step);
         QFETCH(QString, message);
         Options o;
-        o.chkSerial.set(serial);
-        o.txtStart.set(start);
-        o.txtStep.set(step);
+        o.serialNaming.set(serial);
+        o.serialStart.set(start);
+        o.serialStep.set(step);
         QCOMPARE(SerialCounter::checkFields(o, QLocale(locale)), message);
     }
 
@@ -231,7 +231,7 @@ private Q_SLOTS:
         QFETCH(QStringList, names);
         ConverterRig rig;
         rig.plainSerial();
-        rig.options.chkRestart.set(restart);
+        rig.options.restartSerialPerFolder.set(restart);
         JobList jobs;
         for (const QString& folder : { u"/a/"_s, u"/b/"_s })
             for (const QString& file : { u"x.txt"_s, u"y.txt"_s, u"z.txt"_s })
@@ -245,8 +245,8 @@ private Q_SLOTS:
     {
         ConverterRig rig;
         rig.plainSerial();
-        rig.options.chkRestart.set(1);
-        rig.options.txtStart.set(QStringLiteral("32766"));
+        rig.options.restartSerialPerFolder.set(1);
+        rig.options.serialStart.set(QStringLiteral("32766"));
         rig.startPass();
         Converter& converter = rig.converter;
         JobState& state = rig.state;

@@ -128,9 +128,9 @@ private Q_SLOTS:
         populate(folder, entries);
         Options o;
         PosixFileSystem fs;
-        QCOMPARE(AutoSuggest(folder, o, fs), suggestion);
+        QCOMPARE(suggestForFolder(folder, o, fs), suggestion);
         // The folder given without its final "/" is the same folder.
-        QCOMPARE(AutoSuggest(folder.chopped(1), o, fs), suggestion);
+        QCOMPARE(suggestForFolder(folder.chopped(1), o, fs), suggestion);
     }
 
     void missingFolderSuggestsNothing()
@@ -138,7 +138,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         Options o;
         PosixFileSystem fs;
-        QCOMPARE(AutoSuggest(dir.path() + u"/gone/"_s, o, fs), QString());
+        QCOMPARE(suggestForFolder(dir.path() + u"/gone/"_s, o, fs), QString());
     }
 
     // Equal counts: the stem whose file the file system lists first wins.
@@ -156,7 +156,7 @@ private Q_SLOTS:
         QFETCH(QString, suggestion);
         Options o;
         ListedFolder fs(order);
-        QCOMPARE(AutoSuggest(u"/x/"_s, o, fs), suggestion);
+        QCOMPARE(suggestForFolder(u"/x/"_s, o, fs), suggestion);
     }
 
     void tieOnDiskFollowsListingOrder()
@@ -171,7 +171,7 @@ private Q_SLOTS:
             return false;
         });
         Options o;
-        QCOMPARE(AutoSuggest(folder, o, fs), ::stripDigits(first));
+        QCOMPARE(suggestForFolder(folder, o, fs), ::stripDigits(first));
     }
 
     // One "a", ten "b", ten "c", thirty "d", in that listing order.
@@ -198,8 +198,8 @@ private Q_SLOTS:
               << numbered(u"d"_s, 1, 30, u".txt"_s);
         ListedFolder fs(names.mid(0, files));
         Options o;
-        o.sldScope.set(scope);
-        QCOMPARE(AutoSuggest(u"/x"_s, o, fs), suggestion);
+        o.suggestScope.set(scope);
+        QCOMPARE(suggestForFolder(u"/x"_s, o, fs), suggestion);
         QCOMPARE(fs.delivered, sampled);
         QCOMPARE(fs.listedFolder, u"/x/"_s);
         QCOMPARE(fs.listedAttributes, Attribute::Normal);
@@ -213,12 +213,12 @@ private Q_SLOTS:
             names << QString(QChar(u'A' + i / 26)) + QChar(u'a' + i % 26) + u".txt"_s;
         names << u"last.txt"_s << u"last.txt"_s; // the 51st file is sampled, the 52nd is not
         Options o;
-        o.sldScope.set(5);
+        o.suggestScope.set(5);
         ListedFolder fs(names);
-        QCOMPARE(AutoSuggest(u"/x/"_s, o, fs), u"Aa"_s);
+        QCOMPARE(suggestForFolder(u"/x/"_s, o, fs), u"Aa"_s);
         names.insert(0, u"last.txt"_s); // now "last" is met twice within the sample
         ListedFolder again(names);
-        QCOMPARE(AutoSuggest(u"/x/"_s, o, again), u"last"_s);
+        QCOMPARE(suggestForFolder(u"/x/"_s, o, again), u"last"_s);
     }
 
     void fillOneRowPerFolderStart()
@@ -239,7 +239,7 @@ private Q_SLOTS:
         PosixFileSystem fs;
         SuggestionList list;
         list.push_back({ u"stale"_s, u"/old/"_s, false });
-        fillSuggestions(list, JobDriver::openedFolders(jobs, JobDriver::computeDchange(jobs)), o, fs);
+        fillSuggestions(list, JobDriver::openedFolders(jobs, JobDriver::computeStartsFolder(jobs)), o, fs);
 
         QCOMPARE(list.size(), size_t(5));
         const QStringList suggestions { u"Holiday "_s, u"File"_s, u"Holiday "_s, u"File"_s, QString() };
@@ -254,7 +254,8 @@ private Q_SLOTS:
         // A second job gets rows for its own folders only.
         JobList second;
         second.append(u"y.jpg"_s, scans);
-        fillSuggestions(list, JobDriver::openedFolders(second, JobDriver::computeDchange(second)), o, fs);
+        fillSuggestions(
+            list, JobDriver::openedFolders(second, JobDriver::computeStartsFolder(second)), o, fs);
         QCOMPARE(list.size(), size_t(1));
         QCOMPARE(list[0].directory, scans);
     }
@@ -284,8 +285,8 @@ private Q_SLOTS:
         QFETCH(int, suggest);
         QFETCH(bool, inUse);
         Options o;
-        o.chkSerial.set(serial);
-        o.chkSuggest.set(suggest);
+        o.serialNaming.set(serial);
+        o.autoSuggest.set(suggest);
         QCOMPARE(suggestionsInUse(o), inUse);
     }
 
@@ -297,11 +298,11 @@ private Q_SLOTS:
         ConverterRig rig;
         Options& o = rig.options;
         rig.plainSerial();
-        o.chkSuggest.set(1);
-        o.txtPrefix.set(u"Scan"_s);
+        o.autoSuggest.set(1);
+        o.prefixText.set(u"Scan"_s);
         SuggestionList list;
         fillSuggestions(
-            list, JobDriver::openedFolders(job.jobs, JobDriver::computeDchange(job.jobs)), o, rig.fs);
+            list, JobDriver::openedFolders(job.jobs, JobDriver::computeStartsFolder(job.jobs)), o, rig.fs);
         rig.converter.setSuggestions(&list);
 
         const bool suggest = suggestionsInUse(o);
@@ -312,7 +313,7 @@ private Q_SLOTS:
         QCOMPARE(names[15], u"Scan 16.jpg"_s);
 
         // With extra spaces removed, the suggestion's own space and the sign place become one.
-        o.extraspc.set(1);
+        o.removeExtraSpaces.set(1);
         rig.startPass(suggest);
         QCOMPARE(rig.converter.convert(job.trip, job.jobs[0].originalName, suggest, true, false),
             u"Holiday 1.jpg"_s);

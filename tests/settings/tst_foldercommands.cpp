@@ -234,7 +234,7 @@ private Q_SLOTS:
         QVERIFY(QDir().mkpath(folder));
 
         SettingsStore store(m_fs, m_tmp.path() + QStringLiteral("/config"));
-        QVERIFY(commands(store).addshell().ok());
+        QVERIFY(commands(store).addFolderCommands().ok());
         const QStringList plain { folder };
         const QStringList recursive { folder, QStringLiteral("/r") };
 
@@ -301,10 +301,10 @@ private Q_SLOTS:
     {
         makeStub(m_tmp.path() + QStringLiteral("/bin dir"));
         SettingsStore store(m_fs, m_tmp.path() + QStringLiteral("/config"));
-        QVERIFY(commands(store).addshell().ok());
+        QVERIFY(commands(store).addFolderCommands().ok());
         const auto once = snapshot(m_dataHome);
         QCOMPARE(once.size(), 5);
-        QVERIFY(commands(store).addshell().ok());
+        QVERIFY(commands(store).addFolderCommands().ok());
         QCOMPARE(snapshot(m_dataHome), once);
         QCOMPARE(store.get(QStringLiteral("Tamecase"), SettingsKeys::Settings, SettingsKeys::ShellExt),
             QStringLiteral("1"));
@@ -322,14 +322,14 @@ private Q_SLOTS:
             QVERIFY(m_fs.replaceFile(m_dataHome + f, f.toUtf8()).ok());
         }
         const auto before = snapshot(m_dataHome);
-        QVERIFY(commands(store).addshell().ok());
+        QVERIFY(commands(store).addFolderCommands().ok());
         QCOMPARE(snapshot(m_dataHome).size(), before.size() + 5);
-        QVERIFY(commands(store).removeshell().ok());
+        QVERIFY(commands(store).removeFolderCommands().ok());
         QCOMPARE(snapshot(m_dataHome), before);
         QCOMPARE(store.get(QStringLiteral("Tamecase"), SettingsKeys::Settings, SettingsKeys::ShellExt),
             QStringLiteral("0"));
         // Absent files are no failure.
-        QVERIFY(commands(store).removeshell().ok());
+        QVERIFY(commands(store).removeFolderCommands().ok());
         QCOMPARE(snapshot(m_dataHome), before);
     }
 
@@ -342,18 +342,18 @@ private Q_SLOTS:
             memory, store, QStringLiteral("/usr/bin/tamecase"), QStringLiteral("/home/u/.local/share"));
 
         memory.diskFull = true;
-        QCOMPARE(onMemory.addshell().number, ErrorNumber::DiskFull);
+        QCOMPARE(onMemory.addFolderCommands().number, ErrorNumber::DiskFull);
         QCOMPARE(store.get(QStringLiteral("Tamecase"), SettingsKeys::Settings, SettingsKeys::ShellExt),
             QStringLiteral("1"));
 
         memory.diskFull = false;
-        QVERIFY(onMemory.addshell().ok());
+        QVERIFY(onMemory.addFolderCommands().ok());
         for (const FolderCommands::File& f : onMemory.files()) {
             QCOMPARE(memory.content(f.path), f.content);
             QCOMPARE(memory.isExecutable(f.path), f.executable);
         }
         memory.failOn(MemoryFileSystem::Op::Remove, 1, EACCES);
-        QCOMPARE(onMemory.removeshell().number, ErrorNumber::PermissionDenied);
+        QCOMPARE(onMemory.removeFolderCommands().number, ErrorNumber::PermissionDenied);
         QCOMPARE(store.get(QStringLiteral("Tamecase"), SettingsKeys::Settings, SettingsKeys::ShellExt),
             QStringLiteral("0"));
         int left = 0;
@@ -371,7 +371,7 @@ private Q_SLOTS:
             QSKIP("desktop-file-validate is not installed");
         makeStub(m_tmp.path() + QStringLiteral("/bin dir"));
         SettingsStore store(m_fs, m_tmp.path() + QStringLiteral("/config"));
-        QVERIFY(commands(store).addshell().ok());
+        QVERIFY(commands(store).addFolderCommands().ok());
         QProcess p;
         p.start(validator, { m_dataHome + QStringLiteral("/kio/servicemenus/tamecase.desktop") });
         QVERIFY(p.waitForFinished(30000));

@@ -19,17 +19,17 @@ private Q_SLOTS:
     void formValues()
     {
         Options o;
-        QCOMPARE(o.chkLog(), 0);
-        QCOMPARE(o.chkLimit(), 0);
-        QCOMPARE(o.optcase(), -1);
-        QCOMPARE(o.Option1(), -1);
-        QCOMPARE(o.txtIllegal(), QStringLiteral("-"));
-        QCOMPARE(o.txtPrefix(), QStringLiteral("File"));
-        QCOMPARE(o.txtMP3fmt[0](), QStringLiteral("%a - %t (%m)"));
-        QVERIFY(o.cmbCaps().isEmpty());
-        QVERIFY(o.ReplaceList().empty());
-        QCOMPARE(o.Text1(), QString());
-        QCOMPARE(o.Text4(), QString());
+        QCOMPARE(o.logging(), 0);
+        QCOMPARE(o.limitLogSize(), 0);
+        QCOMPARE(o.nameCase(), -1);
+        QCOMPARE(o.extensionCase(), -1);
+        QCOMPARE(o.illegalReplacement(), QStringLiteral("-"));
+        QCOMPARE(o.prefixText(), QStringLiteral("File"));
+        QCOMPARE(o.mp3Templates[0](), QStringLiteral("%a - %t (%m)"));
+        QVERIFY(o.capsList().isEmpty());
+        QVERIFY(o.replaceList().empty());
+        QCOMPARE(o.logSizeLimit(), QString());
+        QCOMPARE(o.logRunLimit(), QString());
     }
 
     // A first run with nothing stored gives the start-up column of every field.
@@ -41,55 +41,55 @@ private Q_SLOTS:
         Options o(&store);
         o.loadStartupValues();
 
-        QCOMPARE(o.chkShell(), 0);
-        QCOMPARE(o.chkBackup(), 1);
-        QCOMPARE(o.chkDirs(), 0);
-        QCOMPARE(o.chksubdir(), 0);
-        QCOMPARE(o.chkSilent(), 1);
-        QCOMPARE(o.Check2(), 0);
-        QCOMPARE(o.optcase(), 0);
-        QCOMPARE(o.chkCapAfter(), 1);
-        QCOMPARE(o.cmbCaps(),
+        QCOMPARE(o.folderCommands(), 0);
+        QCOMPARE(o.allowUndo(), 1);
+        QCOMPARE(o.renameFolders(), 0);
+        QCOMPARE(o.recurse(), 0);
+        QCOMPARE(o.silentMode(), 1);
+        QCOMPARE(o.includeHidden(), 0);
+        QCOMPARE(o.nameCase(), 0);
+        QCOMPARE(o.capsAfter(), 1);
+        QCOMPARE(o.capsList(),
             strings({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "_", "-", "{", "[", "(", ")", "]", "}",
                 ".", "/" }));
-        QCOMPARE(o.Option1(), 0);
-        QCOMPARE(o.chkNoDigits(), 0);
-        QCOMPARE(o.extraspc(), 0);
-        QCOMPARE(o.chklead(), 0);
-        QCOMPARE(o.chkIllegal(), 1);
-        QCOMPARE(o.txtIllegal(), QStringLiteral("-"));
-        QCOMPARE(o.chkNoPrefix(), 0);
-        QCOMPARE(o.txtNoPrefix(), QStringLiteral("1"));
-        QCOMPARE(o.chkNoSuffix(), 0);
-        QCOMPARE(o.txtNoSuffix(), QStringLiteral("1"));
-        QCOMPARE(o.chkreplace(), 0);
+        QCOMPARE(o.extensionCase(), 0);
+        QCOMPARE(o.removeDigits(), 0);
+        QCOMPARE(o.removeExtraSpaces(), 0);
+        QCOMPARE(o.stripLeadingSpaces(), 0);
+        QCOMPARE(o.replaceIllegal(), 1);
+        QCOMPARE(o.illegalReplacement(), QStringLiteral("-"));
+        QCOMPARE(o.stripPrefix(), 0);
+        QCOMPARE(o.stripPrefixCount(), QStringLiteral("1"));
+        QCOMPARE(o.stripSuffix(), 0);
+        QCOMPARE(o.stripSuffixCount(), QStringLiteral("1"));
+        QCOMPARE(o.replaceEnabled(), 0);
         const std::vector<ReplacePair> pairs { { QStringLiteral("_"), QStringLiteral("(Space)") },
             { QStringLiteral("%20"), QStringLiteral("(Space)") } };
-        QVERIFY(o.ReplaceList() == pairs);
-        QCOMPARE(o.chkMP3(), 0);
-        QCOMPARE(o.txtMP3fmt[0](), QStringLiteral("%a - %t (%m)"));
-        QCOMPARE(o.txtMP3fmt[1](), QStringLiteral("%a - %t"));
-        QCOMPARE(o.txtMP3fmt[2](), QStringLiteral("%t (%m)"));
-        QCOMPARE(o.txtMP3fmt[3](), QStringLiteral("%t"));
-        QCOMPARE(o.chkID3v2(), 0);
-        QCOMPARE(o.chkSerial(), 0);
-        QCOMPARE(o.chkSuggest(), 1);
-        QCOMPARE(o.sldScope(), 2);
-        QCOMPARE(o.chkRestart(), 0);
-        QCOMPARE(o.txtStart(), QStringLiteral("1"));
-        QCOMPARE(o.txtStep(), QStringLiteral("1"));
-        QCOMPARE(o.field(), QStringLiteral("Exact"));
-        QCOMPARE(o.chkPrefix(), 0);
-        QCOMPARE(o.txtPrefix(), QStringLiteral("File"));
-        QCOMPARE(o.chkSuffix(), 0);
-        QCOMPARE(o.txtSuffix(), QString());
-        QCOMPARE(o.chkLog(), 1);
-        QCOMPARE(o.chkLimit(), 1);
-        QCOMPARE(o.Option2(), 1);
-        QCOMPARE(o.Option3(), 0);
-        QCOMPARE(o.Option4(), 0);
-        QCOMPARE(o.Text1(), QStringLiteral("30"));
-        QCOMPARE(o.Text4(), QStringLiteral("7"));
+        QVERIFY(o.replaceList() == pairs);
+        QCOMPARE(o.mp3Naming(), 0);
+        QCOMPARE(o.mp3Templates[0](), QStringLiteral("%a - %t (%m)"));
+        QCOMPARE(o.mp3Templates[1](), QStringLiteral("%a - %t"));
+        QCOMPARE(o.mp3Templates[2](), QStringLiteral("%t (%m)"));
+        QCOMPARE(o.mp3Templates[3](), QStringLiteral("%t"));
+        QCOMPARE(o.readId3v2(), 0);
+        QCOMPARE(o.serialNaming(), 0);
+        QCOMPARE(o.autoSuggest(), 1);
+        QCOMPARE(o.suggestScope(), 2);
+        QCOMPARE(o.restartSerialPerFolder(), 0);
+        QCOMPARE(o.serialStart(), QStringLiteral("1"));
+        QCOMPARE(o.serialStep(), QStringLiteral("1"));
+        QCOMPARE(o.fieldWidth(), QStringLiteral("Exact"));
+        QCOMPARE(o.prefixEnabled(), 0);
+        QCOMPARE(o.prefixText(), QStringLiteral("File"));
+        QCOMPARE(o.suffixEnabled(), 0);
+        QCOMPARE(o.suffixText(), QString());
+        QCOMPARE(o.logging(), 1);
+        QCOMPARE(o.limitLogSize(), 1);
+        QCOMPARE(o.logPurgeBySize(), 1);
+        QCOMPARE(o.logKeepLastJob(), 0);
+        QCOMPARE(o.logPurgeByRuns(), 0);
+        QCOMPARE(o.logSizeLimit(), QStringLiteral("30"));
+        QCOMPARE(o.logRunLimit(), QStringLiteral("7"));
         // Loading writes nothing.
         QVERIFY(!QFile::exists(store.fileOf(App)));
     }
@@ -101,7 +101,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("purgeafter");
         QTest::addColumn<int>("chkLog");
         QTest::addColumn<int>("chkLimit");
-        QTest::addColumn<QString>("styles"); // Option2, Option3, Option4
+        QTest::addColumn<QString>("styles"); // logPurgeBySize, logKeepLastJob, logPurgeByRuns
         QTest::addColumn<QString>("text1");
         QTest::addColumn<QString>("text4");
         QTest::newRow("style 2 with a limit") << "1"
@@ -159,13 +159,13 @@ private Q_SLOTS:
             store.save(App, Settings, QStringLiteral("purgeafter"), purgeafter);
         Options o(&store);
         o.loadStartupValues();
-        QTEST(o.chkLog(), "chkLog");
-        QTEST(o.chkLimit(), "chkLimit");
-        QTEST(QString(
-                  QString::number(o.Option2()) + QString::number(o.Option3()) + QString::number(o.Option4())),
+        QTEST(o.logging(), "chkLog");
+        QTEST(o.limitLogSize(), "chkLimit");
+        QTEST(QString(QString::number(o.logPurgeBySize()) + QString::number(o.logKeepLastJob())
+                  + QString::number(o.logPurgeByRuns())),
             "styles");
-        QTEST(o.Text1(), "text1");
-        QTEST(o.Text4(), "text4");
+        QTEST(o.logSizeLimit(), "text1");
+        QTEST(o.logRunLimit(), "text4");
     }
 
     void id3v2FromTheStore_data()
@@ -188,7 +188,7 @@ private Q_SLOTS:
             store.save(App, Settings, QStringLiteral("ID3v2"), stored);
         Options o(&store);
         o.loadStartupValues();
-        QTEST(o.chkID3v2(), "chkID3v2");
+        QTEST(o.readId3v2(), "chkID3v2");
     }
 
     void reactionsRunOnlyOnRealChange()
@@ -196,23 +196,23 @@ private Q_SLOTS:
         Options o;
         int mp3 = 0;
         QStringList prefixes;
-        o.chkMP3.onChange([&](int) { ++mp3; });
-        o.txtPrefix.onChange([&](const QString& v) { prefixes << v; });
-        o.chkMP3.set(0);
+        o.mp3Naming.onChange([&](int) { ++mp3; });
+        o.prefixText.onChange([&](const QString& v) { prefixes << v; });
+        o.mp3Naming.set(0);
         QCOMPARE(mp3, 0);
-        o.chkMP3.set(1);
-        o.chkMP3.set(1);
+        o.mp3Naming.set(1);
+        o.mp3Naming.set(1);
         QCOMPARE(mp3, 1);
-        o.chkMP3.set(0);
+        o.mp3Naming.set(0);
         QCOMPARE(mp3, 2);
-        o.txtPrefix.set(QStringLiteral("File"));
+        o.prefixText.set(QStringLiteral("File"));
         QVERIFY(prefixes.isEmpty());
-        QCOMPARE(o.chkPrefix(), 0);
-        o.txtPrefix.set(QStringLiteral("Song"));
+        QCOMPARE(o.prefixEnabled(), 0);
+        o.prefixText.set(QStringLiteral("Song"));
         QCOMPARE(prefixes, QStringList { QStringLiteral("Song") });
-        QCOMPARE(o.chkPrefix(), 1);
-        o.txtSuffix.set(QStringLiteral("_x"));
-        QCOMPARE(o.chkSuffix(), 1);
+        QCOMPARE(o.prefixEnabled(), 1);
+        o.suffixText.set(QStringLiteral("_x"));
+        QCOMPARE(o.suffixEnabled(), 1);
     }
 
     // The limit's reaction runs exactly once after a change of the logging flag, whether or
@@ -231,13 +231,13 @@ private Q_SLOTS:
         QFETCH(int, limitBefore);
         QFETCH(int, log);
         Options o;
-        o.chkLog.set(1 - log);
-        o.chkLimit.set(limitBefore);
+        o.logging.set(1 - log);
+        o.limitLogSize.set(limitBefore);
         QList<int> limitReactions;
-        o.chkLimit.onChange([&](int v) { limitReactions << v; });
-        o.chkLog.set(log);
+        o.limitLogSize.onChange([&](int v) { limitReactions << v; });
+        o.logging.set(log);
         QCOMPARE(limitReactions, QList<int> { log });
-        QCOMPARE(o.chkLimit(), log);
+        QCOMPARE(o.limitLogSize(), log);
     }
 
     void limitSelectsStyleAndFillsText1()
@@ -247,42 +247,42 @@ private Q_SLOTS:
         SettingsStore store(fs, dir.path());
         store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("77"));
         Options o(&store);
-        o.chkLimit.set(1);
-        QCOMPARE(o.Option2(), 1);
-        QCOMPARE(o.Text1(), QStringLiteral("77"));
+        o.limitLogSize.set(1);
+        QCOMPARE(o.logPurgeBySize(), 1);
+        QCOMPARE(o.logSizeLimit(), QStringLiteral("77"));
 
         Options kept(&store);
-        kept.Option4.set(1);
-        kept.Text1.set(QStringLiteral("5"));
-        kept.chkLimit.set(1);
-        QCOMPARE(kept.Option2(), 0);
-        QCOMPARE(kept.Option4(), 1);
-        QCOMPARE(kept.Text1(), QStringLiteral("5"));
+        kept.logPurgeByRuns.set(1);
+        kept.logSizeLimit.set(QStringLiteral("5"));
+        kept.limitLogSize.set(1);
+        QCOMPARE(kept.logPurgeBySize(), 0);
+        QCOMPARE(kept.logPurgeByRuns(), 1);
+        QCOMPARE(kept.logSizeLimit(), QStringLiteral("5"));
     }
 
     void logStylesExcludeEachOther()
     {
         Options o;
-        o.Option2.set(1);
-        o.Option3.set(1);
-        QCOMPARE(o.Option2(), 0);
-        QCOMPARE(o.Option3(), 1);
-        o.Option4.set(1);
-        QCOMPARE(o.Option3(), 0);
-        QCOMPARE(o.Option4(), 1);
-        o.Option2.set(1);
-        QCOMPARE(o.Option4(), 0);
+        o.logPurgeBySize.set(1);
+        o.logKeepLastJob.set(1);
+        QCOMPARE(o.logPurgeBySize(), 0);
+        QCOMPARE(o.logKeepLastJob(), 1);
+        o.logPurgeByRuns.set(1);
+        QCOMPARE(o.logKeepLastJob(), 0);
+        QCOMPARE(o.logPurgeByRuns(), 1);
+        o.logPurgeBySize.set(1);
+        QCOMPARE(o.logPurgeByRuns(), 0);
     }
 
     void subfoldersClearFolderRenaming()
     {
         Options o;
-        o.chkDirs.set(1);
-        o.chksubdir.set(1);
-        QCOMPARE(o.chkDirs(), 0);
-        o.chksubdir.set(0);
-        o.chkDirs.set(1);
-        QCOMPARE(o.chkDirs(), 1);
+        o.renameFolders.set(1);
+        o.recurse.set(1);
+        QCOMPARE(o.renameFolders(), 0);
+        o.recurse.set(0);
+        o.renameFolders.set(1);
+        QCOMPARE(o.renameFolders(), 1);
     }
 
     // Rename options are never stored: a second run starts from the start-up values again.
@@ -294,15 +294,15 @@ private Q_SLOTS:
         {
             Options o(&store);
             o.loadStartupValues();
-            o.chkNoDigits.set(1);
-            o.optcase.set(3);
-            o.chkMP3.set(1);
+            o.removeDigits.set(1);
+            o.nameCase.set(3);
+            o.mp3Naming.set(1);
         }
         Options o(&store);
         o.loadStartupValues();
-        QCOMPARE(o.chkNoDigits(), 0);
-        QCOMPARE(o.optcase(), 0);
-        QCOMPARE(o.chkMP3(), 0);
+        QCOMPARE(o.removeDigits(), 0);
+        QCOMPARE(o.nameCase(), 0);
+        QCOMPARE(o.mp3Naming(), 0);
         QVERIFY(!QFile::exists(store.fileOf(App)));
     }
 };

@@ -31,8 +31,8 @@ struct Rig {
     {
         OptionsDialogLogic::Hooks& h = logic.hooks();
         h.showGuiderNote = [this](int n) { notes.push_back(n); };
-        h.addshell = [this] { calls << QStringLiteral("addshell"); };
-        h.removeshell = [this] { calls << QStringLiteral("removeshell"); };
+        h.addFolderCommands = [this] { calls << QStringLiteral("addshell"); };
+        h.removeFolderCommands = [this] { calls << QStringLiteral("removeshell"); };
         auto state = [this](const char* name) {
             return [this, name](bool on) { calls << QString(QLatin1String(name) + (on ? u" 1" : u" 0")); };
         };
@@ -78,16 +78,16 @@ private Q_SLOTS:
         r.logic.load();
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2"), QStringLiteral("absent")),
             QStringLiteral("absent"));
-        r.options.chkID3v2.set(1);
+        r.options.readId3v2.set(1);
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2")), QStringLiteral("1"));
         Options next(&r.store);
         next.loadStartupValues();
-        QCOMPARE(next.chkID3v2(), 1);
-        r.options.chkID3v2.set(0);
+        QCOMPARE(next.readId3v2(), 1);
+        r.options.readId3v2.set(0);
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2")), QStringLiteral("0"));
     }
 
-    // Every start locks the advanced page; only a confirmed Command3 unlocks it, and each use
+    // Every start locks the advanced page; only a confirmed enableAdvanced unlocks it, and each use
     // repeats the note and the question.
     void advancedLock()
     {
@@ -96,7 +96,7 @@ private Q_SLOTS:
         QVERIFY(!r.logic.advancedUnlocked());
 
         r.messenger.answer(Messenger::Answer::No);
-        r.logic.Command3();
+        r.logic.enableAdvanced();
         QCOMPARE(r.notes, std::vector<int> { 1 });
         QCOMPARE(r.messenger.shown().size(), size_t(1));
         QCOMPARE(r.messenger.shown()[0].text, QStringLiteral("Confirm Advanced Mode Activation"));
@@ -105,9 +105,9 @@ private Q_SLOTS:
         QVERIFY(!r.logic.advancedUnlocked());
 
         r.messenger.answer(Messenger::Answer::Yes);
-        r.logic.Command3();
+        r.logic.enableAdvanced();
         QVERIFY(r.logic.advancedUnlocked());
-        r.logic.Command3();
+        r.logic.enableAdvanced();
         QCOMPARE(r.notes, (std::vector<int> { 1, 1, 1 }));
         QCOMPARE(r.messenger.shown().size(), size_t(3));
         QVERIFY(r.logic.advancedUnlocked());
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QVERIFY(!next.logic.advancedUnlocked());
     }
 
-    // The load runs the reactions of chkMP3 and chkSerial once (buttons released), and the
+    // The load runs the reactions of mp3Naming and serialNaming once (buttons released), and the
     // stored logging settings decide whether guider note 5 comes up during start-up.
     void loadAtStartup_data()
     {
@@ -154,13 +154,13 @@ private Q_SLOTS:
         QVERIFY(r.messenger.shown().empty());
     }
 
-    // The toolbar sets chkMP3 while the advanced page is locked: the same reaction runs.
+    // The toolbar sets mp3Naming while the advanced page is locked: the same reaction runs.
     void toolbarMp3WhileLocked()
     {
         Rig r;
         r.logic.load();
         r.reset();
-        r.options.chkMP3.set(1);
+        r.options.mp3Naming.set(1);
         QVERIFY(!r.logic.advancedUnlocked());
         QCOMPARE(r.notes, std::vector<int> { 3 });
         QCOMPARE(r.calls, strings({ "mp3 1" }));
@@ -168,7 +168,7 @@ private Q_SLOTS:
         QVERIFY(r.messenger.shown().empty());
 
         r.reset();
-        r.options.chkMP3.set(0);
+        r.options.mp3Naming.set(0);
         QVERIFY(r.notes.empty());
         QCOMPARE(r.calls, strings({ "mp3 0" }));
         QVERIFY(!r.logic.mp3FormatEnabled());
@@ -180,33 +180,33 @@ private Q_SLOTS:
         r.logic.load();
         r.reset();
 
-        r.options.chkSerial.set(1);
+        r.options.serialNaming.set(1);
         QCOMPARE(r.notes, std::vector<int> { 2 });
         QVERIFY(r.logic.serialExtrasEnabled());
-        r.options.chkSerial.set(0);
+        r.options.serialNaming.set(0);
         QCOMPARE(r.notes, std::vector<int> { 2 });
         QVERIFY(!r.logic.serialExtrasEnabled());
         QCOMPARE(r.calls, strings({ "series 1", "series 0" }));
 
         r.reset();
-        r.options.Check2.set(1);
-        r.options.Check2.set(0);
+        r.options.includeHidden.set(1);
+        r.options.includeHidden.set(0);
         QCOMPARE(r.calls, strings({ "hidden 1", "hidden 0" }));
 
         // Recursion on: "*.*" in the pattern box, both it and "Rename Dir Names" cleared/disabled.
         r.reset();
-        r.options.chkDirs.set(1);
-        r.options.chksubdir.set(1);
-        QCOMPARE(r.options.chkDirs(), 0);
-        QVERIFY(!r.logic.chkDirsEnabled());
+        r.options.renameFolders.set(1);
+        r.options.recurse.set(1);
+        QCOMPARE(r.options.renameFolders(), 0);
+        QVERIFY(!r.logic.renameFoldersEnabled());
         QCOMPARE(r.calls, strings({ "Combo1 *.*", "Combo1 enabled 0" }));
-        r.options.chksubdir.set(0);
-        QVERIFY(r.logic.chkDirsEnabled());
+        r.options.recurse.set(0);
+        QVERIFY(r.logic.renameFoldersEnabled());
         QCOMPARE(r.calls, strings({ "Combo1 *.*", "Combo1 enabled 0", "Combo1 enabled 1" }));
-        QCOMPARE(r.options.chkDirs(), 0);
+        QCOMPARE(r.options.renameFolders(), 0);
 
         QVERIFY(!r.logic.replaceEditorEnabled());
-        r.options.chkreplace.set(1);
+        r.options.replaceEnabled.set(1);
         QVERIFY(r.logic.replaceEditorEnabled());
         QVERIFY(r.notes.empty());
     }
@@ -217,15 +217,15 @@ private Q_SLOTS:
     {
         Rig r;
         r.logic.load();
-        QCOMPARE(r.options.chkLimit(), 1);
-        r.options.chkLog.set(0);
-        QCOMPARE(r.options.chkLimit(), 0);
+        QCOMPARE(r.options.limitLogSize(), 1);
+        r.options.logging.set(0);
+        QCOMPARE(r.options.limitLogSize(), 0);
         QVERIFY(!r.logic.logStyleEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
 
         // Logging on again switches the limit on without a note.
-        r.options.chkLog.set(1);
-        QCOMPARE(r.options.chkLimit(), 1);
+        r.options.logging.set(1);
+        QCOMPARE(r.options.limitLogSize(), 1);
         QVERIFY(r.logic.logStyleEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
     }
@@ -235,7 +235,7 @@ private Q_SLOTS:
         QTest::addColumn<int>("style"); // 0: none, 2, 3 or 4 selected before
         QTest::addColumn<QString>("text1");
         QTest::addColumn<QString>("purgeafter"); // stored; null: absent
-        QTest::addColumn<QString>("styles"); // Option2, Option3, Option4 afterwards
+        QTest::addColumn<QString>("styles"); // logPurgeBySize, logKeepLastJob, logPurgeByRuns afterwards
         QTest::addColumn<QString>("text1After");
         QTest::newRow("Option4 kept") << 4 << "50" << QString() << "001"
                                       << "50";
@@ -258,24 +258,25 @@ private Q_SLOTS:
         Rig r;
         if (!purgeafter.isNull())
             r.store.save(App, Settings, QStringLiteral("purgeafter"), purgeafter);
-        r.options.Text1.set(text1);
+        r.options.logSizeLimit.set(text1);
         if (style == 2)
-            r.options.Option2.set(1);
+            r.options.logPurgeBySize.set(1);
         if (style == 3)
-            r.options.Option3.set(1);
+            r.options.logKeepLastJob.set(1);
         if (style == 4)
-            r.options.Option4.set(1);
+            r.options.logPurgeByRuns.set(1);
         QVERIFY(!r.logic.logStyleEnabled());
 
-        r.options.chkLimit.set(1);
+        r.options.limitLogSize.set(1);
         QVERIFY(r.logic.logStyleEnabled());
-        QTEST(QString(QString::number(r.options.Option2()) + QString::number(r.options.Option3())
-                  + QString::number(r.options.Option4())),
+        QTEST(
+            QString(QString::number(r.options.logPurgeBySize()) + QString::number(r.options.logKeepLastJob())
+                + QString::number(r.options.logPurgeByRuns())),
             "styles");
-        QTEST(r.options.Text1(), "text1After");
+        QTEST(r.options.logSizeLimit(), "text1After");
         QVERIFY(r.notes.empty());
 
-        r.options.chkLimit.set(0);
+        r.options.limitLogSize.set(0);
         QCOMPARE(r.notes, std::vector<int> { 5 });
         QVERIFY(!r.logic.logStyleEnabled());
     }
@@ -296,9 +297,9 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(bool, warned);
         Rig r;
-        r.options.txtIllegal.set(text);
-        r.logic.txtIllegalLeft(text);
-        QCOMPARE(r.options.txtIllegal(), text);
+        r.options.illegalReplacement.set(text);
+        r.logic.illegalReplacementLeft(text);
+        QCOMPARE(r.options.illegalReplacement(), text);
         if (!warned) {
             QVERIFY(r.messenger.shown().empty());
             return;
@@ -339,7 +340,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, ops);
         Rig r;
-        QCOMPARE(r.options.chkreplace(), 0);
+        QCOMPARE(r.options.replaceEnabled(), 0);
         QStringList shown;
         for (const QString& op : ops) {
             const QString arg = op.mid(2);
@@ -350,9 +351,9 @@ private Q_SLOTS:
                                                                   : OptionsDialogLogic::EntryPath::AddButton,
                     arg);
         }
-        QTEST(rows(r.options.ReplaceList()), "rows");
+        QTEST(rows(r.options.replaceList()), "rows");
         QTEST(shown, "cnvShows");
-        QCOMPARE(r.options.chkreplace(), 1);
+        QCOMPARE(r.options.replaceEnabled(), 1);
         QVERIFY(r.logic.replaceEditorEnabled());
         QVERIFY(r.messenger.shown().empty());
     }
@@ -361,16 +362,16 @@ private Q_SLOTS:
     {
         Rig r;
         r.logic.load();
-        const QStringList loaded = r.options.cmbCaps();
+        const QStringList loaded = r.options.capsList();
 
         r.logic.capsEntered(QStringLiteral("_"));
         QCOMPARE(r.messenger.texts(), QStringList { QStringLiteral("Exists !") });
-        QCOMPARE(r.options.cmbCaps(), loaded);
+        QCOMPARE(r.options.capsList(), loaded);
 
         r.reset();
         r.logic.capsEntered(QStringLiteral("#"));
         r.logic.capsEntered(QString());
-        QCOMPARE(r.options.cmbCaps(), QStringList(loaded) << QStringLiteral("#"));
+        QCOMPARE(r.options.capsList(), QStringList(loaded) << QStringLiteral("#"));
         QVERIFY(r.messenger.shown().empty());
 
         r.logic.deleteCapsEntry(std::nullopt);
@@ -384,14 +385,14 @@ private Q_SLOTS:
         r.logic.deleteCapsEntry(QStringLiteral("_"));
         QCOMPARE(r.messenger.texts(), QStringList { QStringLiteral("This will delete_") });
         QCOMPARE(r.messenger.shown()[0].buttons, Messenger::Buttons::OkCancel);
-        QVERIFY(r.options.cmbCaps().contains(QStringLiteral("_")));
+        QVERIFY(r.options.capsList().contains(QStringLiteral("_")));
         r.logic.deleteCapsEntry(QStringLiteral("_"));
-        QVERIFY(!r.options.cmbCaps().contains(QStringLiteral("_")));
+        QVERIFY(!r.options.capsList().contains(QStringLiteral("_")));
 
         // An empty list takes what is typed.
         Rig empty;
         empty.logic.capsEntered(QStringLiteral("x"));
-        QCOMPARE(empty.options.cmbCaps(), QStringList { QStringLiteral("x") });
+        QCOMPARE(empty.options.capsList(), QStringList { QStringLiteral("x") });
 
         QCOMPARE(OptionsDialogLogic::capsDisplayOrder(strings({ "b", "_", "1", "A", "(" })),
             strings({ "(", "1", "_", "A", "b" }));
@@ -407,13 +408,13 @@ private Q_SLOTS:
             = QStringLiteral("Any disabled Tips will be enabled\r\n\r\nReset Tip Status ?");
 
         r.messenger.answer(Messenger::Answer::No);
-        r.logic.cmdResetTip();
+        r.logic.resetGuiderStatus();
         QCOMPARE(r.messenger.texts(), QStringList { question });
         QCOMPARE(r.messenger.shown()[0].buttons, Messenger::Buttons::YesNo);
         QCOMPARE(r.store.getAll(App, hide).size(), size_t(2));
 
         r.reset();
-        r.logic.cmdResetTip();
+        r.logic.resetGuiderStatus();
         QCOMPARE(r.messenger.texts(), (QStringList { question, QStringLiteral("Status Reset Complete!") }));
         QVERIFY(r.store.getAll(App, hide).empty());
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("Log"), QStringLiteral("kept")),
@@ -421,7 +422,7 @@ private Q_SLOTS:
 
         // Nothing hidden: the same end.
         r.reset();
-        r.logic.cmdResetTip();
+        r.logic.resetGuiderStatus();
         QCOMPARE(r.messenger.texts().last(), QStringLiteral("Status Reset Complete!"));
     }
 
@@ -431,60 +432,60 @@ private Q_SLOTS:
         r.logic.load();
         Options& o = r.options;
         o.applyStartupValues();
-        o.chkShell.set(0);
-        o.chkMP3.set(1);
-        o.chkSerial.set(1);
-        o.Option3.set(1);
-        o.Text1.set(QStringLiteral("50"));
-        o.Text4.set(QStringLiteral("9"));
-        o.chkShowTip.set(0);
-        o.chkSuggest.set(0);
-        o.chkRestart.set(1);
-        o.sldScope.set(4);
-        o.txtPrefix.set(QStringLiteral("Song"));
-        o.txtIllegal.set(QStringLiteral("+"));
-        o.optcase.set(3);
-        o.chksubdir.set(1);
-        o.field.set(QStringLiteral(" 4"));
-        o.txtMP3fmt[0].set(QStringLiteral("%t"));
-        o.cmbCaps.set(strings({ "#" }));
+        o.folderCommands.set(0);
+        o.mp3Naming.set(1);
+        o.serialNaming.set(1);
+        o.logKeepLastJob.set(1);
+        o.logSizeLimit.set(QStringLiteral("50"));
+        o.logRunLimit.set(QStringLiteral("9"));
+        o.showTips.set(0);
+        o.autoSuggest.set(0);
+        o.restartSerialPerFolder.set(1);
+        o.suggestScope.set(4);
+        o.prefixText.set(QStringLiteral("Song"));
+        o.illegalReplacement.set(QStringLiteral("+"));
+        o.nameCase.set(3);
+        o.recurse.set(1);
+        o.fieldWidth.set(QStringLiteral(" 4"));
+        o.mp3Templates[0].set(QStringLiteral("%t"));
+        o.capsList.set(strings({ "#" }));
         const QByteArray stored = readFile(r.store.fileOf(App));
         r.reset();
 
-        r.logic.Command2();
+        r.logic.restoreDefaults();
         QCOMPARE(r.notes, std::vector<int> { 5 });
         QCOMPARE(r.calls, strings({ "Combo1 enabled 1", "mp3 0", "series 0" }));
         QVERIFY(r.messenger.shown().empty());
         QCOMPARE(readFile(r.store.fileOf(App)), stored);
 
-        QCOMPARE(o.chkShell(), 1);
-        QCOMPARE(o.optcase(), 0);
-        QCOMPARE(o.Option1(), 0);
-        QCOMPARE(o.chksubdir(), 0);
-        QCOMPARE(o.chkLog(), 1);
-        QCOMPARE(o.chkLimit(), 0);
-        QCOMPARE(o.chkMP3(), 0);
-        QCOMPARE(o.chkSerial(), 0);
-        QCOMPARE(o.chkPrefix(), 0);
-        QCOMPARE(o.field(), QStringLiteral("Exact"));
-        QCOMPARE(o.txtIllegal(), QStringLiteral("-"));
-        QCOMPARE(o.Text4(), QStringLiteral("7"));
-        QCOMPARE(o.txtMP3fmt[0](), QStringLiteral("%a - %t(%m)"));
-        QCOMPARE(o.txtMP3fmt[2](), QStringLiteral("%t (%m)"));
+        QCOMPARE(o.folderCommands(), 1);
+        QCOMPARE(o.nameCase(), 0);
+        QCOMPARE(o.extensionCase(), 0);
+        QCOMPARE(o.recurse(), 0);
+        QCOMPARE(o.logging(), 1);
+        QCOMPARE(o.limitLogSize(), 0);
+        QCOMPARE(o.mp3Naming(), 0);
+        QCOMPARE(o.serialNaming(), 0);
+        QCOMPARE(o.prefixEnabled(), 0);
+        QCOMPARE(o.fieldWidth(), QStringLiteral("Exact"));
+        QCOMPARE(o.illegalReplacement(), QStringLiteral("-"));
+        QCOMPARE(o.logRunLimit(), QStringLiteral("7"));
+        QCOMPARE(o.mp3Templates[0](), QStringLiteral("%a - %t(%m)"));
+        QCOMPARE(o.mp3Templates[2](), QStringLiteral("%t (%m)"));
         // Kept as they were.
-        QCOMPARE(o.Option3(), 1);
-        QCOMPARE(o.Text1(), QStringLiteral("50"));
-        QCOMPARE(o.chkShowTip(), 0);
-        QCOMPARE(o.chkSuggest(), 0);
-        QCOMPARE(o.chkRestart(), 1);
-        QCOMPARE(o.sldScope(), 4);
-        QCOMPARE(o.txtPrefix(), QStringLiteral("Song"));
-        QCOMPARE(o.cmbCaps(), strings({ "#" }));
-        QCOMPARE(rows(o.ReplaceList()), strings({ "_|(Space)", "%20|(Space)" }));
+        QCOMPARE(o.logKeepLastJob(), 1);
+        QCOMPARE(o.logSizeLimit(), QStringLiteral("50"));
+        QCOMPARE(o.showTips(), 0);
+        QCOMPARE(o.autoSuggest(), 0);
+        QCOMPARE(o.restartSerialPerFolder(), 1);
+        QCOMPARE(o.suggestScope(), 4);
+        QCOMPARE(o.prefixText(), QStringLiteral("Song"));
+        QCOMPARE(o.capsList(), strings({ "#" }));
+        QCOMPARE(rows(o.replaceList()), strings({ "_|(Space)", "%20|(Space)" }));
 
         // With the limit already off there is no note.
         r.reset();
-        r.logic.Command2();
+        r.logic.restoreDefaults();
         QVERIFY(r.notes.empty());
     }
 
@@ -497,7 +498,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("Log");
         QTest::addColumn<QString>("Logstyle");
         QTest::addColumn<QString>("Purgeafter");
-        // Stored before: Log 1, Logstyle 3, Purgeafter 9. Text1 "50", Text4 "12".
+        // Stored before: Log 1, Logstyle 3, Purgeafter 9. logSizeLimit "50", logRunLimit "12".
         QTest::newRow("logging off writes only Log") << 0 << 1 << 2 << "0"
                                                      << "3"
                                                      << "9";
@@ -530,16 +531,16 @@ private Q_SLOTS:
         r.store.save(App, Settings, QStringLiteral("Logstyle"), QStringLiteral("3"));
         r.store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("9"));
         Options& o = r.options;
-        o.Text1.set(QStringLiteral("50"));
-        o.Text4.set(QStringLiteral("12"));
-        o.chkLimit.set(limit);
-        o.chkLog.set(log);
-        o.chkLimit.set(limit);
-        o.Option2.set(style == 2 ? 1 : 0);
-        o.Option3.set(style == 3 ? 1 : 0);
-        o.Option4.set(style == 4 ? 1 : 0);
+        o.logSizeLimit.set(QStringLiteral("50"));
+        o.logRunLimit.set(QStringLiteral("12"));
+        o.limitLogSize.set(limit);
+        o.logging.set(log);
+        o.limitLogSize.set(limit);
+        o.logPurgeBySize.set(style == 2 ? 1 : 0);
+        o.logKeepLastJob.set(style == 3 ? 1 : 0);
+        o.logPurgeByRuns.set(style == 4 ? 1 : 0);
 
-        r.logic.Command1();
+        r.logic.done();
         QTEST(r.get(QStringLiteral("Log")), "Log");
         QTEST(r.get(QStringLiteral("Logstyle")), "Logstyle");
         QTEST(r.get(QStringLiteral("purgeafter")), "Purgeafter");
@@ -548,37 +549,38 @@ private Q_SLOTS:
     void doneCallsAndTipsFlag()
     {
         Rig r;
-        r.options.chkShell.set(1);
-        r.options.chkShowTip.set(0);
-        r.options.Check2.set(1);
+        r.options.folderCommands.set(1);
+        r.options.showTips.set(0);
+        r.options.includeHidden.set(1);
         r.reset();
-        r.logic.Command1();
+        r.logic.done();
         QCOMPARE(r.calls, strings({ "addshell", "File1 hidden 1" }));
         QCOMPARE(r.store.get(QStringLiteral("tamecase"), QStringLiteral("Options"),
                      QStringLiteral("Show Tips at Startup")),
             QStringLiteral("0"));
 
-        r.options.chkShell.set(0);
-        r.options.chkShowTip.set(1);
-        r.options.Check2.set(0);
+        r.options.folderCommands.set(0);
+        r.options.showTips.set(1);
+        r.options.includeHidden.set(0);
         r.reset();
-        r.logic.Command1();
+        r.logic.done();
         QCOMPARE(r.calls, strings({ "removeshell", "File1 hidden 0" }));
         QCOMPARE(r.store.get(QStringLiteral("tamecase"), QStringLiteral("Options"),
                      QStringLiteral("Show Tips at Startup")),
             QStringLiteral("1"));
     }
 
-    // A value saved by "&Done" with Option4 comes back in both Text1 and Text4 at the next start.
+    // A value saved by "&Done" with logPurgeByRuns comes back in both logSizeLimit and logRunLimit at the
+    // next start.
     void doneThenRestart()
     {
         QTemporaryDir dir;
         {
             Rig r;
             r.logic.load();
-            r.options.Option4.set(1);
-            r.options.Text4.set(QStringLiteral("12"));
-            r.logic.Command1();
+            r.options.logPurgeByRuns.set(1);
+            r.options.logRunLimit.set(QStringLiteral("12"));
+            r.logic.done();
             QVERIFY(QFile::copy(r.store.fileOf(App), dir.filePath(QStringLiteral("tamecase.ini"))));
         }
         PosixFileSystem fs;
@@ -587,9 +589,9 @@ private Q_SLOTS:
         Options options(&store);
         OptionsDialogLogic logic(options, store, messenger, fs, QString());
         logic.load();
-        QCOMPARE(options.Option4(), 1);
-        QCOMPARE(options.Text1(), QStringLiteral("12"));
-        QCOMPARE(options.Text4(), QStringLiteral("12"));
+        QCOMPARE(options.logPurgeByRuns(), 1);
+        QCOMPARE(options.logSizeLimit(), QStringLiteral("12"));
+        QCOMPARE(options.logRunLimit(), QStringLiteral("12"));
     }
 
     // A store write that fails does not stop the steps after it.
@@ -604,10 +606,10 @@ private Q_SLOTS:
         Options options(&store);
         OptionsDialogLogic logic(options, store, messenger, fs, QString());
         QStringList calls;
-        logic.hooks().removeshell = [&] { calls << QStringLiteral("removeshell"); };
+        logic.hooks().removeFolderCommands = [&] { calls << QStringLiteral("removeshell"); };
         logic.hooks().fileListShowsHidden = [&](bool) { calls << QStringLiteral("File1"); };
-        options.chkLog.set(1);
-        logic.Command1();
+        options.logging.set(1);
+        logic.done();
         QCOMPARE(calls, strings({ "removeshell", "File1" }));
         QVERIFY(messenger.shown().empty());
     }
@@ -641,7 +643,7 @@ private Q_SLOTS:
             makeFile(r.logFile(), QByteArray(logBytes, 'x'));
         r.logic.showStep();
         QTEST(r.logic.fcountText(), "fcountText");
-        QTEST(r.options.chkShowTip(), "chkShowTip");
+        QTEST(r.options.showTips(), "chkShowTip");
         QTEST(r.logic.logSizeText(), "sizeText");
     }
 

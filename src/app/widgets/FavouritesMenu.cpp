@@ -15,7 +15,7 @@ FavouritesMenu::FavouritesMenu(Favourites& favourites, QMenu* menu, QAction* fir
     connect(m_first, &QAction::triggered, this, [this] { Q_EMIT chosen(m_first->data().toString()); });
 }
 
-void FavouritesMenu::updatemenu()
+void FavouritesMenu::rebuildFavouritesMenu()
 {
     qDeleteAll(m_more);
     m_more.clear();

@@ -9,7 +9,7 @@ class QMenu;
 
 // The favourites entries of "My Favourites" (mnufavdir), after "Add Current Path" and a
 // separator: entry 0 always exists and is the first favourite, or the disabled "No
-// Favourites"; the others are rebuilt from the store by every updatemenu.
+// Favourites"; the others are rebuilt from the store by every rebuildFavouritesMenu.
 class FavouritesMenu : public QObject {
     Q_OBJECT
 
@@ -18,7 +18,7 @@ public:
     FavouritesMenu(Favourites& favourites, QMenu* menu, QAction* first, QObject* parent = nullptr);
 
     // Rebuilds the entries from the stored favourites.
-    void updatemenu();
+    void rebuildFavouritesMenu();
 
     // Entry 0 and the others, in menu order.
     QList<QAction*> entries() const;

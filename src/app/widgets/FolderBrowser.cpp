@@ -101,7 +101,7 @@ FolderBrowser::FolderBrowser(Options& options, FileSystem& fs, Messenger& messen
     connect(m_file, &QListWidget::itemClicked, this, &FolderBrowser::fileListClicked);
 
     QPointer<QComboBox> combo(m_combo);
-    m_options.chksubdir.onChange([combo](int value) {
+    m_options.recurse.onChange([combo](int value) {
         if (!combo)
             return;
         if (value == 1)

@@ -15,9 +15,9 @@ HistoryMenu::HistoryMenu(FolderHistory& history, QMenu* menu, QAction* top, QAct
 {
 }
 
-void HistoryMenu::UpdateHistory(const QString& path)
+void HistoryMenu::addToHistory(const QString& path)
 {
-    const FolderHistory::MenuUpdate update = m_history.UpdateHistory(path);
+    const FolderHistory::MenuUpdate update = m_history.addToHistory(path);
     if (update.hide) {
         m_top->setVisible(false);
         m_bottom->setVisible(false);

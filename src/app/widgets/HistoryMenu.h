@@ -10,7 +10,7 @@ class QAction;
 class QMenu;
 
 // The history entries of the "&File" menu (mnuHistory), between two separators: shows what
-// FolderHistory::UpdateHistory returns. Entries are created when first needed and are never
+// FolderHistory::addToHistory returns. Entries are created when first needed and are never
 // removed while the program runs.
 class HistoryMenu : public QObject {
     Q_OBJECT
@@ -22,7 +22,7 @@ public:
         FolderHistory& history, QMenu* menu, QAction* top, QAction* bottom, QObject* parent = nullptr);
 
     // Updates the history with path ("" for none) and shows the result.
-    void UpdateHistory(const QString& path);
+    void addToHistory(const QString& path);
 
     // The entries created so far, in menu order.
     QList<QAction*> entries() const;

@@ -2,25 +2,25 @@
 
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
+#include "app/widgets/FavouritesDialog.h"
 #include "app/widgets/FavouritesMenu.h"
 #include "app/widgets/FolderBrowser.h"
-#include "app/widgets/Form1.h"
 #include "app/widgets/HistoryMenu.h"
-#include "app/widgets/frmfavourites.h"
+#include "app/widgets/MainWindow.h"
 #include "extras/Connectivity.h"
 #include "extras/GuiderNotes.h"
 #include "extras/TipOfDay.h"
 #include "extras/UpdateAddress.h"
 #include "extras/UpdateChecker.h"
-#include "extras/widgets/frmInfo.h"
-#include "extras/widgets/frmTip.h"
-#include "extras/widgets/frmUpdate.h"
+#include "extras/widgets/GuiderNoteDialog.h"
+#include "extras/widgets/TipDialog.h"
+#include "extras/widgets/UpdateDialog.h"
 #include "job/Gatherer.h"
 #include "job/JobLog.h"
 #include "job/JobUndo.h"
 #include "job/UndoJournal.h"
-#include "job/widgets/Form2.h"
 #include "job/widgets/JobSession.h"
+#include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/widgets/QtMessenger.h"
@@ -29,7 +29,7 @@
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/frmOptions.h"
+#include "settings/widgets/OptionsDialog.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -42,7 +42,7 @@ Program::Program(const ProgramServices& services)
     , m_favourites(services.store, services.messenger)
     , m_optionsLogic(std::make_unique<OptionsDialogLogic>(services.options, services.store,
           services.messenger, services.fs, services.places.dataFolder + JobLog::fileName()))
-    , m_main(std::make_unique<Form1>(
+    , m_main(std::make_unique<MainWindow>(
           services.options, services.store, services.fs, services.messenger, services.places.dataFolder))
 {
     connectMainWindow();
@@ -62,11 +62,11 @@ int Program::run(SingleInstance& instance, const QStringList& arguments)
     QtMessenger messenger;
     Options options(&store);
     Program program({ options, store, fs, messenger, StartupPlaces::ofThisProgram() });
-    Form1& window = program.mainWindow();
+    MainWindow& window = program.mainWindow();
     messenger.setParent(&window);
     messenger.setParentFinder([&program] { return program.messageParent(); });
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &Form1::bringToFront);
-    QObject::connect(&window, &Form1::exitConfirmed, &window, [] { QCoreApplication::exit(0); });
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &MainWindow::bringToFront);
+    QObject::connect(&window, &MainWindow::exitConfirmed, &window, [] { QCoreApplication::exit(0); });
 
     program.start(CommandLine(arguments));
     return QApplication::exec();
@@ -102,7 +102,7 @@ FolderCommands Program::folderCommands() const
 
 void Program::connectMainWindow()
 {
-    Form1::Calls& c = m_main->calls();
+    MainWindow::Calls& c = m_main->calls();
 
     // Rename job (job window, undo).
     c.displayFiles = [this] { displayFiles(); };
@@ -110,14 +110,14 @@ void Program::connectMainWindow()
 
     // Folder commands for the file managers; both store "ShellExt". A failure (say, a data
     // folder that cannot be written) is not shown: it goes to the diagnostic output only.
-    c.addshell = [this] { reportShellFailure(folderCommands().addshell()); };
-    c.removeshell = [this] { reportShellFailure(folderCommands().removeshell()); };
+    c.addFolderCommands = [this] { reportShellFailure(folderCommands().addFolderCommands()); };
+    c.removeFolderCommands = [this] { reportShellFailure(folderCommands().removeFolderCommands()); };
 
     // Options dialog: loaded hidden at start-up, shown modally by "&Options" and the toolbar.
     OptionsDialogLogic::Hooks& o = m_optionsLogic->hooks();
     o.showGuiderNote = [this](int number) { showGuiderNote(number); };
-    o.addshell = [this] { m_main->addshell(); };
-    o.removeshell = [this] { m_main->removeshell(); };
+    o.addFolderCommands = [this] { m_main->addFolderCommands(); };
+    o.removeFolderCommands = [this] { m_main->removeFolderCommands(); };
     o.fileListShowsHidden = [this](bool show) { m_main->folders().setFileListShowsHidden(show); };
     c.loadOptionsDialog = [this] { loadOptionsDialog(); };
     c.showOptions = [this] {
@@ -138,7 +138,7 @@ void Program::showTip()
 {
     if (!m_tip) {
         m_tips = std::make_unique<TipOfDay>(m_services.store);
-        m_tip = new frmTip(*m_tips, m_main.get());
+        m_tip = new TipDialog(*m_tips, m_main.get());
     }
     if (!m_tip->load(Folders::programFile(QStringLiteral("TIPOFDAY.TXT"))))
         return;
@@ -147,19 +147,19 @@ void Program::showTip()
     m_tip->exec();
 }
 
-frmTip* Program::tipWindow() const
+TipDialog* Program::tipWindow() const
 {
     return m_tip;
 }
 
-frmUpdate* Program::updateWindow() const
+UpdateDialog* Program::updateWindow() const
 {
     return m_update;
 }
 
 void Program::showGuiderNote(int number)
 {
-    ShowGuiderNote(m_services.store, number, m_main.get());
+    showGuiderNote(m_services.store, number, m_main.get());
 }
 
 void Program::checkForNewVersion()
@@ -170,8 +170,9 @@ void Program::checkForNewVersion()
         return;
     }
     auto* checker = new UpdateChecker(UpdateAddress::updateFile(), m_services.places.dataFolder,
-        m_online ? m_online : std::function<bool()>(isonline));
-    auto* window = new frmUpdate(m_services.messenger, checker, UpdateAddress::downloadPage(), m_main.get());
+        m_online ? m_online : std::function<bool()>(isOnline));
+    auto* window
+        = new UpdateDialog(m_services.messenger, checker, UpdateAddress::downloadPage(), m_main.get());
     window->setAttribute(Qt::WA_DeleteOnClose);
     m_update = window;
     window->show();
@@ -180,17 +181,17 @@ void Program::checkForNewVersion()
 void Program::loadOptionsDialog()
 {
     if (!m_optionsWindow)
-        m_optionsWindow = new frmOptions(*m_optionsLogic, m_main.get());
+        m_optionsWindow = new OptionsDialog(*m_optionsLogic, m_main.get());
 }
 
 void Program::connectFolderLists()
 {
-    Form1& main = *m_main;
+    MainWindow& main = *m_main;
     m_historyMenu = new HistoryMenu(m_history, main.fileMenu(), main.historyTopSeparator(),
         main.historyBottomSeparator(), main.fileMenu());
     m_favouritesMenu = new FavouritesMenu(
         m_favourites, main.myFavouritesMenu(), main.firstFavouriteEntry(), main.myFavouritesMenu());
-    m_favourites.setSavedHook([this] { m_favouritesMenu->updatemenu(); });
+    m_favourites.setSavedHook([this] { m_favouritesMenu->rebuildFavouritesMenu(); });
     QObject::connect(m_historyMenu, &HistoryMenu::chosen, &main, [this](const QString& folder) {
         m_history.open(folder, [this](const QString& f) { return makeCurrentFolder(f); });
     });
@@ -198,9 +199,9 @@ void Program::connectFolderLists()
         m_favourites.open(folder, [this](const QString& f) { return makeCurrentFolder(f); });
     });
 
-    Form1::Calls& c = main.calls();
-    c.UpdateHistory = [this](const QString& path) { m_historyMenu->UpdateHistory(path); };
-    c.updatemenu = [this] { m_favouritesMenu->updatemenu(); };
+    MainWindow::Calls& c = main.calls();
+    c.addToHistory = [this](const QString& path) { m_historyMenu->addToHistory(path); };
+    c.rebuildFavouritesMenu = [this] { m_favouritesMenu->rebuildFavouritesMenu(); };
     c.manageFavourites = [this] { manageFavourites(); };
     c.addCurrentPath = [this] { m_favourites.add(m_main->currentFolder()); };
 }
@@ -212,11 +213,11 @@ Error Program::makeCurrentFolder(const QString& folder)
 
 void Program::manageFavourites()
 {
-    frmfavourites dialog(m_favourites, m_services.fs, m_main->currentFolder(), m_main.get());
+    FavouritesDialog dialog(m_favourites, m_services.fs, m_main->currentFolder(), m_main.get());
     dialog.exec();
 }
 
-Form2* Program::jobWindow() const
+JobWindow* Program::jobWindow() const
 {
     return m_job && m_job->isVisible() ? m_job.data() : nullptr;
 }
@@ -229,14 +230,14 @@ QWidget* Program::messageParent() const
         return m_messageOwner;
     if (QWidget* active = QApplication::activeWindow(); active && active->isVisible())
         return active;
-    if (Form2* job = jobWindow())
+    if (JobWindow* job = jobWindow())
         return job;
     return m_main.get();
 }
 
 void Program::bringJobWindowForward()
 {
-    Form2* form = jobWindow();
+    JobWindow* form = jobWindow();
     if (!form)
         return;
     if (form->isMinimized())
@@ -245,14 +246,14 @@ void Program::bringJobWindowForward()
     form->activateWindow();
 }
 
-Form2* Program::openJobWindow()
+JobWindow* Program::openJobWindow()
 {
-    if (Form2* open = jobWindow()) {
+    if (JobWindow* open = jobWindow()) {
         bringJobWindowForward();
         return open;
     }
     // A closed window is on its way out (deleted on close); its job is discarded.
-    auto* form = new Form2(m_services.options, m_main->windowIcon());
+    auto* form = new JobWindow(m_services.options, m_main->windowIcon());
     form->setAttribute(Qt::WA_DeleteOnClose);
     m_job = form;
     auto* session
@@ -269,7 +270,7 @@ void Program::connectJob(JobSession& session)
     if (!m_services.places.dataFolder.isEmpty())
         driver.setDataFolder(m_services.places.dataFolder);
     JobDriver::Hooks& h = driver.hooks();
-    h.updateHistory = [this] { m_main->UpdateHistory(m_main->currentFolder()); };
+    h.updateHistory = [this] { m_main->addToHistory(m_main->currentFolder()); };
     h.undoAvailable = [this](bool exists) { m_main->setUndoEnabled(exists); };
     h.logAvailable = [this](bool exists) { m_main->setLogEnabled(exists); };
     h.refreshMainWindow = [this] { return m_main->folders().refresh(); };
@@ -277,7 +278,7 @@ void Program::connectJob(JobSession& session)
 
 void Program::displayFiles()
 {
-    Form2* form = openJobWindow();
+    JobWindow* form = openJobWindow();
     // Its messages belong to the job window, which keeps the focus when they close.
     m_messageOwner = form;
     Gatherer gatherer(m_services.options, m_services.fs, m_services.messenger, *form, form->list());
@@ -285,7 +286,7 @@ void Program::displayFiles()
     m_messageOwner = nullptr;
     if (!m_job)
         return;
-    if (m_services.options.chksubdir != 1)
+    if (m_services.options.recurse != 1)
         form->jobButton()->setFocus();
     bringJobWindowForward();
 }

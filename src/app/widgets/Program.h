@@ -14,20 +14,20 @@ class CommandLine;
 class FavouritesMenu;
 class FileSystem;
 class FolderCommands;
-class Form1;
-class Form2;
+class MainWindow;
+class JobWindow;
 class HistoryMenu;
 class JobSession;
 class OptionsDialogLogic;
-class frmOptions;
+class OptionsDialog;
 class Messenger;
 class Options;
 class SettingsStore;
 class SingleInstance;
 class QWidget;
 class TipOfDay;
-class frmTip;
-class frmUpdate;
+class TipDialog;
+class UpdateDialog;
 
 // What the program runs on. The desktop program uses the real ones (Program::run); tests
 // bring their own. They outlive the Program.
@@ -40,7 +40,7 @@ struct ProgramServices {
 };
 
 // The composition root of the desktop program: builds and owns every window and connects
-// them. The main window reaches the others only through Form1::calls(), all of which are set
+// them. The main window reaches the others only through MainWindow::calls(), all of which are set
 // here; a job window's driver reaches the main window only through the hooks set here. A new
 // window is created and connected in this class, nowhere else.
 class Program {
@@ -57,14 +57,14 @@ public:
     // The start-up sequence; returns with the main window shown.
     void start(const CommandLine& commandLine);
 
-    Form1& mainWindow() { return *m_main; }
+    MainWindow& mainWindow() { return *m_main; }
 
     // "&Display Files": shows the job window (maximised, modeless; the open one if there is
     // one) and gathers the main window's current folder with its pattern into it. A job window
     // lives until it closes; the next "&Display Files" then opens a fresh one.
     void displayFiles();
     // The open job window, or null.
-    Form2* jobWindow() const;
+    JobWindow* jobWindow() const;
 
     // The window a message box belongs to now, so that the focus goes back there when the
     // box closes: an open modal dialog; the job window while "&Display Files" fills it; else
@@ -78,7 +78,7 @@ public:
     // and then the tip window modally; returns when it is closed. The tips file is
     // "TIPOFDAY.TXT" among the read-only program files (Folders::programFile).
     void showTip();
-    frmTip* tipWindow() const;
+    TipDialog* tipWindow() const;
 
     // Guider note number (GuiderNotes), modal over the main window unless the user silenced it.
     // The one way every window shows a guider note.
@@ -86,8 +86,8 @@ public:
 
     // "Check For &New Version": the update window, modeless (the open one if there is one).
     void checkForNewVersion();
-    frmUpdate* updateWindow() const;
-    // The update check's connection test (isonline unless set).
+    UpdateDialog* updateWindow() const;
+    // The update check's connection test (isOnline unless set).
     void setConnectionTest(std::function<bool()> online) { m_online = std::move(online); }
     // "&Manage Entries", toolbar "fav": the favourites dialog, modal.
     void manageFavourites();
@@ -105,7 +105,7 @@ private:
     void loadOptionsDialog();
     // The folder commands of this program file, in the user's data home.
     FolderCommands folderCommands() const;
-    Form2* openJobWindow();
+    JobWindow* openJobWindow();
     void connectJob(JobSession& session);
     // Raises and activates the open job window.
     void bringJobWindowForward();
@@ -126,13 +126,13 @@ private:
     // that the toolbar, the start-up and the dialog share them.
     std::unique_ptr<OptionsDialogLogic> m_optionsLogic;
 
-    // Windows. The favourites dialog (frmfavourites) lives while it is shown.
-    std::unique_ptr<Form1> m_main;
-    QPointer<frmOptions> m_optionsWindow; // a child of the main window, loaded at start-up
+    // Windows. The favourites dialog (FavouritesDialog) lives while it is shown.
+    std::unique_ptr<MainWindow> m_main;
+    QPointer<OptionsDialog> m_optionsWindow; // a child of the main window, loaded at start-up
     HistoryMenu* m_historyMenu = nullptr; // owned by the "&File" menu
     FavouritesMenu* m_favouritesMenu = nullptr; // owned by "My Favourites"
-    QPointer<Form2> m_job; // deleted on close
+    QPointer<JobWindow> m_job; // deleted on close
     QPointer<QWidget> m_messageOwner; // set while a job window is being filled
-    QPointer<frmTip> m_tip; // child of the main window, kept until the program ends
-    QPointer<frmUpdate> m_update; // child of the main window, deleted on close
+    QPointer<TipDialog> m_tip; // child of the main window, kept until the program ends
+    QPointer<UpdateDialog> m_update; // child of the main window, deleted on close
 };

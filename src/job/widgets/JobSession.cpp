@@ -1,8 +1,8 @@
 #include "job/widgets/JobSession.h"
 
-#include "job/widgets/Form2.h"
-#include "job/widgets/frmDone.h"
-#include "rules/widgets/frmSuggest.h"
+#include "job/widgets/JobSummaryDialog.h"
+#include "job/widgets/JobWindow.h"
+#include "rules/widgets/SuggestionDialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,7 +11,7 @@
 #include <QThread>
 
 JobSession::JobSession(
-    Form2& form, Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger)
+    JobWindow& form, Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger)
     : QObject(&form)
     , m_form(form)
     , m_driver(options, store, fs, messenger, form, form.list(), form.state())
@@ -24,8 +24,8 @@ JobSession::JobSession(
         else
             m_form.unsetCursor();
     };
-    h.showSuggestions = [this](SuggestionList& list) { frmSuggest::ask(list, &m_form); };
-    h.showDone = [this](const JobSummary& summary) { showdone(summary, &m_form); };
+    h.showSuggestions = [this](SuggestionList& list) { SuggestionDialog::ask(list, &m_form); };
+    h.showDone = [this](const JobSummary& summary) { showJobSummary(summary, &m_form); };
     h.buttonsChanged = [this] { updateButtons(); };
     m_form.setJobButtonHandler([this] { m_driver.press(); });
     m_form.setCloseHandler([this] { return m_driver.close(); });

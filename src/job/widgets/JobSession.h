@@ -5,7 +5,7 @@
 #include <QObject>
 
 class FileSystem;
-class Form2;
+class JobWindow;
 class Messenger;
 class Options;
 class SettingsStore;
@@ -20,7 +20,7 @@ class JobSession : public QObject {
     Q_OBJECT
 
 public:
-    JobSession(Form2& form, Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger);
+    JobSession(JobWindow& form, Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger);
 
     JobDriver& driver() { return m_driver; }
 
@@ -31,7 +31,7 @@ private:
     void updateButtons();
     void pause();
 
-    Form2& m_form;
+    JobWindow& m_form;
     JobDriver m_driver;
     int m_weedPauseMs = 500;
 };

@@ -12,11 +12,11 @@ class QPushButton;
 
 // The summary dialog "Job Complete": six caption labels (Label) with their values (info)
 // beside them, and "OK", which closes it. It only shows the figures it is given.
-class frmDone : public QDialog {
+class JobSummaryDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmDone(
+    explicit JobSummaryDialog(
         const JobSummary& summary, QWidget* parent = nullptr, const QLocale& locale = QLocale::system());
 
     QLabel* captionLabel(int index) const { return m_Label[static_cast<size_t>(index)]; }
@@ -31,4 +31,4 @@ private:
 
 // Shows the summary modally over parent (with the icon of parent's window) and returns when
 // the user has closed it.
-void showdone(const JobSummary& summary, QWidget* parent);
+void showJobSummary(const JobSummary& summary, QWidget* parent);

@@ -6,7 +6,7 @@
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
 #include "settings/SettingsStore.h"
-#include "settings/widgets/frmOptions.h"
+#include "settings/widgets/OptionsDialog.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -30,7 +30,7 @@ struct Rig {
     Options options { &store };
     OptionsDialogLogic logic { options, store, messenger, fs, dir.filePath(QStringLiteral("Tamecase.log")) };
     std::vector<int> notes;
-    frmOptions window { logic };
+    OptionsDialog window { logic };
 
     Rig()
     {
@@ -70,7 +70,7 @@ QStringList clipped(QWidget* top)
 
 }
 
-class TestFrmOptions : public QObject {
+class TestOptionsDialogWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -175,20 +175,20 @@ private Q_SLOTS:
         QCOMPARE(r.child<QLineEdit>(QStringLiteral("txtIllegal"))->maxLength(), 1);
     }
 
-    // The advanced page is locked until Command3 is confirmed; the button itself stays usable.
+    // The advanced page is locked until enableAdvanced is confirmed; the button itself stays usable.
     void advancedLock()
     {
         Rig r;
         auto* sub = r.child<QTabWidget>(QStringLiteral("tbsAdvanced"));
-        auto* command3 = r.child<QPushButton>(QStringLiteral("Command3"));
+        auto* enableAdvancedButton = r.child<QPushButton>(QStringLiteral("Command3"));
         QVERIFY(!sub->isEnabled());
-        QVERIFY(command3->isEnabled());
-        command3->click();
+        QVERIFY(enableAdvancedButton->isEnabled());
+        enableAdvancedButton->click();
         QCOMPARE(r.notes, std::vector<int> { 1 });
         QVERIFY(sub->isEnabled());
         // Contents that follow their own boxes stay as those say.
         QVERIFY(!r.child<QWidget>(QStringLiteral("Frame5"))->isEnabled());
-        r.options.chkMP3.set(1);
+        r.options.mp3Naming.set(1);
         QVERIFY(r.child<QWidget>(QStringLiteral("Frame5"))->isEnabled());
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chkMP3"))->isChecked());
     }
@@ -202,9 +202,9 @@ private Q_SLOTS:
         QTabBar* bar = tabs->tabBar();
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(0).center());
         QCOMPARE(changed.count(), 0);
-        QCOMPARE(r.window.mintCurFrame(), 0);
+        QCOMPARE(r.window.currentPage(), 0);
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
-        QCOMPARE(r.window.mintCurFrame(), 3);
+        QCOMPARE(r.window.currentPage(), 3);
         QVERIFY(tabs->widget(3)->isVisible());
         QVERIFY(!tabs->widget(0)->isVisible());
         QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(3).center());
@@ -213,8 +213,8 @@ private Q_SLOTS:
         r.logic.advancedUnlocked.set(true);
         auto* sub = r.child<QTabWidget>(QStringLiteral("tbsAdvanced"));
         sub->setCurrentIndex(2);
-        QCOMPARE(r.window.mintCurFramea(), 2);
-        QCOMPARE(r.window.mintCurFrame(), 3);
+        QCOMPARE(r.window.currentAdvancedPage(), 2);
+        QCOMPARE(r.window.currentPage(), 3);
     }
 
     // Controls forward edits to the record and show what code sets.
@@ -228,16 +228,16 @@ private Q_SLOTS:
         QVERIFY(option2->isEnabled());
 
         r.child<QRadioButton>(QStringLiteral("Option4"))->click();
-        QCOMPARE(r.options.Option4(), 1);
-        QCOMPARE(r.options.Option2(), 0);
+        QCOMPARE(r.options.logPurgeByRuns(), 1);
+        QCOMPARE(r.options.logPurgeBySize(), 0);
         QVERIFY(!option2->isChecked());
         // A click on the selected button keeps it selected.
         r.child<QRadioButton>(QStringLiteral("Option4"))->click();
-        QCOMPARE(r.options.Option4(), 1);
+        QCOMPARE(r.options.logPurgeByRuns(), 1);
         QVERIFY(r.child<QRadioButton>(QStringLiteral("Option4"))->isChecked());
 
         r.child<QCheckBox>(QStringLiteral("chkLog"))->click();
-        QCOMPARE(r.options.chkLog(), 0);
+        QCOMPARE(r.options.logging(), 0);
         QVERIFY(!limit->isChecked());
         QVERIFY(!option2->isEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
@@ -245,14 +245,14 @@ private Q_SLOTS:
         r.logic.advancedUnlocked.set(true);
         auto* prefix = r.child<QLineEdit>(QStringLiteral("txtPrefix"));
         QTest::keyClicks(prefix, QStringLiteral("X"));
-        QCOMPARE(r.options.txtPrefix(), QStringLiteral("FileX"));
+        QCOMPARE(r.options.prefixText(), QStringLiteral("FileX"));
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chkPrefix"))->isChecked());
 
         r.child<QRadioButton>(QStringLiteral("optcase2"))->click();
-        QCOMPARE(r.options.optcase(), 2);
+        QCOMPARE(r.options.nameCase(), 2);
 
         // Code sets, the controls follow.
-        r.options.chksubdir.set(1);
+        r.options.recurse.set(1);
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chksubdir"))->isChecked());
         QVERIFY(!r.child<QCheckBox>(QStringLiteral("chkDirs"))->isEnabled());
         r.child<QPushButton>(QStringLiteral("Command2"))->click();
@@ -274,20 +274,20 @@ private Q_SLOTS:
         QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("(Null)"));
         list->setCurrentItem(list->topLevelItem(0));
         QTest::keyClick(list, Qt::Key_Delete);
-        QCOMPARE(r.options.ReplaceList().size(), size_t(3));
+        QCOMPARE(r.options.replaceList().size(), size_t(3));
 
-        // cmbCaps: Enter adds and clears the edit line; Delete without a selection asks for one.
+        // capsList: Enter adds and clears the edit line; Delete without a selection asks for one.
         auto* caps = r.child<QComboBox>(QStringLiteral("cmbCaps"));
         caps->setEditText(QStringLiteral("#"));
         QTest::keyClick(caps->lineEdit(), Qt::Key_Return);
-        QVERIFY(r.options.cmbCaps().contains(QStringLiteral("#")));
+        QVERIFY(r.options.capsList().contains(QStringLiteral("#")));
         QCOMPARE(caps->currentText(), QString());
         QTest::keyClick(caps->lineEdit(), Qt::Key_Delete);
         QCOMPARE(r.messenger.shown().back().caption, QStringLiteral("No element selected"));
         caps->setCurrentIndex(caps->findText(QStringLiteral("#")));
         QTest::keyClick(caps->lineEdit(), Qt::Key_Delete);
         QCOMPARE(r.messenger.shown().back().text, QStringLiteral("This will delete#"));
-        QVERIFY(!r.options.cmbCaps().contains(QStringLiteral("#")));
+        QVERIFY(!r.options.capsList().contains(QStringLiteral("#")));
     }
 
     // Shown modally with the show step's texts; "&Done" and Esc store and hide.
@@ -330,8 +330,8 @@ private Q_SLOTS:
         r.store.save(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount"),
             QStringLiteral("1024"));
         makeFile(r.dir.filePath(QStringLiteral("Tamecase.log")), QByteArray(131072, 'x'));
-        r.options.chkMP3.set(1);
-        r.options.chkSerial.set(1);
+        r.options.mp3Naming.set(1);
+        r.options.serialNaming.set(1);
         QTemporaryDir tmp;
         QString out = qEnvironmentVariable("TAMECASE_SCREENSHOTS");
         if (out.isEmpty())
@@ -371,5 +371,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFrmOptions)
-#include "tst_frmoptions.moc"
+QTEST_MAIN(TestOptionsDialogWindow)
+#include "tst_optionsdialogwindow.moc"

@@ -1,4 +1,4 @@
-#include "rules/widgets/frmSuggest.h"
+#include "rules/widgets/SuggestionDialog.h"
 
 #include "rules/widgets/SuggestionModel.h"
 
@@ -8,7 +8,7 @@
 #include <QTreeView>
 #include <QVBoxLayout>
 
-frmSuggest::frmSuggest(SuggestionList& list, QWidget* parent)
+SuggestionDialog::SuggestionDialog(SuggestionList& list, QWidget* parent)
     : QDialog(parent)
     , m_label(new QLabel(this))
     , m_view(new QTreeView(this))
@@ -52,8 +52,8 @@ frmSuggest::frmSuggest(SuggestionList& list, QWidget* parent)
     resize(560, 320);
 }
 
-void frmSuggest::ask(SuggestionList& list, QWidget* parent)
+void SuggestionDialog::ask(SuggestionList& list, QWidget* parent)
 {
-    frmSuggest dialog(list, parent);
+    SuggestionDialog dialog(list, parent);
     dialog.exec();
 }

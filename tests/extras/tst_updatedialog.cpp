@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "app/widgets/Form1.h"
+#include "app/widgets/MainWindow.h"
 #include "app/widgets/Program.h"
 #include "extras/UpdateChecker.h"
-#include "extras/widgets/frmUpdate.h"
+#include "extras/widgets/UpdateDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -94,7 +94,7 @@ struct Window {
     int onlineAsked = 0;
     QString dataFolder = home.dataFolder() + u"/Tamecase/"_s;
     UpdateChecker* checker = nullptr; // owned by the window
-    frmUpdate* window = nullptr; // owned by owner
+    UpdateDialog* window = nullptr; // owned by owner
 
     explicit Window(const QUrl& url)
     {
@@ -105,7 +105,7 @@ struct Window {
         QPixmap picture(32, 32);
         picture.fill(Qt::darkCyan);
         owner.setWindowIcon(QIcon(picture));
-        window = new frmUpdate(
+        window = new UpdateDialog(
             messenger, checker, QUrl(u"https://tamecase.example.org/download.html"_s), &owner);
         window->show();
     }
@@ -125,7 +125,7 @@ struct Window {
 
 }
 
-class TestFrmUpdate : public QObject {
+class TestUpdateDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -155,7 +155,7 @@ private Q_SLOTS:
         QCOMPARE(w.child<QGroupBox>("Frame1")->title(), u"Whats New?"_s);
         QVERIFY(!w.child<QGroupBox>("Frame1")->isEnabled());
         QVERIFY(w.child<QPlainTextEdit>("whatsnew")->isReadOnly());
-        QCOMPARE(frmUpdate::downloadNote(QUrl(u"https://tamecase.example.org/download.html"_s)),
+        QCOMPARE(UpdateDialog::downloadNote(QUrl(u"https://tamecase.example.org/download.html"_s)),
             u"Download The Latest Version From\n\rhttps://tamecase.example.org/download.html"_s);
         QCOMPARE(w.label("Label6"),
             u"Download The Latest Version From\nhttps://tamecase.example.org/download.html"_s);
@@ -362,7 +362,7 @@ private Q_SLOTS:
         program.mainWindow().calls().checkForNewVersion();
         qunsetenv("TAMECASE_UPDATE_URL");
 
-        QPointer<frmUpdate> window = program.updateWindow();
+        QPointer<UpdateDialog> window = program.updateWindow();
         QVERIFY(window);
         QVERIFY(window->isVisible() && !window->isModal());
         QCOMPARE(window->parentWidget(), &program.mainWindow());
@@ -410,5 +410,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFrmUpdate)
-#include "tst_frmupdate.moc"
+QTEST_MAIN(TestUpdateDialog)
+#include "tst_updatedialog.moc"

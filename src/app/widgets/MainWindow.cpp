@@ -1,8 +1,8 @@
-#include "app/widgets/Form1.h"
+#include "app/widgets/MainWindow.h"
 
 #include "app/widgets/FolderBrowser.h"
-#include "app/widgets/Form3.h"
-#include "extras/widgets/frmAbout.h"
+#include "app/widgets/SplashWindow.h"
+#include "extras/widgets/AboutDialog.h"
 #include "job/JobLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
@@ -42,7 +42,7 @@ QIcon toolbarIcon(const QString& key)
     return icon;
 }
 
-// Runs a call of Form1::Calls; a call that nobody has set does nothing.
+// Runs a call of MainWindow::Calls; a call that nobody has set does nothing.
 template <typename Call, typename... Args> void callIfSet(const Call& call, Args&&... args)
 {
     if (call)
@@ -51,8 +51,8 @@ template <typename Call, typename... Args> void callIfSet(const Call& call, Args
 
 }
 
-Form1::Form1(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger, QString dataFolder,
-    QWidget* parent)
+MainWindow::MainWindow(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger,
+    QString dataFolder, QWidget* parent)
     : QMainWindow(parent)
     , m_options(options)
     , m_store(store)
@@ -78,22 +78,22 @@ Form1::Form1(Options& options, SettingsStore& store, FileSystem& fs, Messenger& 
                .expandedTo(QSize(twipsToPixels(7665), twipsToPixels(6030) + 60)));
 }
 
-Form1::~Form1() = default;
+MainWindow::~MainWindow() = default;
 
-void Form1::buildMenus()
+void MainWindow::buildMenus()
 {
     m_fileMenu = menuBar()->addMenu(QStringLiteral("&File"));
     m_historyTop = m_fileMenu->addSeparator();
     m_historyBottom = m_fileMenu->addSeparator();
     m_historyTop->setVisible(false);
     m_historyBottom->setVisible(false);
-    QAction* exit = m_fileMenu->addAction(QStringLiteral("E&xit"), this, &Form1::cliffhanger);
+    QAction* exit = m_fileMenu->addAction(QStringLiteral("E&xit"), this, &MainWindow::requestClose);
     exit->setObjectName(QStringLiteral("mnuExit"));
 
     QMenu* favourites = menuBar()->addMenu(QStringLiteral("Fa&vourites"));
-    m_mnuManage = favourites->addAction(
+    m_manageFavouritesAction = favourites->addAction(
         QStringLiteral("&Manage Entries"), this, [this] { callIfSet(m_calls.manageFavourites); });
-    m_mnuManage->setObjectName(QStringLiteral("mnuManage"));
+    m_manageFavouritesAction->setObjectName(QStringLiteral("mnuManage"));
     favourites->addSeparator();
     m_favouritesMenu = favourites->addMenu(QStringLiteral("My Favourites"));
     m_favouritesMenu->setObjectName(QStringLiteral("mnufavdirs"));
@@ -106,32 +106,32 @@ void Form1::buildMenus()
     m_firstFavourite->setEnabled(false);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    m_mnuUndo = tools->addAction(
+    m_undoAction = tools->addAction(
         QStringLiteral("&Undo Last Operation"), this, [this] { callIfSet(m_calls.undoLastJob); });
-    m_mnuUndo->setObjectName(QStringLiteral("mnuUndo"));
+    m_undoAction->setObjectName(QStringLiteral("mnuUndo"));
     QAction* manualUndo = tools->addAction(QStringLiteral("&Manual Undo"));
     manualUndo->setObjectName(QStringLiteral("mnuManualUndo"));
     manualUndo->setEnabled(false);
-    m_mnuViewLog = tools->addAction(QStringLiteral("V&iew Log file"), this, &Form1::viewLog);
-    m_mnuViewLog->setObjectName(QStringLiteral("mnuViewLog"));
-    m_mnuOptions
+    m_viewLogAction = tools->addAction(QStringLiteral("V&iew Log file"), this, &MainWindow::viewLog);
+    m_viewLogAction->setObjectName(QStringLiteral("mnuViewLog"));
+    m_optionsAction
         = tools->addAction(QStringLiteral("&Options"), this, [this] { callIfSet(m_calls.showOptions); });
-    m_mnuOptions->setObjectName(QStringLiteral("mnuOptions"));
+    m_optionsAction->setObjectName(QStringLiteral("mnuOptions"));
     tools->addSeparator();
     QAction* version = tools->addAction(
         QStringLiteral("Check For &New Version"), this, [this] { callIfSet(m_calls.checkForNewVersion); });
     version->setObjectName(QStringLiteral("mnuNewVersion"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
-    QAction* helpItem = help->addAction(QStringLiteral("&Help"), this, &Form1::showHelp);
+    QAction* helpItem = help->addAction(QStringLiteral("&Help"), this, &MainWindow::showHelp);
     helpItem->setObjectName(QStringLiteral("mnuHelp"));
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator();
-    QAction* about = help->addAction(QStringLiteral("&About"), this, &Form1::showAbout);
+    QAction* about = help->addAction(QStringLiteral("&About"), this, &MainWindow::showAbout);
     about->setObjectName(QStringLiteral("mnuAbout"));
 }
 
-void Form1::buildToolbar()
+void MainWindow::buildToolbar()
 {
     m_toolbar = addToolBar(QStringLiteral("Toolbar"));
     m_toolbar->setObjectName(QStringLiteral("Toolbar1"));
@@ -147,26 +147,26 @@ void Form1::buildToolbar()
         a->setToolTip(tip);
         return a;
     };
-    m_tbUndo = button(QStringLiteral("undo"), QStringLiteral("Undo Last Job"));
-    connect(m_tbUndo, &QAction::triggered, m_mnuUndo, &QAction::trigger);
-    m_tbLog = button(QStringLiteral("log"), QStringLiteral("View Log File"));
-    connect(m_tbLog, &QAction::triggered, m_mnuViewLog, &QAction::trigger);
+    m_undoButton = button(QStringLiteral("undo"), QStringLiteral("Undo Last Job"));
+    connect(m_undoButton, &QAction::triggered, m_undoAction, &QAction::trigger);
+    m_logButton = button(QStringLiteral("log"), QStringLiteral("View Log File"));
+    connect(m_logButton, &QAction::triggered, m_viewLogAction, &QAction::trigger);
     connect(button(QStringLiteral("fav"), QStringLiteral("Manage Favourites List")), &QAction::triggered,
-        m_mnuManage, &QAction::trigger);
+        m_manageFavouritesAction, &QAction::trigger);
     connect(button(QStringLiteral("options"), QStringLiteral("Show/Modify Options")), &QAction::triggered,
-        m_mnuOptions, &QAction::trigger);
+        m_optionsAction, &QAction::trigger);
     m_toolbar->addSeparator();
     bindToggle(
-        button(QStringLiteral("mp3"), QStringLiteral("Enable/Disable MP3 renaming")), m_options.chkMP3);
+        button(QStringLiteral("mp3"), QStringLiteral("Enable/Disable MP3 renaming")), m_options.mp3Naming);
     bindToggle(button(QStringLiteral("series"), QStringLiteral("Enable/Disable Serial Filename Generation")),
-        m_options.chkSerial);
-    bindToggle(
-        button(QStringLiteral("hidden"), QStringLiteral("Include/Exclude Hidden Files")), m_options.Check2);
+        m_options.serialNaming);
+    bindToggle(button(QStringLiteral("hidden"), QStringLiteral("Include/Exclude Hidden Files")),
+        m_options.includeHidden);
 }
 
 // A press sets the option (whose reactions then run); every change of the option, from here
 // or elsewhere, sets the pressed state.
-void Form1::bindToggle(QAction* button, OptionField<int>& field)
+void MainWindow::bindToggle(QAction* button, OptionField<int>& field)
 {
     button->setCheckable(true);
     button->setChecked(field() == 1);
@@ -178,7 +178,7 @@ void Form1::bindToggle(QAction* button, OptionField<int>& field)
     });
 }
 
-void Form1::buildControls()
+void MainWindow::buildControls()
 {
     auto* central = new QWidget(this);
     auto* layout = new QVBoxLayout(central);
@@ -205,60 +205,61 @@ void Form1::buildControls()
 
     m_folders = new FolderBrowser(m_options, m_fs, m_messenger, central);
 
-    m_command1 = new QPushButton(QStringLiteral("&Display Files"), central);
-    m_command1->setObjectName(QStringLiteral("Command1"));
-    m_command1->setToolTip(QStringLiteral("Display files in the selected directory"));
-    m_command2 = new QPushButton(QStringLiteral("E&xit"), central);
-    m_command2->setObjectName(QStringLiteral("Command2"));
+    m_displayFilesButton = new QPushButton(QStringLiteral("&Display Files"), central);
+    m_displayFilesButton->setObjectName(QStringLiteral("Command1"));
+    m_displayFilesButton->setToolTip(QStringLiteral("Display files in the selected directory"));
+    m_exitButton = new QPushButton(QStringLiteral("E&xit"), central);
+    m_exitButton->setObjectName(QStringLiteral("Command2"));
     // Enter presses the focused button, as Space does (outside a dialog Qt leaves it to Space).
-    m_command1->setAutoDefault(true);
-    m_command2->setAutoDefault(true);
+    m_displayFilesButton->setAutoDefault(true);
+    m_exitButton->setAutoDefault(true);
 
     grid->addWidget(m_folders, 0, 0, 1, 2);
-    grid->addWidget(m_command1, 1, 0);
-    grid->addWidget(m_command2, 1, 1, Qt::AlignRight);
+    grid->addWidget(m_displayFilesButton, 1, 0);
+    grid->addWidget(m_exitButton, 1, 1, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(1, 1);
     grid->setRowStretch(0, 1);
     setCentralWidget(central);
 
-    connect(m_folders, &FolderBrowser::typedFolderOpened, m_command1, [this] { m_command1->setFocus(); });
+    connect(m_folders, &FolderBrowser::typedFolderOpened, m_displayFilesButton,
+        [this] { m_displayFilesButton->setFocus(); });
     connect(m_folders, &FolderBrowser::folderMenuRequested, m_favouritesMenu,
         [this](const QPoint& at) { m_favouritesMenu->popup(at); });
     connect(m_folders, &FolderBrowser::fileListClicked, this, [this] { callIfSet(m_calls.fileListClicked); });
-    connect(m_command1, &QPushButton::clicked, this, &Form1::displayFiles);
-    connect(m_command2, &QPushButton::clicked, this, &Form1::cliffhanger);
+    connect(m_displayFilesButton, &QPushButton::clicked, this, &MainWindow::displayFiles);
+    connect(m_exitButton, &QPushButton::clicked, this, &MainWindow::requestClose);
 }
 
 // Esc presses "E&xit" once no control has used it: an open drop-down list closes on it and the
 // key ends there (a window-wide shortcut would take it first and ask to exit as well).
-void Form1::keyPressEvent(QKeyEvent* event)
+void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
-        m_command2->click();
+        m_exitButton->click();
         return;
     }
     QMainWindow::keyPressEvent(event);
 }
 
-QString Form1::currentFolder() const
+QString MainWindow::currentFolder() const
 {
     return m_folders->currentFolder();
 }
 
-void Form1::setUndoEnabled(bool enabled)
+void MainWindow::setUndoEnabled(bool enabled)
 {
-    m_mnuUndo->setEnabled(enabled);
-    m_tbUndo->setEnabled(enabled);
+    m_undoAction->setEnabled(enabled);
+    m_undoButton->setEnabled(enabled);
 }
 
-void Form1::setLogEnabled(bool enabled)
+void MainWindow::setLogEnabled(bool enabled)
 {
-    m_mnuViewLog->setEnabled(enabled);
-    m_tbLog->setEnabled(enabled);
+    m_viewLogAction->setEnabled(enabled);
+    m_logButton->setEnabled(enabled);
 }
 
-QString Form1::cannotOpenMessage(const QString& path)
+QString MainWindow::cannotOpenMessage(const QString& path)
 {
     const QFileInfo file(path);
     return QStringLiteral("Unable to open ") + file.fileName()
@@ -266,7 +267,7 @@ QString Form1::cannotOpenMessage(const QString& path)
         + QDir::toNativeSeparators(file.absolutePath());
 }
 
-void Form1::openFile(const QString& path)
+void MainWindow::openFile(const QString& path)
 {
     if (!m_calls.openUrl)
         return;
@@ -275,12 +276,12 @@ void Form1::openFile(const QString& path)
             cannotOpenMessage(path), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
 }
 
-void Form1::viewLog()
+void MainWindow::viewLog()
 {
     openFile(m_dataFolder + JobLog::fileName());
 }
 
-void Form1::showHelp()
+void MainWindow::showHelp()
 {
     if (m_helpFile.isEmpty() || !m_fs.exists(m_helpFile)) {
         m_messenger.show(QStringLiteral("Unable to start Help system.\rPress F1 to manually start Help"));
@@ -289,18 +290,18 @@ void Form1::showHelp()
     openFile(m_helpFile);
 }
 
-void Form1::showAbout()
+void MainWindow::showAbout()
 {
-    frmAbout about(this);
+    AboutDialog about(this);
     about.exec();
 }
 
-void Form1::cliffhanger()
+void MainWindow::requestClose()
 {
     close();
 }
 
-void Form1::bringToFront()
+void MainWindow::bringToFront()
 {
     // While starting the window stays hidden; the modal window of the start-up comes forward.
     if (m_starting) {
@@ -317,7 +318,7 @@ void Form1::bringToFront()
     activateWindow();
 }
 
-void Form1::closeEvent(QCloseEvent* event)
+void MainWindow::closeEvent(QCloseEvent* event)
 {
     show();
     if (!confirmExit(m_messenger, m_store, currentFolder())) {
@@ -328,23 +329,23 @@ void Form1::closeEvent(QCloseEvent* event)
     Q_EMIT exitConfirmed();
 }
 
-void Form1::showSplash(const QString& fcount)
+void MainWindow::showSplash(const QString& fcount)
 {
-    Form3 splash(fcount, this);
+    SplashWindow splash(fcount, this);
     splash.exec();
 }
 
-void Form1::setHelpFile(const QString& path)
+void MainWindow::setHelpFile(const QString& path)
 {
     m_helpFile = path;
 }
 
-void Form1::showTip()
+void MainWindow::showTip()
 {
     callIfSet(m_calls.showTip);
 }
 
-void Form1::setStarting(bool starting)
+void MainWindow::setStarting(bool starting)
 {
     m_starting = starting;
     if (starting) {
@@ -358,47 +359,47 @@ void Form1::setStarting(bool starting)
     }
 }
 
-void Form1::loadOptionsDialog()
+void MainWindow::loadOptionsDialog()
 {
     callIfSet(m_calls.loadOptionsDialog);
 }
 
-void Form1::setTitle(const QString& title)
+void MainWindow::setTitle(const QString& title)
 {
     setWindowTitle(title);
 }
 
-void Form1::setPatterns(const QStringList& patterns)
+void MainWindow::setPatterns(const QStringList& patterns)
 {
     m_folders->setPatterns(patterns);
 }
 
-void Form1::updatemenu()
+void MainWindow::rebuildFavouritesMenu()
 {
-    callIfSet(m_calls.updatemenu);
+    callIfSet(m_calls.rebuildFavouritesMenu);
 }
 
-void Form1::setStartFolder(const QString& folder)
+void MainWindow::setStartFolder(const QString& folder)
 {
     m_folders->showFolder(folder);
 }
 
-void Form1::displayFiles()
+void MainWindow::displayFiles()
 {
     callIfSet(m_calls.displayFiles);
 }
 
-void Form1::addshell()
+void MainWindow::addFolderCommands()
 {
-    callIfSet(m_calls.addshell);
+    callIfSet(m_calls.addFolderCommands);
 }
 
-void Form1::removeshell()
+void MainWindow::removeFolderCommands()
 {
-    callIfSet(m_calls.removeshell);
+    callIfSet(m_calls.removeFolderCommands);
 }
 
-void Form1::UpdateHistory(const QString& path)
+void MainWindow::addToHistory(const QString& path)
 {
-    callIfSet(m_calls.UpdateHistory, path);
+    callIfSet(m_calls.addToHistory, path);
 }

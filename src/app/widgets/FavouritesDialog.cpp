@@ -1,4 +1,4 @@
-#include "app/widgets/frmfavourites.h"
+#include "app/widgets/FavouritesDialog.h"
 
 #include "app/Favourites.h"
 #include "app/Volumes.h"
@@ -15,7 +15,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmfavourites::frmfavourites(Favourites& favourites, FileSystem& fs, const QString& folder, QWidget* parent)
+FavouritesDialog::FavouritesDialog(
+    Favourites& favourites, FileSystem& fs, const QString& folder, QWidget* parent)
     : QDialog(parent)
     , m_favourites(favourites)
     , m_fs(fs)
@@ -37,15 +38,15 @@ frmfavourites::frmfavourites(Favourites& favourites, FileSystem& fs, const QStri
     bold.setBold(true);
     label1->setFont(bold);
 
-    m_drive = new DriveList(m_fs, this);
-    m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_dir = new FolderTree(m_fs, this);
-    m_dir->setObjectName(QStringLiteral("Dir1"));
+    m_driveList = new DriveList(m_fs, this);
+    m_driveList->setObjectName(QStringLiteral("Drive1"));
+    m_folderTree = new FolderTree(m_fs, this);
+    m_folderTree->setObjectName(QStringLiteral("Dir1"));
 
-    m_cmdAdd = new QPushButton(QStringLiteral("Add >>"), this);
-    m_cmdAdd->setObjectName(QStringLiteral("cmdAdd"));
-    m_cmdRemove = new QPushButton(QStringLiteral("Remove"), this);
-    m_cmdRemove->setObjectName(QStringLiteral("cmdRemove"));
+    m_addButton = new QPushButton(QStringLiteral("Add >>"), this);
+    m_addButton->setObjectName(QStringLiteral("cmdAdd"));
+    m_removeButton = new QPushButton(QStringLiteral("Remove"), this);
+    m_removeButton->setObjectName(QStringLiteral("cmdRemove"));
 
     auto* frame1 = new QGroupBox(QStringLiteral("Current Favourites"), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
@@ -58,53 +59,53 @@ frmfavourites::frmfavourites(Favourites& favourites, FileSystem& fs, const QStri
     frameLayout->addWidget(m_edit);
     frameLayout->addWidget(m_list, 1);
 
-    m_command1 = new QPushButton(QStringLiteral("OK"), this);
-    m_command1->setObjectName(QStringLiteral("Command1"));
+    m_okButton = new QPushButton(QStringLiteral("OK"), this);
+    m_okButton->setObjectName(QStringLiteral("Command1"));
 
     // Enter belongs to the edit line: no button of this dialog is pressed by it.
-    for (QPushButton* button : { m_cmdAdd, m_cmdRemove, m_command1 }) {
+    for (QPushButton* button : { m_addButton, m_removeButton, m_okButton }) {
         button->setAutoDefault(false);
         button->setDefault(false);
     }
 
     auto* buttons = new QVBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_cmdAdd);
-    buttons->addWidget(m_cmdRemove);
+    buttons->addWidget(m_addButton);
+    buttons->addWidget(m_removeButton);
     buttons->addStretch(1);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(label1, 0, 0, 1, 3);
-    grid->addWidget(m_drive, 1, 0);
-    grid->addWidget(m_dir, 2, 0);
+    grid->addWidget(m_driveList, 1, 0);
+    grid->addWidget(m_folderTree, 2, 0);
     grid->addLayout(buttons, 1, 1, 2, 1);
     grid->addWidget(frame1, 1, 2, 2, 1);
-    grid->addWidget(m_command1, 3, 2, Qt::AlignRight);
+    grid->addWidget(m_okButton, 3, 2, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);
     resize(640, 420);
 
-    m_cmdAdd->setEnabled(false);
-    m_cmdRemove->setEnabled(false);
+    m_addButton->setEnabled(false);
+    m_removeButton->setEnabled(false);
     m_list->addItems(m_favourites.list());
-    m_dir->setPath(folder);
-    m_drive->selectDriveOf(folder);
+    m_folderTree->setPath(folder);
+    m_driveList->selectDriveOf(folder);
 
-    m_dir->installEventFilter(this);
+    m_folderTree->installEventFilter(this);
     m_edit->installEventFilter(this);
     m_list->installEventFilter(this);
 
-    connect(m_drive, &QComboBox::activated, this, &frmfavourites::driveChosen);
-    connect(m_dir, &FolderTree::folderOpened, this, &frmfavourites::openFolder);
+    connect(m_driveList, &QComboBox::activated, this, &FavouritesDialog::driveChosen);
+    connect(m_folderTree, &FolderTree::folderOpened, this, &FavouritesDialog::openFolder);
     connect(m_list, &QListWidget::itemClicked, m_edit,
         [this](QListWidgetItem* item) { m_edit->setText(item->text()); });
-    connect(m_cmdAdd, &QPushButton::clicked, this, &frmfavourites::add);
-    connect(m_cmdRemove, &QPushButton::clicked, this, &frmfavourites::remove);
-    connect(m_command1, &QPushButton::clicked, this, &frmfavourites::save);
+    connect(m_addButton, &QPushButton::clicked, this, &FavouritesDialog::add);
+    connect(m_removeButton, &QPushButton::clicked, this, &FavouritesDialog::remove);
+    connect(m_okButton, &QPushButton::clicked, this, &FavouritesDialog::save);
 }
 
-QStringList frmfavourites::entries() const
+QStringList FavouritesDialog::entries() const
 {
     QStringList out;
     for (int i = 0; i < m_list->count(); ++i)
@@ -112,15 +113,15 @@ QStringList frmfavourites::entries() const
     return out;
 }
 
-bool frmfavourites::eventFilter(QObject* watched, QEvent* event)
+bool FavouritesDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::FocusIn) {
-        if (watched == m_dir) {
-            m_cmdAdd->setEnabled(true);
-            m_cmdRemove->setEnabled(false);
+        if (watched == m_folderTree) {
+            m_addButton->setEnabled(true);
+            m_removeButton->setEnabled(false);
         } else if (watched == m_edit || watched == m_list) {
-            m_cmdRemove->setEnabled(true);
-            m_cmdAdd->setEnabled(false);
+            m_removeButton->setEnabled(true);
+            m_addButton->setEnabled(false);
         }
     } else if (watched == m_edit && event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
@@ -133,28 +134,28 @@ bool frmfavourites::eventFilter(QObject* watched, QEvent* event)
 }
 
 // A folder that cannot be opened leaves the tree where it is; the dialog says nothing.
-void frmfavourites::openFolder(const QString& folder)
+void FavouritesDialog::openFolder(const QString& folder)
 {
     if (checkFolder(m_fs, folder).failed())
         return;
-    m_dir->setPath(folder);
-    m_drive->selectDriveOf(folder);
+    m_folderTree->setPath(folder);
+    m_driveList->selectDriveOf(folder);
 }
 
-void frmfavourites::driveChosen(int index)
+void FavouritesDialog::driveChosen(int index)
 {
-    const QString root = m_drive->rootAt(index);
+    const QString root = m_driveList->rootAt(index);
     if (checkFolder(m_fs, root).ok())
-        m_dir->setPath(root);
-    m_drive->selectDriveOf(m_dir->path());
+        m_folderTree->setPath(root);
+    m_driveList->selectDriveOf(m_folderTree->path());
 }
 
-void frmfavourites::add()
+void FavouritesDialog::add()
 {
-    m_list->addItem(m_dir->path());
+    m_list->addItem(m_folderTree->path());
 }
 
-void frmfavourites::remove()
+void FavouritesDialog::remove()
 {
     const int row = m_list->currentRow();
     if (row < 0 || !m_list->item(row)->isSelected())
@@ -163,13 +164,13 @@ void frmfavourites::remove()
     m_list->setCurrentRow(-1);
 }
 
-void frmfavourites::typedEntered()
+void FavouritesDialog::typedEntered()
 {
     m_list->addItem(m_edit->text());
     m_edit->clear();
 }
 
-void frmfavourites::save()
+void FavouritesDialog::save()
 {
     m_favourites.save(entries());
     accept();

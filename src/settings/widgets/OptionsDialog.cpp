@@ -1,4 +1,4 @@
-#include "settings/widgets/frmOptions.h"
+#include "settings/widgets/OptionsDialog.h"
 
 #include "platform/widgets/WindowPlacement.h"
 #include "settings/Options.h"
@@ -183,7 +183,7 @@ QLineEdit* narrow(QLineEdit* line, int twips)
 
 }
 
-frmOptions::frmOptions(OptionsDialogLogic& logic, QWidget* parent)
+OptionsDialog::OptionsDialog(OptionsDialogLogic& logic, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
     , m_logic(logic)
 {
@@ -206,42 +206,42 @@ frmOptions::frmOptions(OptionsDialogLogic& logic, QWidget* parent)
     m_tabStrip->addTab(buildAdvanced(), QStringLiteral("Advanced"));
     m_tabStrip->addTab(buildLogging(), QStringLiteral("Logging"));
     m_tabStrip->setCurrentIndex(0);
-    connect(m_tabStrip, &QTabWidget::currentChanged, this, [this](int i) { m_mintCurFrame = i; });
-    connect(m_tbsAdvanced, &QTabWidget::currentChanged, this, [this](int i) { m_mintCurFramea = i; });
+    connect(m_tabStrip, &QTabWidget::currentChanged, this, [this](int i) { m_currentPage = i; });
+    connect(m_advancedTabs, &QTabWidget::currentChanged, this, [this](int i) { m_currentAdvancedPage = i; });
     layout->addWidget(m_tabStrip);
 
-    m_command1
+    m_doneButton
         = button(QStringLiteral("Command1"), QStringLiteral("&Done"), QStringLiteral("Use the set Options"));
-    QPushButton* command2 = button(QStringLiteral("Command2"), QStringLiteral("Restore &Defaults"),
+    QPushButton* restoreButton = button(QStringLiteral("Command2"), QStringLiteral("Restore &Defaults"),
         QStringLiteral("Revert to factory defaults"));
-    for (QPushButton* b : { m_command1, command2 })
+    for (QPushButton* b : { m_doneButton, restoreButton })
         b->setMinimumSize(pixels(kButtonWidth), pixels(kButtonHeight));
-    connect(m_command1, &QPushButton::clicked, this, &frmOptions::pressDone);
-    connect(command2, &QPushButton::clicked, this, [this] { m_logic.Command2(); });
+    connect(m_doneButton, &QPushButton::clicked, this, &OptionsDialog::pressDone);
+    connect(restoreButton, &QPushButton::clicked, this, [this] { m_logic.restoreDefaults(); });
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(command2);
-    buttons->addWidget(m_command1);
+    buttons->addWidget(restoreButton);
+    buttons->addWidget(m_doneButton);
     layout->addLayout(buttons);
 
     // Enabled states follow their fields, whoever sets them.
     Options& o = m_logic.options();
-    QPointer<frmOptions> guard(this);
+    QPointer<OptionsDialog> guard(this);
     auto refresh = [guard](auto&&...) {
         if (guard)
             guard->refreshEnabled();
     };
-    o.chkLimit.onChange(refresh);
-    o.chkMP3.onChange(refresh);
-    o.chkSerial.onChange(refresh);
-    o.chksubdir.onChange(refresh);
-    o.chkreplace.onChange(refresh);
+    o.limitLogSize.onChange(refresh);
+    o.mp3Naming.onChange(refresh);
+    o.serialNaming.onChange(refresh);
+    o.recurse.onChange(refresh);
+    o.replaceEnabled.onChange(refresh);
     m_logic.advancedUnlocked.onChange(refresh);
-    o.cmbCaps.onChange([guard](const QStringList&) {
+    o.capsList.onChange([guard](const QStringList&) {
         if (guard)
             guard->showCaps();
     });
-    o.ReplaceList.onChange([guard](const std::vector<ReplacePair>&) {
+    o.replaceList.onChange([guard](const std::vector<ReplacePair>&) {
         if (guard)
             guard->showReplaceList();
     });
@@ -250,39 +250,39 @@ frmOptions::frmOptions(OptionsDialogLogic& logic, QWidget* parent)
     refreshEnabled();
 }
 
-frmOptions::~frmOptions() = default;
+OptionsDialog::~OptionsDialog() = default;
 
-QWidget* frmOptions::buildGeneral()
+QWidget* OptionsDialog::buildGeneral()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Frame0"), QStringLiteral("General Settings and User Preferences"));
     page->setToolTip(QStringLiteral("Enable All Tips, if disabled"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(QStringLiteral("chkShell"), QStringLiteral("Enable Shell Extensions"), o.chkShell,
-        QStringLiteral("Enable Shell Extension feature")));
-    v->addWidget(check(QStringLiteral("chkBackup"), QStringLiteral("Allow Last Job Undo"), o.chkBackup,
+    v->addWidget(check(QStringLiteral("chkShell"), QStringLiteral("Enable Shell Extensions"),
+        o.folderCommands, QStringLiteral("Enable Shell Extension feature")));
+    v->addWidget(check(QStringLiteral("chkBackup"), QStringLiteral("Allow Last Job Undo"), o.allowUndo,
         QStringLiteral("Allows you to perform a complete UNDO of the last rename job you did")));
-    m_chkDirs = check(QStringLiteral("chkDirs"), QStringLiteral("Rename Dir Names"), o.chkDirs,
+    m_renameFolders = check(QStringLiteral("chkDirs"), QStringLiteral("Rename Dir Names"), o.renameFolders,
         QStringLiteral("Renames Directory Names Too"));
-    v->addWidget(m_chkDirs);
-    v->addWidget(check(QStringLiteral("chksubdir"), QStringLiteral("Recurs Sub-Directories"), o.chksubdir,
+    v->addWidget(m_renameFolders);
+    v->addWidget(check(QStringLiteral("chksubdir"), QStringLiteral("Recurs Sub-Directories"), o.recurse,
         QStringLiteral("Search in Sub-Directories too")));
-    v->addWidget(check(QStringLiteral("chkSilent"), QStringLiteral("Silent Mode"), o.chkSilent,
+    v->addWidget(check(QStringLiteral("chkSilent"), QStringLiteral("Silent Mode"), o.silentMode,
         QStringLiteral("Does not disturb user on most of the errors")));
-    v->addWidget(check(QStringLiteral("chkShowTip"), QStringLiteral("Show Tips on startup"), o.chkShowTip));
+    v->addWidget(check(QStringLiteral("chkShowTip"), QStringLiteral("Show Tips on startup"), o.showTips));
     QPushButton* reset = button(QStringLiteral("cmdResetTip"), QStringLiteral("Reset Guider Status"));
-    connect(reset, &QPushButton::clicked, this, [this] { m_logic.cmdResetTip(); });
+    connect(reset, &QPushButton::clicked, this, [this] { m_logic.resetGuiderStatus(); });
     v->addWidget(row({ reset }));
     auto* attributes = frame(QStringLiteral("fraAttributes"), QStringLiteral("Selection Attributes"));
     auto* a = new QVBoxLayout(attributes);
-    a->addWidget(check(QStringLiteral("Check2"), QStringLiteral("Include Hidden Files"), o.Check2,
+    a->addWidget(check(QStringLiteral("Check2"), QStringLiteral("Include Hidden Files"), o.includeHidden,
         QStringLiteral("Include Hidden Files for Modification")));
     v->addWidget(attributes);
     v->addStretch(1);
     return page;
 }
 
-QWidget* frmOptions::buildSimple()
+QWidget* OptionsDialog::buildSimple()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Frame1"), QStringLiteral("Simple Operations"));
@@ -299,23 +299,23 @@ QWidget* frmOptions::buildSimple()
         caseButtons.push_back(radio(QStringLiteral("optcase") + QString::number(i), cases[i]));
         c->addWidget(caseButtons.back(), i, 0, 1, 2);
     }
-    bindChoice(caseFrame, caseButtons, o.optcase);
+    bindChoice(caseFrame, caseButtons, o.nameCase);
     c->addWidget(
-        check(QStringLiteral("chkCapAfter"), QStringLiteral("Capitalize any charecter after"), o.chkCapAfter),
+        check(QStringLiteral("chkCapAfter"), QStringLiteral("Capitalize any charecter after"), o.capsAfter),
         static_cast<int>(cases.size()), 0);
-    m_cmbCaps = new QComboBox;
-    m_cmbCaps->setObjectName(QStringLiteral("cmbCaps"));
-    m_cmbCaps->setEditable(true);
-    m_cmbCaps->setInsertPolicy(QComboBox::NoInsert);
-    m_cmbCaps->setMinimumWidth(pixels(855));
-    m_cmbCaps->lineEdit()->installEventFilter(this);
-    m_cmbCaps->installEventFilter(this);
-    connect(m_cmbCaps->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        const QString typed = m_cmbCaps->currentText();
+    m_capsList = new QComboBox;
+    m_capsList->setObjectName(QStringLiteral("cmbCaps"));
+    m_capsList->setEditable(true);
+    m_capsList->setInsertPolicy(QComboBox::NoInsert);
+    m_capsList->setMinimumWidth(pixels(855));
+    m_capsList->lineEdit()->installEventFilter(this);
+    m_capsList->installEventFilter(this);
+    connect(m_capsList->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        const QString typed = m_capsList->currentText();
         m_logic.capsEntered(typed);
-        m_cmbCaps->setEditText(QString());
+        m_capsList->setEditText(QString());
     });
-    c->addWidget(m_cmbCaps, static_cast<int>(cases.size()), 1, Qt::AlignLeft);
+    c->addWidget(m_capsList, static_cast<int>(cases.size()), 1, Qt::AlignLeft);
     c->setColumnStretch(2, 1);
     v->addWidget(caseFrame);
 
@@ -329,59 +329,60 @@ QWidget* frmOptions::buildSimple()
     for (QRadioButton* b : extButtons)
         e->addWidget(b);
     e->addStretch(1);
-    bindChoice(extFrame, extButtons, o.Option1);
+    bindChoice(extFrame, extButtons, o.extensionCase);
     v->addWidget(extFrame);
     v->addStretch(1);
     return page;
 }
 
-QWidget* frmOptions::buildAdvanced()
+QWidget* OptionsDialog::buildAdvanced()
 {
     auto* page = frame(QStringLiteral("Frame2"), QStringLiteral("Advanced Options"));
     auto* v = new QVBoxLayout(page);
     m_advancedLabel = label(QStringLiteral("These options will modify the spelling, spaces etc."));
     v->addWidget(m_advancedLabel);
 
-    m_tbsAdvanced = new QTabWidget;
-    m_tbsAdvanced->setObjectName(QStringLiteral("tbsAdvanced"));
-    m_tbsAdvanced->addTab(buildAdvancedGeneral(), QStringLiteral("General"));
-    m_tbsAdvanced->addTab(buildMp3(), QStringLiteral("Mp3 Renaming"));
-    m_tbsAdvanced->addTab(buildSerial(), QStringLiteral("Serial Filenames"));
-    m_tbsAdvanced->setCurrentIndex(0);
-    v->addWidget(m_tbsAdvanced, 1);
+    m_advancedTabs = new QTabWidget;
+    m_advancedTabs->setObjectName(QStringLiteral("tbsAdvanced"));
+    m_advancedTabs->addTab(buildAdvancedGeneral(), QStringLiteral("General"));
+    m_advancedTabs->addTab(buildMp3(), QStringLiteral("Mp3 Renaming"));
+    m_advancedTabs->addTab(buildSerial(), QStringLiteral("Serial Filenames"));
+    m_advancedTabs->setCurrentIndex(0);
+    v->addWidget(m_advancedTabs, 1);
 
-    QPushButton* command3 = button(QStringLiteral("Command3"), QStringLiteral("Enable &Advanced Options"),
-        QStringLiteral("Enable Advanced Options"));
-    connect(command3, &QPushButton::clicked, this, [this] { m_logic.Command3(); });
+    QPushButton* enableAdvancedButton = button(QStringLiteral("Command3"),
+        QStringLiteral("Enable &Advanced Options"), QStringLiteral("Enable Advanced Options"));
+    connect(enableAdvancedButton, &QPushButton::clicked, this, [this] { m_logic.enableAdvanced(); });
     v->addSpacing(pixels(35));
-    v->addWidget(command3, 0, Qt::AlignHCenter);
+    v->addWidget(enableAdvancedButton, 0, Qt::AlignHCenter);
     return page;
 }
 
-QWidget* frmOptions::buildAdvancedGeneral()
+QWidget* OptionsDialog::buildAdvancedGeneral()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Framea0"), QStringLiteral("General Advanced"));
     auto* h = new QHBoxLayout(page);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(check(QStringLiteral("chkNoDigits"), QStringLiteral("Remove any digits"), o.chkNoDigits,
+    left->addWidget(check(QStringLiteral("chkNoDigits"), QStringLiteral("Remove any digits"), o.removeDigits,
         QStringLiteral("'08Helpme2.txt' becomes 'Helpme.txt'")));
-    left->addWidget(check(QStringLiteral("extraspc"), QStringLiteral("Remove Extra Spaces"), o.extraspc,
-        QStringLiteral("'letter      to     mom.rtf' becomes 'letter to mom.rtf'")));
-    left->addWidget(check(QStringLiteral("chklead"), QStringLiteral("Strip Leading Space(s)"), o.chklead));
-    m_txtIllegal = narrow(edit(QStringLiteral("txtIllegal"), o.txtIllegal), 375);
-    m_txtIllegal->setMaxLength(1);
-    m_txtIllegal->installEventFilter(this);
+    left->addWidget(check(QStringLiteral("extraspc"), QStringLiteral("Remove Extra Spaces"),
+        o.removeExtraSpaces, QStringLiteral("'letter      to     mom.rtf' becomes 'letter to mom.rtf'")));
     left->addWidget(
-        row({ check(QStringLiteral("chkIllegal"), QStringLiteral("Replace illegal char with"), o.chkIllegal),
-            m_txtIllegal }));
+        check(QStringLiteral("chklead"), QStringLiteral("Strip Leading Space(s)"), o.stripLeadingSpaces));
+    m_illegalReplacement = narrow(edit(QStringLiteral("txtIllegal"), o.illegalReplacement), 375);
+    m_illegalReplacement->setMaxLength(1);
+    m_illegalReplacement->installEventFilter(this);
+    left->addWidget(row(
+        { check(QStringLiteral("chkIllegal"), QStringLiteral("Replace illegal char with"), o.replaceIllegal),
+            m_illegalReplacement }));
     left->addWidget(
-        row({ check(QStringLiteral("chkNoPrefix"), QStringLiteral("Strip Prefix chars"), o.chkNoPrefix),
-            narrow(edit(QStringLiteral("txtNoPrefix"), o.txtNoPrefix), 495) }));
+        row({ check(QStringLiteral("chkNoPrefix"), QStringLiteral("Strip Prefix chars"), o.stripPrefix),
+            narrow(edit(QStringLiteral("txtNoPrefix"), o.stripPrefixCount), 495) }));
     left->addWidget(
-        row({ check(QStringLiteral("chkNoSuffix"), QStringLiteral("Strip Suffix chars"), o.chkNoSuffix),
-            narrow(edit(QStringLiteral("txtNoSuffix"), o.txtNoSuffix), 495) }));
+        row({ check(QStringLiteral("chkNoSuffix"), QStringLiteral("Strip Suffix chars"), o.stripSuffix),
+            narrow(edit(QStringLiteral("txtNoSuffix"), o.stripSuffixCount), 495) }));
     left->addStretch(1);
     h->addLayout(left);
 
@@ -390,46 +391,46 @@ QWidget* frmOptions::buildAdvancedGeneral()
     replace->setToolTip(replaceTip);
     auto* r = new QVBoxLayout(replace);
     r->addWidget(
-        check(QStringLiteral("chkreplace"), QStringLiteral("Enable Replace"), o.chkreplace, replaceTip));
-    m_cnv = new QComboBox;
-    m_cnv->setObjectName(QStringLiteral("cnv"));
-    m_cnv->setToolTip(replaceTip);
-    m_cnv->setEditable(true);
-    m_cnv->setInsertPolicy(QComboBox::NoInsert);
-    m_cnv->addItems(OptionsDialogLogic::cnvChoices());
-    m_cnv->setCurrentIndex(OptionsDialogLogic::cnvDefaultIndex());
-    m_cnv->setMinimumWidth(pixels(1095));
-    connect(m_cnv->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        m_cnv->setEditText(
-            m_logic.replaceEntry(OptionsDialogLogic::EntryPath::EnterKey, m_cnv->currentText()));
+        check(QStringLiteral("chkreplace"), QStringLiteral("Enable Replace"), o.replaceEnabled, replaceTip));
+    m_replaceEntry = new QComboBox;
+    m_replaceEntry->setObjectName(QStringLiteral("cnv"));
+    m_replaceEntry->setToolTip(replaceTip);
+    m_replaceEntry->setEditable(true);
+    m_replaceEntry->setInsertPolicy(QComboBox::NoInsert);
+    m_replaceEntry->addItems(OptionsDialogLogic::replaceEntryChoices());
+    m_replaceEntry->setCurrentIndex(OptionsDialogLogic::replaceEntryDefaultIndex());
+    m_replaceEntry->setMinimumWidth(pixels(1095));
+    connect(m_replaceEntry->lineEdit(), &QLineEdit::returnPressed, this, [this] {
+        m_replaceEntry->setEditText(
+            m_logic.replaceEntry(OptionsDialogLogic::EntryPath::EnterKey, m_replaceEntry->currentText()));
     });
     QPushButton* add = button(QStringLiteral("Command4"), QStringLiteral("Add"));
     connect(add, &QPushButton::clicked, this, [this] {
-        m_cnv->setEditText(
-            m_logic.replaceEntry(OptionsDialogLogic::EntryPath::AddButton, m_cnv->currentText()));
+        m_replaceEntry->setEditText(
+            m_logic.replaceEntry(OptionsDialogLogic::EntryPath::AddButton, m_replaceEntry->currentText()));
     });
-    r->addWidget(row({ m_cnv, add }));
-    m_listView1 = new QTreeWidget;
-    m_listView1->setObjectName(QStringLiteral("ListView1"));
-    m_listView1->setHeaderLabels({ QStringLiteral("From"), QStringLiteral("To") });
-    m_listView1->setRootIsDecorated(false);
-    m_listView1->setMinimumSize(pixels(2415), pixels(1455));
-    m_listView1->header()->setStretchLastSection(true);
-    m_listView1->installEventFilter(this);
-    r->addWidget(m_listView1, 1);
+    r->addWidget(row({ m_replaceEntry, add }));
+    m_replaceView = new QTreeWidget;
+    m_replaceView->setObjectName(QStringLiteral("ListView1"));
+    m_replaceView->setHeaderLabels({ QStringLiteral("From"), QStringLiteral("To") });
+    m_replaceView->setRootIsDecorated(false);
+    m_replaceView->setMinimumSize(pixels(2415), pixels(1455));
+    m_replaceView->header()->setStretchLastSection(true);
+    m_replaceView->installEventFilter(this);
+    r->addWidget(m_replaceView, 1);
     h->addWidget(replace, 1);
     return page;
 }
 
-QWidget* frmOptions::buildMp3()
+QWidget* OptionsDialog::buildMp3()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Framea1"), QStringLiteral("MP3 Renaming"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(QStringLiteral("chkMP3"), QStringLiteral("Enable Auto MP3 Renaming"), o.chkMP3));
+    v->addWidget(check(QStringLiteral("chkMP3"), QStringLiteral("Enable Auto MP3 Renaming"), o.mp3Naming));
 
-    m_frame5 = frame(QStringLiteral("Frame5"), QStringLiteral("Auto Filename Generation Format"));
-    auto* g = new QGridLayout(m_frame5);
+    m_mp3Frame = frame(QStringLiteral("Frame5"), QStringLiteral("Auto Filename Generation Format"));
+    auto* g = new QGridLayout(m_mp3Frame);
     QLabel* anchors
         = label(QStringLiteral("%t = title        %a = artist        %m = album      %y = year  %g = genre   "
                                "%c = comment  %% = %"),
@@ -442,23 +443,23 @@ QWidget* frmOptions::buildMp3()
     for (int i = 0; i < names.size(); ++i) {
         g->addWidget(label(names[i]), i + 1, 0);
         QLineEdit* fmt
-            = edit(QStringLiteral("txtMP3fmt") + QString::number(i), o.txtMP3fmt[static_cast<size_t>(i)],
+            = edit(QStringLiteral("txtMP3fmt") + QString::number(i), o.mp3Templates[static_cast<size_t>(i)],
                 QString(QStringLiteral("Use this formatting for filenames, if the field(s) ") + names[i]
                     + QStringLiteral(" exists")));
         g->addWidget(fmt, i + 1, 1);
         m_mp3Formats << fmt;
     }
     g->setColumnStretch(1, 1);
-    v->addWidget(m_frame5);
+    v->addWidget(m_mp3Frame);
     v->addWidget(label(QStringLiteral("Supported Standard: ID3v1")));
-    QWidget* id3v2 = check(QStringLiteral("chkID3v2"), QStringLiteral("Also read ID3v2 tags"), o.chkID3v2);
+    QWidget* id3v2 = check(QStringLiteral("chkID3v2"), QStringLiteral("Also read ID3v2 tags"), o.readId3v2);
     v->addWidget(id3v2);
     m_mp3Formats << id3v2;
     v->addStretch(1);
     return page;
 }
 
-QWidget* frmOptions::buildSerial()
+QWidget* OptionsDialog::buildSerial()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Framea2"), QStringLiteral("Auto-Renaming (Serialization)"));
@@ -467,7 +468,7 @@ QWidget* frmOptions::buildSerial()
     auto* serial = frame(QStringLiteral("fraSerial"), QStringLiteral("Auto Serialize Filenames"));
     auto* g = new QGridLayout(serial);
     g->addWidget(
-        check(QStringLiteral("chkSerial"), QStringLiteral("Auto-Serial Naming"), o.chkSerial), 0, 0, 1, 4);
+        check(QStringLiteral("chkSerial"), QStringLiteral("Auto-Serial Naming"), o.serialNaming), 0, 0, 1, 4);
 
     auto* field = new QComboBox;
     field->setObjectName(QStringLiteral("field"));
@@ -482,21 +483,21 @@ QWidget* frmOptions::buildSerial()
         else if (field->currentText() != text)
             field->setEditText(text);
     };
-    showField(o.field());
-    connect(field, &QComboBox::currentTextChanged, this, [&o](const QString& t) { o.field.set(t); });
+    showField(o.fieldWidth());
+    connect(field, &QComboBox::currentTextChanged, this, [&o](const QString& t) { o.fieldWidth.set(t); });
     QPointer<QComboBox> fieldGuard(field);
-    o.field.onChange([fieldGuard, showField](const QString& t) {
+    o.fieldWidth.onChange([fieldGuard, showField](const QString& t) {
         if (fieldGuard)
             showField(t);
     });
     g->addWidget(label(QStringLiteral("Field Width")), 1, 0);
     g->addWidget(field, 1, 1);
     g->addWidget(label(QStringLiteral("Start from")), 1, 2);
-    g->addWidget(narrow(edit(QStringLiteral("txtStart"), o.txtStart), 615), 1, 3);
+    g->addWidget(narrow(edit(QStringLiteral("txtStart"), o.serialStart), 615), 1, 3);
     g->addWidget(label(QStringLiteral("Step")), 2, 2);
-    g->addWidget(narrow(edit(QStringLiteral("txtStep"), o.txtStep), 615), 2, 3);
+    g->addWidget(narrow(edit(QStringLiteral("txtStep"), o.serialStep), 615), 2, 3);
 
-    QCheckBox* suggest = check(QStringLiteral("chkSuggest"), QStringLiteral("Auto Suggest"), o.chkSuggest,
+    QCheckBox* suggest = check(QStringLiteral("chkSuggest"), QStringLiteral("Auto Suggest"), o.autoSuggest,
         QStringLiteral("Enable this to make Tamecase analyze folder contents and suggest a filename"));
     g->addWidget(suggest, 2, 0, 1, 2);
     auto* scope = new QSlider(Qt::Horizontal);
@@ -506,16 +507,16 @@ QWidget* frmOptions::buildSerial()
     scope->setRange(0, 5);
     scope->setTickPosition(QSlider::TicksBelow);
     scope->setPageStep(1);
-    scope->setValue(o.sldScope());
-    connect(scope, &QSlider::valueChanged, this, [&o](int value) { o.sldScope.set(value); });
+    scope->setValue(o.suggestScope());
+    connect(scope, &QSlider::valueChanged, this, [&o](int value) { o.suggestScope.set(value); });
     QPointer<QSlider> scopeGuard(scope);
-    o.sldScope.onChange([scopeGuard](int value) {
+    o.suggestScope.onChange([scopeGuard](int value) {
         if (scopeGuard)
             scopeGuard->setValue(value);
     });
     g->addWidget(scope, 3, 0, 1, 2);
-    QCheckBox* restart = check(
-        QStringLiteral("chkRestart"), QStringLiteral("Restart Serial In Each New Directory"), o.chkRestart);
+    QCheckBox* restart = check(QStringLiteral("chkRestart"),
+        QStringLiteral("Restart Serial In Each New Directory"), o.restartSerialPerFolder);
     g->addWidget(restart, 4, 0, 1, 4);
     g->setColumnStretch(1, 1);
     m_serialExtras = { field, suggest, restart };
@@ -523,43 +524,43 @@ QWidget* frmOptions::buildSerial()
 
     auto* prefix = frame(QStringLiteral("fraPrefix"), QStringLiteral("Prefix/Suffix Default"));
     auto* p = new QGridLayout(prefix);
-    p->addWidget(check(QStringLiteral("chkPrefix"), QStringLiteral("Prefix"), o.chkPrefix), 0, 0);
-    p->addWidget(check(QStringLiteral("chkSuffix"), QStringLiteral("Suffix"), o.chkSuffix), 0, 1);
-    p->addWidget(edit(QStringLiteral("txtPrefix"), o.txtPrefix), 1, 0);
-    p->addWidget(edit(QStringLiteral("txtSuffix"), o.txtSuffix), 1, 1);
+    p->addWidget(check(QStringLiteral("chkPrefix"), QStringLiteral("Prefix"), o.prefixEnabled), 0, 0);
+    p->addWidget(check(QStringLiteral("chkSuffix"), QStringLiteral("Suffix"), o.suffixEnabled), 0, 1);
+    p->addWidget(edit(QStringLiteral("txtPrefix"), o.prefixText), 1, 0);
+    p->addWidget(edit(QStringLiteral("txtSuffix"), o.suffixText), 1, 1);
     p->addWidget(label(QStringLiteral("%f = Original Filename")), 2, 0, 1, 2);
     v->addWidget(prefix);
     v->addStretch(1);
     return page;
 }
 
-QWidget* frmOptions::buildLogging()
+QWidget* OptionsDialog::buildLogging()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Frame3"), QStringLiteral("Log File Generation and Maintainence"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(QStringLiteral("chkLog"), QStringLiteral("Enable Logging"), o.chkLog,
+    v->addWidget(check(QStringLiteral("chkLog"), QStringLiteral("Enable Logging"), o.logging,
         QStringLiteral("Enable Logging")));
 
     auto* size = frame(QStringLiteral("fraLogSize"), QStringLiteral("Log File Size Management"));
     auto* s = new QVBoxLayout(size);
-    s->addWidget(check(QStringLiteral("chkLimit"), QStringLiteral("Limit File Size"), o.chkLimit,
+    s->addWidget(check(QStringLiteral("chkLimit"), QStringLiteral("Limit File Size"), o.limitLogSize,
         QStringLiteral("Restrict the size of Log file")));
     const QString purgeTip = QStringLiteral("Reset Log file if filesize exceeds this size");
     QRadioButton* option2
         = radio(QStringLiteral("Option2"), QStringLiteral("Append but purge if size is more than"), purgeTip);
-    QLineEdit* text1 = narrow(edit(QStringLiteral("Text1"), o.Text1, purgeTip), 615);
+    QLineEdit* text1 = narrow(edit(QStringLiteral("Text1"), o.logSizeLimit, purgeTip), 615);
     QLabel* kb = label(QStringLiteral("kb"));
     QRadioButton* option3 = radio(QStringLiteral("Option3"), QStringLiteral("Keep only last job's log"),
         QStringLiteral("Keep log of only the last job"));
     // The count of "Purge after          operations" sits in the gap of its caption.
     QRadioButton* option4 = radio(QStringLiteral("Option4"), QStringLiteral("Purge after"));
-    QLineEdit* text4 = narrow(edit(QStringLiteral("Text4"), o.Text4), 615);
+    QLineEdit* text4 = narrow(edit(QStringLiteral("Text4"), o.logRunLimit), 615);
     QLabel* operations = label(QStringLiteral("operations"));
     s->addWidget(row({ option2, text1, kb }));
     s->addWidget(option3);
     s->addWidget(row({ option4, text4, operations }));
-    std::array<Options::Flag*, 3> styles { &o.Option2, &o.Option3, &o.Option4 };
+    std::array<Options::Flag*, 3> styles { &o.logPurgeBySize, &o.logKeepLastJob, &o.logPurgeByRuns };
     {
         auto* group = new RadioGroup(
             size, { option2, option3, option4 },
@@ -576,64 +577,64 @@ QWidget* frmOptions::buildLogging()
     v->addWidget(size);
 
     v->addWidget(label(QStringLiteral("Current Log file: Tamecase.log")));
-    m_label5 = label(QString(), QStringLiteral("Label5"));
-    v->addWidget(row({ label(QStringLiteral("Current size:")), m_label5 }));
-    m_label15 = label(QString(), QStringLiteral("Label15"));
-    v->addWidget(row({ label(QStringLiteral("Total files you renamed using Tamecase:")), m_label15 }));
+    m_logSizeLabel = label(QString(), QStringLiteral("Label5"));
+    v->addWidget(row({ label(QStringLiteral("Current size:")), m_logSizeLabel }));
+    m_fcountLabel = label(QString(), QStringLiteral("Label15"));
+    v->addWidget(row({ label(QStringLiteral("Total files you renamed using Tamecase:")), m_fcountLabel }));
     v->addStretch(1);
     return page;
 }
 
-void frmOptions::refreshEnabled()
+void OptionsDialog::refreshEnabled()
 {
     const bool unlocked = m_logic.advancedUnlocked();
     m_advancedLabel->setEnabled(unlocked);
-    m_tbsAdvanced->setEnabled(unlocked);
-    m_chkDirs->setEnabled(m_logic.chkDirsEnabled());
-    m_frame5->setEnabled(m_logic.mp3FormatEnabled());
+    m_advancedTabs->setEnabled(unlocked);
+    m_renameFolders->setEnabled(m_logic.renameFoldersEnabled());
+    m_mp3Frame->setEnabled(m_logic.mp3FormatEnabled());
     for (QWidget* w : std::as_const(m_mp3Formats))
         w->setEnabled(m_logic.mp3FormatEnabled());
     for (QWidget* w : std::as_const(m_serialExtras))
         w->setEnabled(m_logic.serialExtrasEnabled());
     for (QWidget* w : std::as_const(m_logStyle))
         w->setEnabled(m_logic.logStyleEnabled());
-    m_cnv->setEnabled(m_logic.replaceEditorEnabled());
-    m_listView1->setEnabled(m_logic.replaceEditorEnabled());
+    m_replaceEntry->setEnabled(m_logic.replaceEditorEnabled());
+    m_replaceView->setEnabled(m_logic.replaceEditorEnabled());
 }
 
-void frmOptions::showCaps()
+void OptionsDialog::showCaps()
 {
-    const QString typed = m_cmbCaps->currentText();
-    const QSignalBlocker block(m_cmbCaps);
-    m_cmbCaps->clear();
-    m_cmbCaps->addItems(OptionsDialogLogic::capsDisplayOrder(m_logic.options().cmbCaps()));
-    m_cmbCaps->setCurrentIndex(-1);
-    m_cmbCaps->setEditText(typed);
+    const QString typed = m_capsList->currentText();
+    const QSignalBlocker block(m_capsList);
+    m_capsList->clear();
+    m_capsList->addItems(OptionsDialogLogic::capsDisplayOrder(m_logic.options().capsList()));
+    m_capsList->setCurrentIndex(-1);
+    m_capsList->setEditText(typed);
 }
 
-void frmOptions::showReplaceList()
+void OptionsDialog::showReplaceList()
 {
-    m_listView1->clear();
-    for (const ReplacePair& pair : m_logic.options().ReplaceList())
-        m_listView1->addTopLevelItem(new QTreeWidgetItem(QStringList { pair.from, pair.to }));
+    m_replaceView->clear();
+    for (const ReplacePair& pair : m_logic.options().replaceList())
+        m_replaceView->addTopLevelItem(new QTreeWidgetItem(QStringList { pair.from, pair.to }));
 }
 
-void frmOptions::pressDone()
+void OptionsDialog::pressDone()
 {
-    m_logic.Command1();
+    m_logic.done();
     accept();
 }
 
-void frmOptions::reject()
+void OptionsDialog::reject()
 {
-    m_command1->click();
+    m_doneButton->click();
 }
 
-void frmOptions::present()
+void OptionsDialog::present()
 {
     m_logic.showStep();
-    m_label5->setText(m_logic.logSizeText());
-    m_label15->setText(m_logic.fcountText());
+    m_logSizeLabel->setText(m_logic.logSizeText());
+    m_fcountLabel->setText(m_logic.fcountText());
     if (isVisible()) {
         raise();
         activateWindow();
@@ -643,31 +644,31 @@ void frmOptions::present()
     exec();
 }
 
-bool frmOptions::eventFilter(QObject* watched, QEvent* event)
+bool OptionsDialog::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete) {
-        if (watched == m_listView1) {
-            QTreeWidgetItem* item = m_listView1->currentItem();
+        if (watched == m_replaceView) {
+            QTreeWidgetItem* item = m_replaceView->currentItem();
             m_logic.deleteReplaceRow(
-                item && item->isSelected() ? m_listView1->indexOfTopLevelItem(item) : -1);
+                item && item->isSelected() ? m_replaceView->indexOfTopLevelItem(item) : -1);
             return true;
         }
-        if (watched == m_cmbCaps || watched == m_cmbCaps->lineEdit()) {
-            const int i = m_cmbCaps->currentIndex();
+        if (watched == m_capsList || watched == m_capsList->lineEdit()) {
+            const int i = m_capsList->currentIndex();
             std::optional<QString> selected;
-            if (i >= 0 && m_cmbCaps->currentText() == m_cmbCaps->itemText(i))
-                selected = m_cmbCaps->itemText(i);
+            if (i >= 0 && m_capsList->currentText() == m_capsList->itemText(i))
+                selected = m_capsList->itemText(i);
             m_logic.deleteCapsEntry(selected);
             if (selected)
-                m_cmbCaps->setEditText(QString());
+                m_capsList->setEditText(QString());
             return true;
         }
     }
-    if (watched == m_txtIllegal && event->type() == QEvent::FocusOut) {
+    if (watched == m_illegalReplacement && event->type() == QEvent::FocusOut) {
         // Leaving the field, not the window: another window over the dialog takes no field.
         const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
         if (reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason)
-            m_logic.txtIllegalLeft(m_txtIllegal->text());
+            m_logic.illegalReplacementLeft(m_illegalReplacement->text());
     }
     return QDialog::eventFilter(watched, event);
 }

@@ -16,12 +16,12 @@ struct UpdateOutcome;
 // fixed in size, centred on its owner, whose icon it shows. It forwards "&Connect!" to its
 // UpdateChecker and shows what the check reports; the window stays usable while a check runs,
 // with "&Connect!" disabled. Closing it ends a running check.
-class frmUpdate : public QDialog {
+class UpdateDialog : public QDialog {
     Q_OBJECT
 
 public:
     // Takes ownership of checker. downloadPage is named in the download note.
-    frmUpdate(
+    UpdateDialog(
         Messenger& messenger, UpdateChecker* checker, const QUrl& downloadPage, QWidget* parent = nullptr);
 
     UpdateChecker& checker() const { return *m_checker; }
@@ -35,10 +35,10 @@ private:
 
     Messenger& m_messenger;
     UpdateChecker* m_checker;
-    QLabel* m_label4 = nullptr;
-    QLabel* m_label6 = nullptr;
-    QGroupBox* m_frame1 = nullptr;
+    QLabel* m_versionLabel = nullptr;
+    QLabel* m_newVersionLabel = nullptr;
+    QGroupBox* m_whatsNewFrame = nullptr;
     QPlainTextEdit* m_whatsnew = nullptr;
-    QPushButton* m_command2 = nullptr;
+    QPushButton* m_closeButton = nullptr;
     QLabel* m_status = nullptr;
 };

@@ -1,4 +1,4 @@
-#include "job/widgets/frmDone.h"
+#include "job/widgets/JobSummaryDialog.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmDone::frmDone(const JobSummary& summary, QWidget* parent, const QLocale& locale)
+JobSummaryDialog::JobSummaryDialog(const JobSummary& summary, QWidget* parent, const QLocale& locale)
     : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Job Complete"));
@@ -41,8 +41,8 @@ frmDone::frmDone(const JobSummary& summary, QWidget* parent, const QLocale& loca
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void showdone(const JobSummary& summary, QWidget* parent)
+void showJobSummary(const JobSummary& summary, QWidget* parent)
 {
-    frmDone dialog(summary, parent);
+    JobSummaryDialog dialog(summary, parent);
     dialog.exec();
 }

@@ -1,4 +1,4 @@
-#include "app/widgets/Form3.h"
+#include "app/widgets/SplashWindow.h"
 
 #include "platform/widgets/WindowPlacement.h"
 
@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QScreen>
 
-Form3::Form3(const QString& fcount, QWidget* parent)
+SplashWindow::SplashWindow(const QString& fcount, QWidget* parent)
     : QDialog(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("Form3"));
@@ -41,7 +41,7 @@ Form3::Form3(const QString& fcount, QWidget* parent)
     centreOnScreen(*this);
 }
 
-QString Form3::count() const
+QString SplashWindow::count() const
 {
     return m_count->text();
 }

@@ -1,4 +1,4 @@
-#include "job/widgets/Form2.h"
+#include "job/widgets/JobWindow.h"
 
 #include "job/JobListModel.h"
 #include "platform/Twips.h"
@@ -58,17 +58,17 @@ QIcon markPicture(int mark)
 
 } // namespace
 
-QString Form2::caption()
+QString JobWindow::caption()
 {
     return QStringLiteral("Tamecase Job Dashboard");
 }
 
-QSize Form2::designMinimumSize()
+QSize JobWindow::designMinimumSize()
 {
     return QSize(twipsToPixels(6800), twipsToPixels(3510));
 }
 
-Form2::Form2(const Options& options, const QIcon& icon, QWidget* parent)
+JobWindow::JobWindow(const Options& options, const QIcon& icon, QWidget* parent)
     : QDialog(parent,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
             | Qt::WindowCloseButtonHint)
@@ -113,22 +113,22 @@ Form2::Form2(const Options& options, const QIcon& icon, QWidget* parent)
             m_userSized[static_cast<size_t>(column)] = true;
     });
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &Form2::copySelectionToList);
+        &JobWindow::copySelectionToList);
 
-    m_command2 = new QPushButton(QStringLiteral("&Cancel"), frame);
-    m_command1 = new QPushButton(QStringLiteral("&Preview"), frame);
-    QFont bold = m_command1->font();
+    m_closeButton = new QPushButton(QStringLiteral("&Cancel"), frame);
+    m_jobButton = new QPushButton(QStringLiteral("&Preview"), frame);
+    QFont bold = m_jobButton->font();
     bold.setBold(true);
-    m_command1->setFont(bold);
-    m_command1->setDefault(true);
-    m_command1->setFocus(); // a focused Command2 would take the default role while it has the focus
+    m_jobButton->setFont(bold);
+    m_jobButton->setDefault(true);
+    m_jobButton->setFocus(); // a focused restoreDefaults would take the default role while it has the focus
 
     auto* frameLayout = new QGridLayout(frame);
     frameLayout->setContentsMargins(1, 0, 1, 0);
     frameLayout->setSpacing(0);
     frameLayout->addWidget(m_listView, 0, 0, 1, 2);
-    frameLayout->addWidget(m_command2, 1, 0);
-    frameLayout->addWidget(m_command1, 1, 1);
+    frameLayout->addWidget(m_closeButton, 1, 0);
+    frameLayout->addWidget(m_jobButton, 1, 1);
     frameLayout->setRowStretch(0, 1);
     frameLayout->setColumnStretch(1, 1);
 
@@ -156,16 +156,16 @@ Form2::Form2(const Options& options, const QIcon& icon, QWidget* parent)
     layout->addWidget(m_progress);
     layout->addWidget(m_status);
 
-    connect(m_command1, &QPushButton::clicked, this, &Form2::pressJobButton);
-    connect(m_command2, &QPushButton::clicked, this, &QWidget::close);
+    connect(m_jobButton, &QPushButton::clicked, this, &JobWindow::pressJobButton);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 
-    m_state.chksimulate = true;
-    m_state.undoEnabled = options.chkBackup == 1;
+    m_state.isPreview = true;
+    m_state.undoEnabled = options.allowUndo == 1;
     m_state.progressCount = 0;
     m_state.convertedCount = 0;
 }
 
-Form2::~Form2()
+JobWindow::~JobWindow()
 {
     // Members (the list) are destroyed before QWidget deletes the children: the view and the
     // model that show the list go first.
@@ -173,22 +173,22 @@ Form2::~Form2()
     delete m_model;
 }
 
-QString Form2::doingText() const
+QString JobWindow::doingText() const
 {
     return m_doing->text();
 }
 
-QString Form2::resultText() const
+QString JobWindow::resultText() const
 {
     return m_result->text();
 }
 
-void Form2::setNameEditable(bool editable)
+void JobWindow::setNameEditable(bool editable)
 {
     m_model->setNameEditable(editable);
 }
 
-void Form2::pressJobButton()
+void JobWindow::pressJobButton()
 {
     setNameEditable(true);
     // Connection point of the job driver (its press()).
@@ -196,7 +196,7 @@ void Form2::pressJobButton()
         m_jobButtonHandler();
 }
 
-void Form2::syncSelectionFromList()
+void JobWindow::syncSelectionFromList()
 {
     QItemSelection selection;
     const int n = m_list.count();
@@ -220,7 +220,7 @@ void Form2::syncSelectionFromList()
     m_copyingSelection = false;
 }
 
-void Form2::copySelectionToList(const QItemSelection& selected, const QItemSelection& deselected)
+void JobWindow::copySelectionToList(const QItemSelection& selected, const QItemSelection& deselected)
 {
     if (m_copyingSelection)
         return;
@@ -235,25 +235,25 @@ void Form2::copySelectionToList(const QItemSelection& selected, const QItemSelec
     }
 }
 
-void Form2::doing(const QString& text)
+void JobWindow::doing(const QString& text)
 {
     m_doing->setText(text);
     repaintThrottled();
 }
 
-void Form2::setResultText(const QString& text)
+void JobWindow::setResultText(const QString& text)
 {
     m_result->setText(text);
 }
 
-void Form2::setProgressMaximum(int maximum)
+void JobWindow::setProgressMaximum(int maximum)
 {
     m_progressMaximum = maximum;
     // A range of 0..0 would turn the bar into a busy indicator.
     m_progress->setRange(0, std::max(1, maximum));
 }
 
-void Form2::setProgress(int value)
+void JobWindow::setProgress(int value)
 {
     m_progressValue = value;
     if (value == 0 || value >= m_progressMaximum)
@@ -262,7 +262,7 @@ void Form2::setProgress(int value)
         repaintThrottled();
 }
 
-void Form2::beginListUpdate()
+void JobWindow::beginListUpdate()
 {
     if (m_updateDepth++ > 0)
         return;
@@ -270,7 +270,7 @@ void Form2::beginListUpdate()
     m_model->beginListChange();
 }
 
-void Form2::endListUpdate()
+void JobWindow::endListUpdate()
 {
     if (m_updateDepth == 0 || --m_updateDepth > 0)
         return;
@@ -280,7 +280,7 @@ void Form2::endListUpdate()
     m_listView->show();
 }
 
-void Form2::fitColumns()
+void JobWindow::fitColumns()
 {
     if (m_list.isEmpty())
         return;
@@ -296,7 +296,7 @@ void Form2::fitColumns()
     }
 }
 
-std::vector<QString> Form2::longestTexts(int column) const
+std::vector<QString> JobWindow::longestTexts(int column) const
 {
     const int n = m_list.count();
     // The rows whose texts are looked at. A detail column's text is made from one value (a
@@ -347,7 +347,7 @@ std::vector<QString> Form2::longestTexts(int column) const
     return texts;
 }
 
-int Form2::contentWidth(int column) const
+int JobWindow::contentWidth(int column) const
 {
     const std::vector<QString> texts = longestTexts(column);
     const QFontMetrics metrics(m_listView->font());
@@ -366,14 +366,14 @@ int Form2::contentWidth(int column) const
     return width;
 }
 
-void Form2::repaintThrottled()
+void JobWindow::repaintThrottled()
 {
     if (m_sinceRepaint.isValid() && m_sinceRepaint.elapsed() < repaintIntervalMs)
         return;
     repaintNow();
 }
 
-void Form2::repaintNow()
+void JobWindow::repaintNow()
 {
     m_progress->setValue(std::min(m_progressValue, m_progress->maximum()));
     // Paints and other pending non-input events only: the user cannot act during a pass.
@@ -381,15 +381,15 @@ void Form2::repaintNow()
     m_sinceRepaint.start();
 }
 
-void Form2::reject()
+void JobWindow::reject()
 {
-    if (m_command2->isEnabled())
+    if (m_closeButton->isEnabled())
         close();
 }
 
-void Form2::closeEvent(QCloseEvent* event)
+void JobWindow::closeEvent(QCloseEvent* event)
 {
-    if (!m_command2->isEnabled()) {
+    if (!m_closeButton->isEnabled()) {
         event->ignore();
         return;
     }
@@ -402,7 +402,7 @@ void Form2::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
-bool Form2::eventFilter(QObject* watched, QEvent* event)
+bool JobWindow::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_listView->horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)

@@ -6,11 +6,11 @@ class QLabel;
 
 // The splash window: a borderless black window with the program's picture and the running
 // total of renamed files. "OK" closes it.
-class Form3 : public QDialog {
+class SplashWindow : public QDialog {
     Q_OBJECT
 
 public:
-    explicit Form3(const QString& fcount, QWidget* parent = nullptr);
+    explicit SplashWindow(const QString& fcount, QWidget* parent = nullptr);
 
     QString count() const;
 

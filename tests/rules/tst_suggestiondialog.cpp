@@ -2,7 +2,7 @@
 #include "ModalHandler.h"
 
 #include "rules/SuggestionList.h"
-#include "rules/widgets/frmSuggest.h"
+#include "rules/widgets/SuggestionDialog.h"
 
 #include <QAbstractItemModelTester>
 #include <QHeaderView>
@@ -24,14 +24,14 @@ QAbstractItemModel* modelOf(QWidget* dialog)
 
 }
 
-class TestFrmSuggest : public QObject {
+class TestSuggestionDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void showsTheList()
     {
         SuggestionList list { { u"Holiday "_s, u"/trip/"_s, false }, { u"File"_s, u"/scans/"_s, true } };
-        frmSuggest dialog(list);
+        SuggestionDialog dialog(list);
         QCOMPARE(dialog.windowTitle(), u"Pre-Serialization Auto Suggestion"_s);
         auto* label = dialog.findChild<QLabel*>();
         QVERIFY(label);
@@ -93,9 +93,9 @@ private Q_SLOTS:
         const HolidayJob job(dir.path());
         ConverterRig rig;
         rig.plainSerial();
-        rig.options.chkSuggest.set(1);
+        rig.options.autoSuggest.set(1);
         SuggestionList list;
-        fillSuggestions(list, JobDriver::openedFolders(job.jobs, JobDriver::computeDchange(job.jobs)),
+        fillSuggestions(list, JobDriver::openedFolders(job.jobs, JobDriver::computeStartsFolder(job.jobs)),
             rig.options, rig.fs);
         QCOMPARE(list.size(), size_t(2));
         QCOMPARE(list[1].suggestion, u"File"_s);
@@ -135,7 +135,7 @@ private Q_SLOTS:
             if (dialog->isVisible())
                 dialog->close();
         });
-        frmSuggest::ask(list);
+        SuggestionDialog::ask(list);
         QVERIFY(acted);
         QCOMPARE(list[1].suggestion, u"Scan "_s);
         QVERIFY(!list[1].isDefault);
@@ -148,5 +148,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestFrmSuggest)
-#include "tst_frmsuggest.moc"
+QTEST_MAIN(TestSuggestionDialog)
+#include "tst_suggestiondialog.moc"

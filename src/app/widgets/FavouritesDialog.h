@@ -17,24 +17,25 @@ class QPushButton;
 // loaded when it is created: "OK" saves it, closing by the title bar (or Esc) saves nothing.
 // "Add >>" is enabled while the folder tree has had the focus last, "Remove" while the list
 // has.
-class frmfavourites : public QDialog {
+class FavouritesDialog : public QDialog {
     Q_OBJECT
 
 public:
     // folder: where the folder tree starts (the main window's current folder). The window
     // takes its parent's icon.
-    frmfavourites(Favourites& favourites, FileSystem& fs, const QString& folder, QWidget* parent = nullptr);
+    FavouritesDialog(
+        Favourites& favourites, FileSystem& fs, const QString& folder, QWidget* parent = nullptr);
 
     // The dialog's list, in order.
     QStringList entries() const;
 
-    DriveList* driveList() const { return m_drive; }
-    FolderTree* folderTree() const { return m_dir; }
+    DriveList* driveList() const { return m_driveList; }
+    FolderTree* folderTree() const { return m_folderTree; }
     QLineEdit* editLine() const { return m_edit; }
     QListWidget* list() const { return m_list; }
-    QPushButton* addButton() const { return m_cmdAdd; }
-    QPushButton* removeButton() const { return m_cmdRemove; }
-    QPushButton* okButton() const { return m_command1; }
+    QPushButton* addButton() const { return m_addButton; }
+    QPushButton* removeButton() const { return m_removeButton; }
+    QPushButton* okButton() const { return m_okButton; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -50,11 +51,11 @@ private:
     Favourites& m_favourites;
     FileSystem& m_fs;
 
-    DriveList* m_drive = nullptr; // Drive1
-    FolderTree* m_dir = nullptr; // Dir1
-    QPushButton* m_cmdAdd = nullptr;
-    QPushButton* m_cmdRemove = nullptr;
+    DriveList* m_driveList = nullptr; // Drive1
+    FolderTree* m_folderTree = nullptr; // Dir1
+    QPushButton* m_addButton = nullptr;
+    QPushButton* m_removeButton = nullptr;
     QLineEdit* m_edit = nullptr; // Combo1, its edit line
     QListWidget* m_list = nullptr; // Combo1, its list
-    QPushButton* m_command1 = nullptr; // "OK"
+    QPushButton* m_okButton = nullptr; // "OK"
 };

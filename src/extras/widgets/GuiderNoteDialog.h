@@ -11,24 +11,24 @@ class SettingsStore;
 // "Tip #" and the note's number. A fixed tool window, modal, centred, not in the task bar.
 // "OK" with the box ticked silences the note (section "HideTips"); closing it by its title
 // bar (or Esc) stores nothing. Loaded for one showing.
-class frmInfo : public QDialog {
+class GuiderNoteDialog : public QDialog {
     Q_OBJECT
 
 public:
-    frmInfo(SettingsStore& store, const QString& caption, const QString& text, int number,
+    GuiderNoteDialog(SettingsStore& store, const QString& caption, const QString& text, int number,
         QWidget* parent = nullptr);
 
 private:
     void ok();
 
     SettingsStore& m_store;
-    QPlainTextEdit* m_text1 = nullptr;
-    QCheckBox* m_chkNoNext = nullptr;
-    QLabel* m_lbltip = nullptr;
+    QPlainTextEdit* m_noteText = nullptr;
+    QCheckBox* m_silenceBox = nullptr;
+    QLabel* m_noteTitle = nullptr;
 };
 
 // Shows the note modally unless the user has silenced it, and returns when it is closed.
-void ShowGuiderNote(
+void showGuiderNote(
     SettingsStore& store, const QString& caption, const QString& text, int number, QWidget* parent = nullptr);
 // The same for the note with this number of the program's table (GuiderNotes).
-void ShowGuiderNote(SettingsStore& store, int number, QWidget* parent = nullptr);
+void showGuiderNote(SettingsStore& store, int number, QWidget* parent = nullptr);

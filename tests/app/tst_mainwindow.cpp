@@ -4,8 +4,8 @@
 #include "app/Startup.h"
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/FolderTree.h"
-#include "app/widgets/Form1.h"
-#include "extras/widgets/frmAbout.h"
+#include "app/widgets/MainWindow.h"
+#include "extras/widgets/AboutDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -38,7 +38,7 @@ struct Window {
     SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
-    Form1 w { options, store, fs, messenger, home.dataFolder() + QStringLiteral("/Tamecase/") };
+    MainWindow w { options, store, fs, messenger, home.dataFolder() + QStringLiteral("/Tamecase/") };
     QList<QUrl> opened;
 
     Window()
@@ -97,7 +97,7 @@ QString describe(const QMenu* menu)
 
 }
 
-class TestForm1 : public QObject {
+class TestMainWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -164,9 +164,9 @@ private Q_SLOTS:
     {
         QFETCH(QString, key);
         Window x;
-        Options::Flag& field = key == QLatin1String("mp3") ? x.options.chkMP3
-            : key == QLatin1String("series")               ? x.options.chkSerial
-                                                           : x.options.Check2;
+        Options::Flag& field = key == QLatin1String("mp3") ? x.options.mp3Naming
+            : key == QLatin1String("series")               ? x.options.serialNaming
+                                                           : x.options.includeHidden;
         int reactions = 0;
         field.onChange([&](int) { ++reactions; });
         QAction* button = x.w.findChild<QAction*>(key);
@@ -191,13 +191,13 @@ private Q_SLOTS:
     void startupReleasesToggles()
     {
         Window x;
-        x.options.chkMP3.set(1);
-        x.options.chkSerial.set(1);
+        x.options.mp3Naming.set(1);
+        x.options.serialNaming.set(1);
         x.options.loadStartupValues();
-        QCOMPARE(x.options.chkMP3(), 1);
+        QCOMPARE(x.options.mp3Naming(), 1);
         // The dialog's load runs the reactions once, which show the state of the option.
         QVERIFY(x.w.findChild<QAction*>(QStringLiteral("mp3"))->isChecked());
-        x.options.chkMP3.set(0);
+        x.options.mp3Naming.set(0);
         QVERIFY(!x.w.findChild<QAction*>(QStringLiteral("mp3"))->isChecked());
     }
 
@@ -209,11 +209,11 @@ private Q_SLOTS:
         ScriptedMessenger messenger;
         Options options(&store);
         {
-            Form1 w(options, store, fs, messenger, home.dataFolder() + u'/');
+            MainWindow w(options, store, fs, messenger, home.dataFolder() + u'/');
         }
-        options.chkMP3.set(1);
-        options.chksubdir.set(1);
-        QCOMPARE(options.chkMP3(), 1);
+        options.mp3Naming.set(1);
+        options.recurse.set(1);
+        QCOMPARE(options.mp3Naming(), 1);
     }
 
     void patternBoxSorted()
@@ -233,13 +233,13 @@ private Q_SLOTS:
         Window x;
         auto* combo = x.child<QComboBox>("Combo1");
         combo->setCurrentText(QStringLiteral("*.mp3"));
-        x.options.chkDirs.set(1);
-        x.options.chksubdir.set(1);
+        x.options.renameFolders.set(1);
+        x.options.recurse.set(1);
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
         QVERIFY(!combo->isEnabled());
-        QCOMPARE(x.options.chkDirs(), 0);
+        QCOMPARE(x.options.renameFolders(), 0);
         QCOMPARE(x.w.folders().filePattern(), QStringLiteral("*.*"));
-        x.options.chksubdir.set(0);
+        x.options.recurse.set(0);
         QVERIFY(combo->isEnabled());
     }
 
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(list->toolTip(), QStringLiteral("2 file(s) in this directory"));
 
         // The toolbar's hidden switch reaches the file list only through the options dialog.
-        x.options.Check2.set(1);
+        x.options.includeHidden.set(1);
         QCOMPARE(x.files().size(), 2);
         x.w.folders().setFileListShowsHidden(true);
         QCOMPARE(x.files(), strings({ ".hidden.mp3", "B.mp3", "c.MP3" }));
@@ -426,7 +426,7 @@ private Q_SLOTS:
     {
         Window x;
         QStringList called;
-        Form1::Calls& c = x.w.calls();
+        MainWindow::Calls& c = x.w.calls();
         c.displayFiles = [&] { called << QStringLiteral("display"); };
         c.undoLastJob = [&] { called << QStringLiteral("undo"); };
         c.showOptions = [&] { called << QStringLiteral("options"); };
@@ -501,9 +501,9 @@ private Q_SLOTS:
     {
         Window x;
         x.w.show();
-        QSignalSpy confirmed(&x.w, &Form1::exitConfirmed);
+        QSignalSpy confirmed(&x.w, &MainWindow::exitConfirmed);
         x.messenger.answer(Messenger::Answer::No);
-        x.w.cliffhanger();
+        x.w.requestClose();
         QCOMPARE(x.messenger.texts(), QStringList { QStringLiteral("Are you sure you want to Exit ?") });
         QCOMPARE(x.messenger.shown()[0].buttons, Messenger::Buttons::YesNo);
         QCOMPARE(x.messenger.shown()[0].icon, Messenger::Icon::None);
@@ -517,7 +517,7 @@ private Q_SLOTS:
     {
         Window x;
         x.w.show();
-        QSignalSpy confirmed(&x.w, &Form1::exitConfirmed);
+        QSignalSpy confirmed(&x.w, &MainWindow::exitConfirmed);
         x.messenger.answer(Messenger::Answer::Yes);
         x.child<QPushButton>("Command2")->click();
         QCOMPARE(confirmed.count(), 1);
@@ -557,7 +557,7 @@ private Q_SLOTS:
         Window x;
         x.w.show();
         QVERIFY(QTest::qWaitForWindowActive(&x.w));
-        QSignalSpy confirmed(&x.w, &Form1::exitConfirmed);
+        QSignalSpy confirmed(&x.w, &MainWindow::exitConfirmed);
         auto* widget = x.w.findChild<QWidget*>(control);
         QVERIFY(widget);
         widget->setFocus();
@@ -646,7 +646,7 @@ private Q_SLOTS:
         QCOMPARE(tried.size(), 1);
         const QString path = tried[0].toLocalFile();
         const QFileInfo file(path);
-        QCOMPARE(x.messenger.texts(), QStringList { Form1::cannotOpenMessage(path) });
+        QCOMPARE(x.messenger.texts(), QStringList { MainWindow::cannotOpenMessage(path) });
         const QString text = x.messenger.texts().constFirst();
         QVERIFY2(text.contains(file.fileName()), qPrintable(text));
         QVERIFY2(text.contains(file.absolutePath()), qPrintable(text));
@@ -658,7 +658,7 @@ private Q_SLOTS:
         Window x;
         QStringList seen;
         ModalHandler handler([&](QWidget* w) {
-            auto* about = qobject_cast<frmAbout*>(w);
+            auto* about = qobject_cast<AboutDialog*>(w);
             QVERIFY(about);
             seen << about->windowTitle();
             QTest::keyClick(about, Qt::Key_Escape);
@@ -682,5 +682,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm1)
-#include "tst_form1.moc"
+QTEST_MAIN(TestMainWindow)
+#include "tst_mainwindow.moc"

@@ -1,5 +1,5 @@
 #include "job/JobListModel.h"
-#include "job/widgets/Form2.h"
+#include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
 #include "settings/Options.h"
 
@@ -14,7 +14,7 @@
 namespace {
 
 // Rows "n0", "n1", ... added the way the logic adds them: inside one list update.
-void fill(Form2& form, int rows, std::initializer_list<int> selected = {})
+void fill(JobWindow& form, int rows, std::initializer_list<int> selected = {})
 {
     form.beginListUpdate();
     for (int i = 0; i < rows; ++i)
@@ -24,10 +24,10 @@ void fill(Form2& form, int rows, std::initializer_list<int> selected = {})
     form.endListUpdate();
 }
 
-QList<int> selectedFlags(const Form2& form)
+QList<int> selectedFlags(const JobWindow& form)
 {
     QList<int> out;
-    const JobList& list = const_cast<Form2&>(form).list();
+    const JobList& list = const_cast<JobWindow&>(form).list();
     for (int i = 0; i < list.count(); ++i) {
         if (list[i].selected)
             out << i;
@@ -35,7 +35,7 @@ QList<int> selectedFlags(const Form2& form)
     return out;
 }
 
-QList<int> selectedInView(const Form2& form)
+QList<int> selectedInView(const JobWindow& form)
 {
     QList<int> out;
     for (const QModelIndex& index : form.listView()->selectionModel()->selectedRows())
@@ -44,7 +44,7 @@ QList<int> selectedInView(const Form2& form)
     return out;
 }
 
-void clickRow(Form2& form, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+void clickRow(JobWindow& form, int row, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
 {
     QTableView* view = form.listView();
     const QRect rect = view->visualRect(view->model()->index(row, 1));
@@ -58,15 +58,15 @@ QLineEdit* openEditor()
 
 } // namespace
 
-class TestForm2 : public QObject {
+class TestJobWindow : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
     void openingState()
     {
         Options options;
-        options.chkBackup.set(1);
-        Form2 form(options);
+        options.allowUndo.set(1);
+        JobWindow form(options);
         form.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -78,7 +78,7 @@ private Q_SLOTS:
         QVERIFY(form.jobButton()->font().bold());
         QVERIFY(form.jobButton()->isDefault());
         QCOMPARE(form.closeButton()->text(), QStringLiteral("&Cancel"));
-        QVERIFY(form.state().chksimulate);
+        QVERIFY(form.state().isPreview);
         QVERIFY(form.state().undoEnabled);
         QVERIFY(!form.listView()->isVisible()); // until the first listing
         QCOMPARE(
@@ -102,9 +102,9 @@ private Q_SLOTS:
     void undoFollowsBackupOptionAtOpening()
     {
         Options options;
-        Form2 form(options);
+        JobWindow form(options);
         QVERIFY(!form.state().undoEnabled);
-        options.chkBackup.set(1);
+        options.allowUndo.set(1);
         QVERIFY(!form.state().undoEnabled);
     }
 
@@ -113,7 +113,7 @@ private Q_SLOTS:
     void selectAllAndMouseSelection()
     {
         Options options;
-        Form2 form(options);
+        JobWindow form(options);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         fill(form, 5, { 0 });
@@ -143,7 +143,7 @@ private Q_SLOTS:
     void handEditOfNewName()
     {
         Options options;
-        Form2 form(options);
+        JobWindow form(options);
         int presses = 0;
         int closes = 0;
         form.setJobButtonHandler([&] { ++presses; });
@@ -207,7 +207,7 @@ private Q_SLOTS:
     void columnsFitTheirTexts()
     {
         Options options;
-        Form2 form(options);
+        JobWindow form(options);
         form.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTableView* view = form.listView();
@@ -271,15 +271,15 @@ private Q_SLOTS:
         QVERIFY(wholeTextShows(1000, path));
     }
 
-    // Enter presses the job button when the list has the focus; Esc and Command2 close the
-    // window once the close handler (the main window's refresh) allows it; a disabled Command2
+    // Enter presses the job button when the list has the focus; Esc and restoreDefaults close the
+    // window once the close handler (the main window's refresh) allows it; a disabled restoreDefaults
     // or a refusing handler keeps it open.
     void buttonsAndClosing()
     {
         Options options;
-        auto* form = new Form2(options);
+        auto* form = new JobWindow(options);
         form->setAttribute(Qt::WA_DeleteOnClose);
-        QPointer<Form2> alive(form);
+        QPointer<JobWindow> alive(form);
         int presses = 0;
         int refreshes = 0;
         form->setJobButtonHandler([&] { ++presses; });
@@ -312,7 +312,7 @@ private Q_SLOTS:
         QCOMPARE(refreshes, 2);
         QTRY_VERIFY(alive.isNull());
 
-        auto* second = new Form2(options);
+        auto* second = new JobWindow(options);
         second->setAttribute(Qt::WA_DeleteOnClose);
         alive = second;
         second->setCloseHandler([&] {
@@ -326,5 +326,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_MAIN(TestForm2)
-#include "tst_form2.moc"
+QTEST_MAIN(TestJobWindow)
+#include "tst_jobwindow.moc"

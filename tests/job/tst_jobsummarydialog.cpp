@@ -1,6 +1,6 @@
 #include "ModalHandler.h"
 #include "TestSupport.h"
-#include "job/widgets/frmDone.h"
+#include "job/widgets/JobSummaryDialog.h"
 
 #include <QtTest>
 
@@ -8,7 +8,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-class TestFrmDone : public QObject {
+class TestJobSummaryDialog : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -28,7 +28,7 @@ private Q_SLOTS:
 
         bool inspected = false;
         ModalHandler handler([&](QWidget* modal) {
-            auto* dialog = qobject_cast<frmDone*>(modal);
+            auto* dialog = qobject_cast<JobSummaryDialog*>(modal);
             QVERIFY(dialog);
             inspected = true;
             QCOMPARE(dialog->windowTitle(), QStringLiteral("Job Complete"));
@@ -44,11 +44,11 @@ private Q_SLOTS:
             QCOMPARE(dialog->okButton()->text(), QStringLiteral("OK"));
             dialog->okButton()->click();
         });
-        showdone(s, &main);
+        showJobSummary(s, &main);
         QVERIFY(inspected);
         QVERIFY(!QApplication::activeModalWidget());
     }
 };
 
-QTEST_MAIN(TestFrmDone)
-#include "tst_frmdone.moc"
+QTEST_MAIN(TestJobSummaryDialog)
+#include "tst_jobsummarydialog.moc"

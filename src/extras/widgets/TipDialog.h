@@ -11,11 +11,11 @@ class TipOfDay;
 // Tips at Startup" (stored at once), "&Next Tip" and "OK" (Enter and Esc). Modal, centred,
 // without minimise and maximise buttons, with its owner's icon. It shows what tips holds and
 // forwards presses to it; loaded once by the start-up, it stays until the program ends.
-class frmTip : public QDialog {
+class TipDialog : public QDialog {
     Q_OBJECT
 
 public:
-    frmTip(TipOfDay& tips, QWidget* parent = nullptr);
+    TipDialog(TipOfDay& tips, QWidget* parent = nullptr);
 
     // The start-up's load: ticks the box and reads file when tips are on (TipOfDay::
     // loadAtStartup). Returns whether the window is to be shown.
@@ -27,6 +27,6 @@ private:
     void refresh();
 
     TipOfDay& m_tips;
-    QLabel* m_lblTipText = nullptr;
-    QCheckBox* m_chkLoadTipsAtStartup = nullptr;
+    QLabel* m_tipText = nullptr;
+    QCheckBox* m_showTipsBox = nullptr;
 };

@@ -6,11 +6,11 @@ class QLabel;
 
 // The about box: program title, version, a one-line description and a legal warning.
 // Modal over the main window, whose icon it shows; "OK", Enter or Esc closes it. Stores nothing.
-class frmAbout : public QDialog {
+class AboutDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    explicit AboutDialog(QWidget* parent = nullptr);
 
     static QString versionLine(); // "Version 4.0.6"
     static QString description();

@@ -1,4 +1,4 @@
-#include "extras/widgets/frmInfo.h"
+#include "extras/widgets/GuiderNoteDialog.h"
 
 #include "extras/GuiderNotes.h"
 #include "platform/widgets/QtMessenger.h"
@@ -11,7 +11,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-frmInfo::frmInfo(
+GuiderNoteDialog::GuiderNoteDialog(
     SettingsStore& store, const QString& caption, const QString& text, int number, QWidget* parent)
     : QDialog(
         parent, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
@@ -23,57 +23,57 @@ frmInfo::frmInfo(
 
     auto* frame = new QGroupBox(QStringLiteral("More Info"), this);
     frame->setObjectName(QStringLiteral("Frame1"));
-    m_text1 = new QPlainTextEdit(frame);
-    m_text1->setObjectName(QStringLiteral("Text1"));
-    m_text1->setReadOnly(true);
-    m_text1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    m_text1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_text1->setPlainText(QtMessenger::displayText(text));
+    m_noteText = new QPlainTextEdit(frame);
+    m_noteText->setObjectName(QStringLiteral("Text1"));
+    m_noteText->setReadOnly(true);
+    m_noteText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_noteText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_noteText->setPlainText(QtMessenger::displayText(text));
     auto* frameLayout = new QVBoxLayout(frame);
-    frameLayout->addWidget(m_text1);
+    frameLayout->addWidget(m_noteText);
 
     auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
     cmdOK->setObjectName(QStringLiteral("cmdOK"));
     cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &frmInfo::ok);
+    connect(cmdOK, &QPushButton::clicked, this, &GuiderNoteDialog::ok);
 
-    m_chkNoNext = new QCheckBox(QStringLiteral("Do Not Show Next Time"), this);
-    m_chkNoNext->setObjectName(QStringLiteral("chkNoNext"));
+    m_silenceBox = new QCheckBox(QStringLiteral("Do Not Show Next Time"), this);
+    m_silenceBox->setObjectName(QStringLiteral("chkNoNext"));
 
     auto* label = new QLabel(QStringLiteral("Tip #"), this);
     label->setObjectName(QStringLiteral("Label1"));
-    m_lbltip = new QLabel(QString::number(number), this);
-    m_lbltip->setObjectName(QStringLiteral("lbltip"));
+    m_noteTitle = new QLabel(QString::number(number), this);
+    m_noteTitle->setObjectName(QStringLiteral("lbltip"));
 
     auto* layout = new QGridLayout(this);
     layout->addWidget(frame, 0, 0, 1, 4);
-    layout->addWidget(m_chkNoNext, 1, 0);
+    layout->addWidget(m_silenceBox, 1, 0);
     layout->addWidget(label, 1, 1, Qt::AlignRight);
-    layout->addWidget(m_lbltip, 1, 2);
+    layout->addWidget(m_noteTitle, 1, 2);
     layout->addWidget(cmdOK, 1, 3);
     layout->setColumnStretch(0, 1);
 
     setFixedSize(400, 260);
 }
 
-void frmInfo::ok()
+void GuiderNoteDialog::ok()
 {
-    if (m_chkNoNext->isChecked())
-        GuiderNotes::hide(m_store, m_lbltip->text().toInt());
+    if (m_silenceBox->isChecked())
+        GuiderNotes::hide(m_store, m_noteTitle->text().toInt());
     accept();
 }
 
-void ShowGuiderNote(
+void showGuiderNote(
     SettingsStore& store, const QString& caption, const QString& text, int number, QWidget* parent)
 {
     if (GuiderNotes::isHidden(store, number))
         return;
-    frmInfo note(store, caption, text, number, parent);
+    GuiderNoteDialog note(store, caption, text, number, parent);
     note.exec();
 }
 
-void ShowGuiderNote(SettingsStore& store, int number, QWidget* parent)
+void showGuiderNote(SettingsStore& store, int number, QWidget* parent)
 {
     const GuiderNotes::Note n = GuiderNotes::note(number);
-    ShowGuiderNote(store, n.caption, n.text, number, parent);
+    showGuiderNote(store, n.caption, n.text, number, parent);
 }

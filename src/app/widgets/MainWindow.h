@@ -22,34 +22,34 @@ class QToolBar;
 // current folder every job starts from), "&Display Files" and "E&xit", and what the start-up
 // needs of it. The work of other windows is reached through calls(), which the program sets
 // (Program): a call that nobody has set does nothing.
-class Form1 : public QMainWindow, public StartupWindow {
+class MainWindow : public QMainWindow, public StartupWindow {
     Q_OBJECT
 
 public:
     // Calls into windows and parts built elsewhere. Set them after construction.
     struct Calls {
-        std::function<void()> displayFiles; // "&Display Files" (Command1)
+        std::function<void()> displayFiles; // "&Display Files" (done)
         std::function<void()> undoLastJob; // "&Undo Last Operation", toolbar "undo"
         std::function<void()> showOptions; // "&Options", toolbar "options"
         std::function<void()> loadOptionsDialog; // start-up: create the options dialog hidden
         std::function<void()> manageFavourites; // "&Manage Entries", toolbar "fav"
         std::function<void()> addCurrentPath; // "Add Current Path" of "My Favourites"
-        std::function<void()> updatemenu; // rebuild the favourites entries
-        std::function<void(const QString& path)> UpdateHistory; // history part of "&File"
+        std::function<void()> rebuildFavouritesMenu; // rebuild the favourites entries
+        std::function<void(const QString& path)> addToHistory; // history part of "&File"
         std::function<void()> showTip; // start-up: the tip window
         std::function<void()> checkForNewVersion; // "Check For &New Version"
         std::function<void()> fileListClicked; // File1 clicked: guider note 4, "Job Assess Pane"
         // Register or remove the folder commands, then store "ShellExt".
-        std::function<void()> addshell;
-        std::function<void()> removeshell;
+        std::function<void()> addFolderCommands;
+        std::function<void()> removeFolderCommands;
         // Opens a file in the user's application for it; returns false when none could start.
         std::function<bool(const QUrl& url)> openUrl;
     };
 
     // dataFolder: where "Tamecase.log" and "backup.dat" live, ending with "/".
-    Form1(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger, QString dataFolder,
-        QWidget* parent = nullptr);
-    ~Form1() override;
+    MainWindow(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger,
+        QString dataFolder, QWidget* parent = nullptr);
+    ~MainWindow() override;
 
     Calls& calls() { return m_calls; }
 
@@ -75,7 +75,7 @@ public:
     static QString cannotOpenMessage(const QString& path);
 
     // Asks the window to close; the close handler asks for confirmation.
-    void cliffhanger();
+    void requestClose();
     // Restores, raises and activates the window (another start asked for it); while the
     // start-up runs, brings its modal window forward instead.
     void bringToFront();
@@ -88,12 +88,12 @@ public:
     void loadOptionsDialog() override;
     void setTitle(const QString& title) override;
     void setPatterns(const QStringList& patterns) override;
-    void updatemenu() override;
+    void rebuildFavouritesMenu() override;
     void setStartFolder(const QString& folder) override;
     void displayFiles() override;
-    void addshell() override;
-    void removeshell() override;
-    void UpdateHistory(const QString& path) override;
+    void addFolderCommands() override;
+    void removeFolderCommands() override;
+    void addToHistory(const QString& path) override;
 
 Q_SIGNALS:
     // The exit was confirmed and "Path" stored: the process ends now, without the close
@@ -128,15 +128,15 @@ private:
     QAction* m_historyBottom = nullptr;
     QMenu* m_favouritesMenu = nullptr;
     QAction* m_firstFavourite = nullptr;
-    QAction* m_mnuManage = nullptr;
-    QAction* m_mnuUndo = nullptr;
-    QAction* m_mnuViewLog = nullptr;
-    QAction* m_mnuOptions = nullptr;
+    QAction* m_manageFavouritesAction = nullptr;
+    QAction* m_undoAction = nullptr;
+    QAction* m_viewLogAction = nullptr;
+    QAction* m_optionsAction = nullptr;
     QToolBar* m_toolbar = nullptr;
-    QAction* m_tbUndo = nullptr;
-    QAction* m_tbLog = nullptr;
+    QAction* m_undoButton = nullptr;
+    QAction* m_logButton = nullptr;
 
     FolderBrowser* m_folders = nullptr;
-    QPushButton* m_command1 = nullptr;
-    QPushButton* m_command2 = nullptr;
+    QPushButton* m_displayFilesButton = nullptr;
+    QPushButton* m_exitButton = nullptr;
 };

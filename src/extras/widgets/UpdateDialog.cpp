@@ -1,4 +1,4 @@
-#include "extras/widgets/frmUpdate.h"
+#include "extras/widgets/UpdateDialog.h"
 
 #include "extras/UpdateChecker.h"
 #include "extras/UpdateFile.h"
@@ -31,7 +31,8 @@ void setBold(QWidget* w, bool bold)
 
 }
 
-frmUpdate::frmUpdate(Messenger& messenger, UpdateChecker* checker, const QUrl& downloadPage, QWidget* parent)
+UpdateDialog::UpdateDialog(
+    Messenger& messenger, UpdateChecker* checker, const QUrl& downloadPage, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -59,41 +60,41 @@ frmUpdate::frmUpdate(Messenger& messenger, UpdateChecker* checker, const QUrl& d
     label3->setObjectName(QStringLiteral("Label3"));
     auto* label5 = new QLabel(QStringLiteral("Latest Version:"), this);
     label5->setObjectName(QStringLiteral("Label5"));
-    m_label4 = new QLabel(QStringLiteral("Unknown"), this);
-    m_label4->setObjectName(QStringLiteral("Label4"));
+    m_versionLabel = new QLabel(QStringLiteral("Unknown"), this);
+    m_versionLabel->setObjectName(QStringLiteral("Label4"));
     label5->setToolTip(connectTip());
-    m_label4->setToolTip(connectTip());
+    m_versionLabel->setToolTip(connectTip());
 
-    m_frame1 = new QGroupBox(QStringLiteral("Whats New?"), this);
-    m_frame1->setObjectName(QStringLiteral("Frame1"));
-    m_whatsnew = new QPlainTextEdit(m_frame1);
+    m_whatsNewFrame = new QGroupBox(QStringLiteral("Whats New?"), this);
+    m_whatsNewFrame->setObjectName(QStringLiteral("Frame1"));
+    m_whatsnew = new QPlainTextEdit(m_whatsNewFrame);
     m_whatsnew->setObjectName(QStringLiteral("whatsnew"));
     m_whatsnew->setReadOnly(true);
     m_whatsnew->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_whatsnew->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_whatsnew->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    auto* frameLayout = new QVBoxLayout(m_frame1);
+    auto* frameLayout = new QVBoxLayout(m_whatsNewFrame);
     frameLayout->addWidget(m_whatsnew);
-    m_frame1->setEnabled(false);
+    m_whatsNewFrame->setEnabled(false);
 
-    m_label6 = new QLabel(shown(downloadNote(downloadPage)), this);
-    m_label6->setObjectName(QStringLiteral("Label6"));
-    m_label6->setAlignment(Qt::AlignCenter);
-    m_label6->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette orange = m_label6->palette();
+    m_newVersionLabel = new QLabel(shown(downloadNote(downloadPage)), this);
+    m_newVersionLabel->setObjectName(QStringLiteral("Label6"));
+    m_newVersionLabel->setAlignment(Qt::AlignCenter);
+    m_newVersionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette orange = m_newVersionLabel->palette();
     orange.setColor(QPalette::WindowText, QColor(0xff, 0x80, 0x00));
-    m_label6->setPalette(orange);
+    m_newVersionLabel->setPalette(orange);
     // The note's place is kept while it is hidden, so the window never changes size.
-    QSizePolicy keep = m_label6->sizePolicy();
+    QSizePolicy keep = m_newVersionLabel->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    m_label6->setSizePolicy(keep);
-    m_label6->hide();
+    m_newVersionLabel->setSizePolicy(keep);
+    m_newVersionLabel->hide();
 
-    m_command2 = new QPushButton(QStringLiteral("&Connect!"), this);
-    m_command2->setObjectName(QStringLiteral("Command2"));
-    m_command2->setDefault(true);
-    setBold(m_command2, true);
-    connect(m_command2, &QPushButton::clicked, this, &frmUpdate::connectPressed);
+    m_closeButton = new QPushButton(QStringLiteral("&Connect!"), this);
+    m_closeButton->setObjectName(QStringLiteral("Command2"));
+    m_closeButton->setDefault(true);
+    setBold(m_closeButton, true);
+    connect(m_closeButton, &QPushButton::clicked, this, &UpdateDialog::connectPressed);
 
     // Esc rejects the dialog, which closes it as "Clos&e" does.
     auto* command1 = new QPushButton(QStringLiteral("Clos&e"), this);
@@ -113,20 +114,20 @@ frmUpdate::frmUpdate(Messenger& messenger, UpdateChecker* checker, const QUrl& d
     versions->addWidget(label1, 0, 0);
     versions->addWidget(label3, 0, 1);
     versions->addWidget(label5, 1, 0);
-    versions->addWidget(m_label4, 1, 1);
+    versions->addWidget(m_versionLabel, 1, 1);
     versions->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_command2);
+    buttons->addWidget(m_closeButton);
     buttons->addWidget(command1);
     buttons->addStretch(1);
 
     auto* body = new QVBoxLayout;
     body->addWidget(label2);
     body->addLayout(versions);
-    body->addWidget(m_frame1, 1);
-    body->addWidget(m_label6);
+    body->addWidget(m_whatsNewFrame, 1);
+    body->addWidget(m_newVersionLabel);
     body->addLayout(buttons);
 
     auto* layout = new QVBoxLayout(this);
@@ -138,32 +139,32 @@ frmUpdate::frmUpdate(Messenger& messenger, UpdateChecker* checker, const QUrl& d
     layout->addWidget(status);
 
     connect(m_checker, &UpdateChecker::progress, m_status, &QLabel::setText);
-    connect(m_checker, &UpdateChecker::finished, this, &frmUpdate::checked);
+    connect(m_checker, &UpdateChecker::finished, this, &UpdateDialog::checked);
 
     setFixedSize(QSize(380, 360).expandedTo(sizeHint()));
 }
 
-QString frmUpdate::downloadNote(const QUrl& downloadPage)
+QString UpdateDialog::downloadNote(const QUrl& downloadPage)
 {
     return QStringLiteral("Download The Latest Version From\n\r") + downloadPage.toString();
 }
 
-QString frmUpdate::connectTip()
+QString UpdateDialog::connectTip()
 {
     return QStringLiteral("Click 'Connect!' to update");
 }
 
-void frmUpdate::connectPressed()
+void UpdateDialog::connectPressed()
 {
     if (m_checker->running())
         return;
-    m_command2->setEnabled(false);
+    m_closeButton->setEnabled(false);
     m_checker->start();
 }
 
-void frmUpdate::checked(const UpdateOutcome& outcome)
+void UpdateDialog::checked(const UpdateOutcome& outcome)
 {
-    m_command2->setEnabled(true);
+    m_closeButton->setEnabled(true);
     using Kind = UpdateOutcome::Kind;
     switch (outcome.kind) {
     case Kind::NotConnected:
@@ -171,21 +172,21 @@ void frmUpdate::checked(const UpdateOutcome& outcome)
     case Kind::Trashed:
         break;
     case Kind::NoVersion:
-        m_label4->setText(QStringLiteral("Unknown"));
-        setBold(m_label4, false);
-        m_frame1->setEnabled(false);
+        m_versionLabel->setText(QStringLiteral("Unknown"));
+        setBold(m_versionLabel, false);
+        m_whatsNewFrame->setEnabled(false);
         break;
     case Kind::MostCurrent:
-        m_label4->setText(outcome.contents.latest.text());
+        m_versionLabel->setText(outcome.contents.latest.text());
         m_whatsnew->setPlainText(shown(UpdateOutcome::mostCurrentText()));
         break;
     case Kind::Newer:
-        m_label4->setText(outcome.contents.latest.text());
-        setBold(m_label4, true);
-        m_frame1->setEnabled(true);
-        m_label6->show();
+        m_versionLabel->setText(outcome.contents.latest.text());
+        setBold(m_versionLabel, true);
+        m_whatsNewFrame->setEnabled(true);
+        m_newVersionLabel->show();
         m_whatsnew->setPlainText(shown(outcome.contents.whatsNew));
-        m_label4->setToolTip(QStringLiteral("Released on ") + outcome.contents.releaseDate);
+        m_versionLabel->setToolTip(QStringLiteral("Released on ") + outcome.contents.releaseDate);
         break;
     }
     if (!outcome.message.isEmpty())

@@ -14,11 +14,11 @@ class SuggestionModel;
 // "Proceed" (the default button), Esc and the title bar's close button all end it the same
 // way, and the caller goes on with the texts as the user left them; an edit still open when
 // the dialog ends is kept. In an open edit, Enter ends the edit only and Esc cancels it.
-class frmSuggest : public QDialog {
+class SuggestionDialog : public QDialog {
     Q_OBJECT
 
 public:
-    explicit frmSuggest(SuggestionList& list, QWidget* parent = nullptr);
+    explicit SuggestionDialog(SuggestionList& list, QWidget* parent = nullptr);
 
     // Shows the dialog modally over parent and returns when the user has finished with it.
     static void ask(SuggestionList& list, QWidget* parent = nullptr);

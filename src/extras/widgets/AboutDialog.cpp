@@ -1,4 +1,4 @@
-#include "extras/widgets/frmAbout.h"
+#include "extras/widgets/AboutDialog.h"
 
 #include "platform/ProgramInfo.h"
 
@@ -9,7 +9,7 @@
 
 #include <algorithm>
 
-frmAbout::frmAbout(QWidget* parent)
+AboutDialog::AboutDialog(QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint)
 {
@@ -75,18 +75,18 @@ frmAbout::frmAbout(QWidget* parent)
     setFixedSize(width, std::max(237, layout->totalHeightForWidth(width)));
 }
 
-QString frmAbout::versionLine()
+QString AboutDialog::versionLine()
 {
     return QStringLiteral("Version ") + ProgramInfo::version();
 }
 
-QString frmAbout::description()
+QString AboutDialog::description()
 {
     return QStringLiteral(
         "Renames filenames individually or in batches to suit personal taste and requirements.");
 }
 
-QString frmAbout::legalWarning()
+QString AboutDialog::legalWarning()
 {
     return QStringLiteral(
         "Tamecase changes the names of files on your disk. It comes without warranty of any "

@@ -20,13 +20,13 @@ class QWidget;
 // shows in its control. Controls are named after their fields (objectName). The logic and its
 // Options must outlive the window. The window is hidden between uses, never deleted during a
 // run; Esc presses "&Done", which is also the only way out.
-class frmOptions : public QDialog {
+class OptionsDialog : public QDialog {
     Q_OBJECT
 
 public:
     // parent: the main window, whose icon the dialog takes.
-    explicit frmOptions(OptionsDialogLogic& logic, QWidget* parent = nullptr);
-    ~frmOptions() override;
+    explicit OptionsDialog(OptionsDialogLogic& logic, QWidget* parent = nullptr);
+    ~OptionsDialog() override;
 
     // Opens the dialog: runs the show step, then shows it modally and returns when "&Done"
     // hides it. When it cannot be shown modally (it is shown already), it is brought to the
@@ -34,12 +34,12 @@ public:
     void present();
 
     // The visible main page (0 "General" ... 3 "Logging") and advanced sub-page (0 ... 2).
-    int mintCurFrame() const { return m_mintCurFrame; }
-    int mintCurFramea() const { return m_mintCurFramea; }
+    int currentPage() const { return m_currentPage; }
+    int currentAdvancedPage() const { return m_currentAdvancedPage; }
 
     // The pages, for pictures of the dialog: main page i, and sub-page i of "Advanced".
     QTabWidget* tabStrip() const { return m_tabStrip; }
-    QTabWidget* advancedTabStrip() const { return m_tbsAdvanced; }
+    QTabWidget* advancedTabStrip() const { return m_advancedTabs; }
 
     // Esc: "&Done".
     void reject() override;
@@ -61,22 +61,23 @@ private:
     void pressDone();
 
     OptionsDialogLogic& m_logic;
-    int m_mintCurFrame = 0;
-    int m_mintCurFramea = 0;
+    int m_currentPage = 0;
+    int m_currentAdvancedPage = 0;
 
     QTabWidget* m_tabStrip = nullptr; // TabStrip1
-    QTabWidget* m_tbsAdvanced = nullptr;
+    QTabWidget* m_advancedTabs = nullptr;
     QLabel* m_advancedLabel = nullptr;
-    QPushButton* m_command1 = nullptr; // "&Done"
-    QWidget* m_chkDirs = nullptr;
-    QComboBox* m_cmbCaps = nullptr;
-    QLineEdit* m_txtIllegal = nullptr;
-    QComboBox* m_cnv = nullptr;
-    QTreeWidget* m_listView1 = nullptr;
-    QGroupBox* m_frame5 = nullptr;
+    QPushButton* m_doneButton = nullptr; // "&Done"
+    QWidget* m_renameFolders = nullptr;
+    QComboBox* m_capsList = nullptr;
+    QLineEdit* m_illegalReplacement = nullptr;
+    QComboBox* m_replaceEntry = nullptr;
+    QTreeWidget* m_replaceView = nullptr;
+    QGroupBox* m_mp3Frame = nullptr;
     QList<QWidget*> m_mp3Formats;
-    QList<QWidget*> m_serialExtras; // field, chkSuggest, chkRestart
-    QList<QWidget*> m_logStyle; // Option2, Text1, "kb", Option3, Option4, Text4, "operations"
-    QLabel* m_label5 = nullptr;
-    QLabel* m_label15 = nullptr;
+    QList<QWidget*> m_serialExtras; // field, autoSuggest, restartSerialPerFolder
+    QList<QWidget*> m_logStyle; // logPurgeBySize, logSizeLimit, "kb", logKeepLastJob, logPurgeByRuns,
+                                // logRunLimit, "operations"
+    QLabel* m_logSizeLabel = nullptr;
+    QLabel* m_fcountLabel = nullptr;
 };

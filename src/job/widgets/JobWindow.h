@@ -30,39 +30,39 @@ class QTableView;
 // list's selection. The list's selection is copied back into the flags whenever the user
 // changes it. Progress and status texts are repainted at most about every 100 ms, by letting
 // paint and other non-input events run; nothing is redrawn per row.
-class Form2 : public QDialog, public JobView {
+class JobWindow : public QDialog, public JobView {
     Q_OBJECT
 
 public:
     static QString caption(); // "Tamecase Job Dashboard"
     static QSize designMinimumSize(); // 6800 x 3510 twips
 
-    // Sets up the opening state: undoEnabled from chkBackup (read once), chksimulate set,
-    // counters 0, Command1 the default button, Command2 the cancel button. The caller shows
+    // Sets up the opening state: undoEnabled from allowUndo (read once), isPreview set,
+    // counters 0, done the default button, restoreDefaults the cancel button. The caller shows
     // the window (maximised, modeless).
-    explicit Form2(const Options& options, const QIcon& icon = QIcon(), QWidget* parent = nullptr);
-    ~Form2() override;
+    explicit JobWindow(const Options& options, const QIcon& icon = QIcon(), QWidget* parent = nullptr);
+    ~JobWindow() override;
 
     JobList& list() { return m_list; }
     JobState& state() { return m_state; }
     JobListModel& model() { return *m_model; }
     QTableView* listView() const { return m_listView; }
-    QPushButton* jobButton() const { return m_command1; } // Command1: "&Preview", later "&Begin"
-    QPushButton* closeButton() const { return m_command2; } // Command2: "&Cancel", later "OK"
+    QPushButton* jobButton() const { return m_jobButton; } // done: "&Preview", later "&Begin"
+    QPushButton* closeButton() const { return m_closeButton; } // restoreDefaults: "&Cancel", later "OK"
     QProgressBar* progressBar() const { return m_progress; }
     QString doingText() const;
     QString resultText() const;
 
-    // Called at every press of Command1, after name editing has been switched on: the
+    // Called at every press of done, after name editing has been switched on: the
     // connection point of the job driver.
     void setJobButtonHandler(std::function<void()> handler) { m_jobButtonHandler = std::move(handler); }
 
-    // Called when the window is asked to close (Command2, Esc or the title bar) while Command2
+    // Called when the window is asked to close (restoreDefaults, Esc or the title bar) while restoreDefaults
     // is enabled: the job driver's close, which refreshes the main window's lists. The window
     // closes when it returns true and stays open otherwise. Without a handler it closes.
     void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
 
-    // Switches the in-place edit of column 0 on or off (on at every press of Command1).
+    // Switches the in-place edit of column 0 on or off (on at every press of done).
     void setNameEditable(bool editable);
 
     // Makes the list's selection match the rows' selected flags.
@@ -99,8 +99,8 @@ private:
     JobState m_state;
     JobListModel* m_model;
     QTableView* m_listView;
-    QPushButton* m_command1;
-    QPushButton* m_command2;
+    QPushButton* m_jobButton;
+    QPushButton* m_closeButton;
     QProgressBar* m_progress;
     QStatusBar* m_status;
     QLabel* m_doing; // panel 1

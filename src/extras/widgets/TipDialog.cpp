@@ -1,4 +1,4 @@
-#include "extras/widgets/frmTip.h"
+#include "extras/widgets/TipDialog.h"
 
 #include "extras/TipOfDay.h"
 #include "platform/widgets/QtMessenger.h"
@@ -15,7 +15,7 @@ static void initExtrasResources()
     Q_INIT_RESOURCE(tamecase_extras);
 }
 
-frmTip::frmTip(TipOfDay& tips, QWidget* parent)
+TipDialog::TipDialog(TipOfDay& tips, QWidget* parent)
     : QDialog(parent,
         Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
             | Qt::WindowCloseButtonHint)
@@ -51,31 +51,30 @@ frmTip::frmTip(TipOfDay& tips, QWidget* parent)
     headingFont.setPointSizeF(headingFont.pointSizeF() * 1.4);
     heading->setFont(headingFont);
 
-    m_lblTipText = new QLabel(area);
-    m_lblTipText->setObjectName(QStringLiteral("lblTipText"));
-    m_lblTipText->setWordWrap(true);
-    m_lblTipText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-    m_lblTipText->setTextFormat(Qt::PlainText);
-    m_lblTipText->setMinimumHeight(110);
+    m_tipText = new QLabel(area);
+    m_tipText->setObjectName(QStringLiteral("lblTipText"));
+    m_tipText->setWordWrap(true);
+    m_tipText->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+    m_tipText->setTextFormat(Qt::PlainText);
+    m_tipText->setMinimumHeight(110);
 
     auto* text = new QVBoxLayout;
     text->addWidget(heading);
-    text->addWidget(m_lblTipText, 1);
+    text->addWidget(m_tipText, 1);
     auto* areaLayout = new QHBoxLayout(area);
     areaLayout->addWidget(bulb, 0, Qt::AlignTop);
     areaLayout->addLayout(text, 1);
 
-    m_chkLoadTipsAtStartup = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
-    m_chkLoadTipsAtStartup->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
+    m_showTipsBox = new QCheckBox(QStringLiteral("&Show Tips at Startup"), this);
+    m_showTipsBox->setObjectName(QStringLiteral("chkLoadTipsAtStartup"));
     // Clicks only: ticking it from the load stores nothing.
-    connect(
-        m_chkLoadTipsAtStartup, &QCheckBox::clicked, this, [this](bool on) { m_tips.setShowAtStartup(on); });
+    connect(m_showTipsBox, &QCheckBox::clicked, this, [this](bool on) { m_tips.setShowAtStartup(on); });
 
     auto* cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
     cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
     cmdNextTip->setAutoDefault(false);
     connect(cmdNextTip, &QPushButton::clicked, this, [this] {
-        m_tips.ShowNextTip();
+        m_tips.showNextTip();
         refresh();
     });
 
@@ -95,26 +94,26 @@ frmTip::frmTip(TipOfDay& tips, QWidget* parent)
     top->addLayout(buttons);
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
-    layout->addWidget(m_chkLoadTipsAtStartup);
+    layout->addWidget(m_showTipsBox);
 
     setMinimumWidth(420);
     refresh();
 }
 
-bool frmTip::load(const QString& file)
+bool TipDialog::load(const QString& file)
 {
     const bool show = m_tips.loadAtStartup(file);
-    m_chkLoadTipsAtStartup->setChecked(show);
+    m_showTipsBox->setChecked(show);
     refresh();
     return show;
 }
 
-QString frmTip::tipText() const
+QString TipDialog::tipText() const
 {
-    return m_lblTipText->text();
+    return m_tipText->text();
 }
 
-void frmTip::refresh()
+void TipDialog::refresh()
 {
-    m_lblTipText->setText(QtMessenger::displayText(m_tips.text()));
+    m_tipText->setText(QtMessenger::displayText(m_tips.text()));
 }
