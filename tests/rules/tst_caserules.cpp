@@ -12,12 +12,12 @@ constexpr int LeaveAsIs = 4; // the name case that changes nothing
 // in title case.
 QString capitalsAfter(const QString& stem, const QStringList& caps)
 {
-    const QList<char32_t> units = stem.toUcs4();
+    const QList<uint> units = stem.toUcs4();
     QString out;
     for (qsizetype i = 0; i < units.size(); ++i) {
         bool raise = i == 0;
         for (const QString& entry : caps)
-            if (i > 0 && entry.toUcs4() == QList<char32_t> { units[i - 1] })
+            if (i > 0 && entry.toUcs4() == QList<uint> { units[i - 1] })
                 raise = true;
         const char32_t c = units[i];
         const char32_t title = c < 0x80 ? (c >= U'a' && c <= U'z' ? c - 32 : c) : QChar::toTitleCase(c);
