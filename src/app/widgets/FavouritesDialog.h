@@ -17,6 +17,7 @@ class QPushButton;
 // loaded when it is created: "OK" saves it, closing by the title bar (or Esc) saves nothing.
 // "Add >>" is enabled while the folder tree has had the focus last, "Remove" while the list
 // has.
+// design: frmfavourites
 class FavouritesDialog : public QDialog {
     Q_OBJECT
 
@@ -25,17 +26,6 @@ public:
     // takes its parent's icon.
     FavouritesDialog(
         Favourites& favourites, FileSystem& fs, const QString& folder, QWidget* parent = nullptr);
-
-    // The dialog's list, in order.
-    QStringList entries() const;
-
-    DriveList* driveList() const { return m_driveList; }
-    FolderTree* folderTree() const { return m_folderTree; }
-    QLineEdit* editLine() const { return m_edit; }
-    QListWidget* list() const { return m_list; }
-    QPushButton* addButton() const { return m_addButton; }
-    QPushButton* removeButton() const { return m_removeButton; }
-    QPushButton* okButton() const { return m_okButton; }
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -47,15 +37,16 @@ private:
     void remove();
     void typedEntered();
     void save();
+    QStringList entries() const; // the dialog's list, in order
 
     Favourites& m_favourites;
     FileSystem& m_fs;
 
-    DriveList* m_driveList = nullptr; // Drive1
-    FolderTree* m_folderTree = nullptr; // Dir1
-    QPushButton* m_addButton = nullptr;
-    QPushButton* m_removeButton = nullptr;
-    QLineEdit* m_edit = nullptr; // Combo1, its edit line
-    QListWidget* m_list = nullptr; // Combo1, its list
-    QPushButton* m_okButton = nullptr; // "OK"
+    DriveList* m_driveList = nullptr; // design: Drive1
+    FolderTree* m_folderTree = nullptr; // design: Dir1
+    QPushButton* m_addButton = nullptr; // design: cmdAdd
+    QPushButton* m_removeButton = nullptr; // design: cmdRemove
+    QLineEdit* m_edit = nullptr; // design: Combo1 (its edit line)
+    QListWidget* m_list = nullptr; // design: Combo1 (its list, Combo1List)
+    QPushButton* m_okButton = nullptr; // design: Command1
 };
