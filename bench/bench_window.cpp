@@ -1,5 +1,5 @@
 // The job window over 32767 empty files, driven as the desktop program drives it: the job
-// window (JobWindow with its JobSession) opened and filled as "&Display Files" does, "&Preview"
+// window (JobWindow with its JobSession and Job) opened and filled as "&Display Files" does, "&Preview"
 // pressed, "&Begin" pressed with the summary dialog answered at once, then the undo the main
 // window's "&Undo Last Operation" runs. Each phase is timed in CPU time of this process.
 //
@@ -17,6 +17,7 @@
 //
 // Usage: bench_window [rounds]   (default 5)
 #include "job/Gatherer.h"
+#include "job/Job.h"
 #include "job/JobUndo.h"
 #include "job/UndoJournal.h"
 #include "job/widgets/JobSession.h"
@@ -223,10 +224,10 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
     {
         const double start = processCpu();
         const double userStart = userCpu();
-        form = new JobWindow(options);
+        form = new JobWindow;
         form->setAttribute(Qt::WA_DeleteOnClose);
         session = new JobSession(*form, options, store, fs, messenger);
-        JobDriver& driver = session->driver();
+        JobDriver& driver = session->job().driver();
         driver.setDataFolder(dataFolder);
         // The pause runs as the window serves it; its time is noted apart.
         std::function<void()> pause = driver.hooks().pauseBeforeWeed;
@@ -239,15 +240,15 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
             times.pauseWallMs += static_cast<double>(wall.nsecsElapsed()) / 1e6;
             ++times.pauses;
         };
-        // The summary dialog is answered as soon as its own event loop runs.
-        std::function<void(const JobSummary&)> showDone = driver.hooks().showDone;
-        driver.hooks().showDone = [showDone](const JobSummary& summary) {
+        // The summary dialog, shown as the program shows it, is answered as soon as its own
+        // event loop runs.
+        driver.hooks().showDone = [form](const JobSummary& summary) {
             closeSummarySoon();
-            showDone(summary);
+            showJobSummary(summary, form);
         };
         watch.watch(form);
         form->showMaximized();
-        Gatherer gatherer(options, fs, messenger, *form, form->list());
+        Gatherer gatherer(options, fs, messenger, *form, session->job().list());
         gatherer.setAskToBegin(false);
         gatherer.displayFiles(QFile::decodeName(folder), QStringLiteral("*.*"), QLocale::system());
         form->jobButton()->setFocus();
@@ -256,14 +257,14 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
         times.longestGapMs[ListPhase] = watch.stop();
         times.paints[ListPhase] = watch.paints();
     }
-    const bool listed = form->list().count() == kFiles;
+    const bool listed = session->job().list().count() == kFiles;
 
     // 2. "&Preview".
     watch.watch(form);
     phase(PreviewPhase, [&] { form->jobButton()->click(); });
     times.longestGapMs[PreviewPhase] = watch.stop();
     times.paints[PreviewPhase] = watch.paints();
-    const bool previewed = session->driver().phase() == JobDriver::Phase::PreviewState;
+    const bool previewed = session->job().driver().phase() == JobDriver::Phase::PreviewState;
 
     // 3. "&Begin", the summary answered at once.
     watch.watch(form);
@@ -271,7 +272,7 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
     times.longestGapMs[BeginPhase] = watch.stop();
     times.paints[BeginPhase] = watch.paints();
     const bool renamed
-        = session->driver().phase() == JobDriver::Phase::Done && countStarting(folder, 'F') == kFiles;
+        = session->job().driver().phase() == JobDriver::Phase::Done && countStarting(folder, 'F') == kFiles;
 
     // 4. The undo of the main window, its questions answered OK; the job window stays open
     // behind it, as it may.

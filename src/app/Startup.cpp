@@ -32,9 +32,9 @@ StartupPlaces StartupPlaces::ofThisProgram()
         Folders::programFile(QStringLiteral("tamecase.html")) };
 }
 
-Startup::Startup(StartupWindow& window, Options& options, SettingsStore& store, FileSystem& fs,
+Startup::Startup(StartupHost& host, Options& options, SettingsStore& store, FileSystem& fs,
     Messenger& messenger, StartupPlaces places)
-    : m_window(window)
+    : m_host(host)
     , m_options(options)
     , m_store(store)
     , m_fs(fs)
@@ -60,35 +60,35 @@ QString Startup::firstRunQuestion()
 
 void Startup::run(const CommandLine& commandLine)
 {
-    m_window.showSplash(m_store.get(
+    m_host.showSplash(m_store.get(
         ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Fcount, QStringLiteral("0")));
-    m_window.setHelpFile(m_places.helpFile);
-    m_window.showTip();
+    m_host.setHelpFile(m_places.helpFile);
+    m_host.showTip();
 
     m_startedWithFolder = false;
-    m_window.setStarting(true);
+    m_host.setStarting(true);
 
-    m_window.loadOptionsDialog();
+    m_host.loadOptionsDialog();
     m_options.loadDialogValues();
 
-    m_window.setTitle(ProgramInfo::title());
+    m_host.setTitle(ProgramInfo::title());
     countLogDay();
     m_options.applyStartupValues();
-    m_window.setPatterns(filePatterns());
-    m_window.rebuildFavouritesMenu();
+    m_host.setPatterns(filePatterns());
+    m_host.rebuildFavouritesMenu();
 
     // A finished job's journal, or the one of a job that was killed while it renamed.
-    m_window.setUndoEnabled(UndoJournal(m_fs, m_places.dataFolder).exists());
-    m_window.setLogEnabled(m_fs.exists(m_places.dataFolder + JobLog::fileName()));
+    m_host.setUndoEnabled(UndoJournal(m_fs, m_places.dataFolder).exists());
+    m_host.setLogEnabled(m_fs.exists(m_places.dataFolder + JobLog::fileName()));
 
     chooseStartFolder(commandLine);
     if (m_startedWithFolder)
-        m_window.displayFiles();
+        m_host.displayFiles();
 
     askAboutFolderCommands();
 
-    m_window.setStarting(false);
-    m_window.addToHistory(QString());
+    m_host.setStarting(false);
+    m_host.addToHistory(QString());
 }
 
 void Startup::countLogDay()
@@ -137,7 +137,7 @@ void Startup::chooseStartFolder(const CommandLine& commandLine)
         }
         folder = treePath(m_places.programFolder);
     }
-    m_window.setStartFolder(folder);
+    m_host.setStartFolder(folder);
 }
 
 void Startup::askAboutFolderCommands()
@@ -152,10 +152,10 @@ void Startup::askAboutFolderCommands()
         const Messenger::Answer answer = m_messenger.show(firstRunQuestion(),
             QStringLiteral("Shell Extensions"), Messenger::Buttons::YesNo, Messenger::Icon::Question);
         if (answer == Messenger::Answer::Yes) {
-            m_window.addFolderCommands();
+            m_host.addFolderCommands();
             m_options.folderCommands.set(1);
         } else {
-            m_window.removeFolderCommands();
+            m_host.removeFolderCommands();
             m_options.folderCommands.set(0);
         }
     }
@@ -169,10 +169,4 @@ bool confirmExit(Messenger& messenger, SettingsStore& store, const QString& curr
         return false;
     store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Path, currentFolder);
     return true;
-}
-
-void saveShellExt(SettingsStore& store, bool enabled)
-{
-    store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt,
-        enabled ? QStringLiteral("1") : QStringLiteral("0"));
 }

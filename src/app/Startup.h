@@ -9,17 +9,18 @@ class Messenger;
 class Options;
 class SettingsStore;
 
-// What the start-up needs of the main window. The main window implements it; the calls that
-// belong to windows built elsewhere (tips, favourites, history, folder commands, file
-// gathering) are forwarded by the main window to whoever provides them.
-class StartupWindow {
+// What the start-up needs of the program it starts: the main window's state and the calls
+// into the windows and parts around it (tips, favourites, history, folder commands, file
+// gathering). The composition root (Program) implements it.
+class StartupHost {
 public:
-    virtual ~StartupWindow() = default;
+    virtual ~StartupHost() = default;
 
     virtual void showSplash(const QString& fcount) = 0; // modal; returns when closed
     virtual void setHelpFile(const QString& path) = 0;
     virtual void showTip() = 0; // the tip window, modal when tips are shown at start-up
-    // starting: hidden, disabled, busy pointer; otherwise enabled, normal pointer, shown.
+    // The main window. starting: hidden, disabled, busy pointer; otherwise enabled, normal
+    // pointer, shown.
     virtual void setStarting(bool starting) = 0;
     // Creates the options dialog hidden, so its reactions follow the option values loaded next.
     virtual void loadOptionsDialog() = 0;
@@ -51,8 +52,8 @@ struct StartupPlaces {
 // is read or written (SingleInstance).
 class Startup {
 public:
-    Startup(StartupWindow& window, Options& options, SettingsStore& store, FileSystem& fs,
-        Messenger& messenger, StartupPlaces places);
+    Startup(StartupHost& host, Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger,
+        StartupPlaces places);
 
     // Runs the sequence in order; returns with the main window shown.
     void run(const CommandLine& commandLine);
@@ -65,7 +66,7 @@ private:
     void chooseStartFolder(const CommandLine& commandLine);
     void askAboutFolderCommands();
 
-    StartupWindow& m_window;
+    StartupHost& m_host;
     Options& m_options;
     SettingsStore& m_store;
     FileSystem& m_fs;
@@ -77,7 +78,3 @@ private:
 // The exit question. On Yes stores currentFolder as "Path" and returns true; on any other
 // answer stores nothing and returns false.
 bool confirmExit(Messenger& messenger, SettingsStore& store, const QString& currentFolder);
-
-// What addFolderCommands and removeFolderCommands store once they have done their work: "ShellExt" "1" or
-// "0".
-void saveShellExt(SettingsStore& store, bool enabled);

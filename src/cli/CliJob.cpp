@@ -3,7 +3,7 @@
 #include "cli/CliArguments.h"
 #include "cli/CliOutput.h"
 #include "job/Gatherer.h"
-#include "job/JobDriver.h"
+#include "job/Job.h"
 #include "job/JobUndo.h"
 #include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
@@ -77,9 +77,8 @@ int runCliJob(
     if (listable.failed())
         return usageError(err, QStringLiteral("cannot list '%1': %2").arg(args.folder, listable.description));
 
-    JobList list;
-    JobState state;
-    state.undoEnabled = options.allowUndo == 1;
+    Job job(options, store, fs, messenger, view);
+    JobList& list = job.list();
     Gatherer gatherer(options, fs, messenger, view, list);
     gatherer.setAskToBegin(false);
     gatherer.displayFiles(withoutTrailingSlashes(folder), args.pattern, QLocale::system());
@@ -88,7 +87,7 @@ int runCliJob(
         return 0;
     }
 
-    JobDriver driver(options, store, fs, messenger, view, list, state);
+    JobDriver& driver = job.driver();
     // Nobody can free memory for a headless run: a few retries, then the row fails.
     driver.renamer().setMemoryRetryLimit(3);
 

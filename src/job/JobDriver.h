@@ -23,7 +23,7 @@ class SettingsStore;
 // services below; every hook is optional (an empty hook does nothing).
 //
 // The driver owns nothing of the job but its Converter and Renamer: list and state belong to
-// the job window and must outlive the driver.
+// the Job that owns the driver and must outlive it.
 class JobDriver {
 public:
     enum class Phase { Listed, Previewing, PreviewState, Renaming, Done };
@@ -38,8 +38,8 @@ public:
         std::function<void(bool exists)> logAvailable; // log written
         std::function<void()> buttonsChanged; // captions, enabled or default states changed
 
-        // restoreDefaults: refresh the main window's file list and folder tree; an error is offered
-        // for retry.
+        // The close button: refresh the main window's file list and folder tree; an error is
+        // offered for retry.
         std::function<Error()> refreshMainWindow;
     };
 
@@ -50,12 +50,12 @@ public:
 
     Hooks& hooks() { return m_hooks; }
 
-    // A press of done: a preview or a renaming pass, by the current caption. Ignored while
+    // A press of the job button: a preview or a renaming pass, by the current caption. Ignored while
     // the job button is disabled. The pass runs to its end; the list changes of the pass reach
     // the view between one beginListUpdate() and one endListUpdate().
     void press();
 
-    // A press of restoreDefaults: refreshes the main window, offering Retry/Cancel on an error.
+    // A press of the close button: refreshes the main window, offering Retry/Cancel on an error.
     // Returns whether the job window may close now: false while the close button is disabled
     // or when the user cancelled, and the window then stays open.
     bool close();
@@ -82,8 +82,6 @@ public:
     // The figures of the last renaming pass (valid in Done).
     const JobSummary& summary() const { return m_summary; }
 
-    JobList& list() { return m_list; }
-    JobState& state() { return m_state; }
     Renamer& renamer() { return m_renamer; }
     SuggestionList& suggestions() { return m_suggestions; }
 

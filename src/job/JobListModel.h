@@ -42,6 +42,7 @@ public:
     void setMarkDecorations(const std::array<QVariant, 3>& decorations);
 
     JobList& list() { return m_list; }
+    const JobList& list() const { return m_list; }
 
 private:
     JobList& m_list;

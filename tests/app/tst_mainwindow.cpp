@@ -1,11 +1,9 @@
-#include "ModalHandler.h"
 #include "TestSupport.h"
 
 #include "app/Startup.h"
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/FolderTree.h"
 #include "app/widgets/MainWindow.h"
-#include "extras/widgets/AboutDialog.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -48,12 +46,10 @@ struct Window {
         QDir(folder.path()).mkdir(QStringLiteral("sub"));
         QDir(folder.path()).mkdir(QStringLiteral("Another"));
         QDir(folder.path()).mkdir(QStringLiteral(".git"));
-        w.calls().openUrl = [this](const QUrl& url) {
-            opened << url;
-            return true;
-        };
-        w.setPatterns(Startup::filePatterns());
-        w.setStartFolder(folder.path());
+        QObject::connect(&w, &MainWindow::fileOpenRequested, &w,
+            [this](const QString& path) { opened << QUrl::fromLocalFile(path); });
+        w.folders().setPatterns(Startup::filePatterns());
+        w.folders().showFolder(folder.path());
     }
 
     template <typename T> T* child(const char* name)
@@ -220,7 +216,7 @@ private Q_SLOTS:
     {
         Window x;
         auto* combo = x.child<QComboBox>("Combo1");
-        x.w.setPatterns(strings({ "*.TXT", "*.b", "*.*", "*.A" }));
+        x.w.folders().setPatterns(strings({ "*.TXT", "*.b", "*.*", "*.A" }));
         QStringList entries;
         for (int i = 0; i < combo->count(); ++i)
             entries << combo->itemText(i);
@@ -266,17 +262,16 @@ private Q_SLOTS:
         QCOMPARE(list->toolTip(), QStringLiteral("0 file(s) in this directory"));
     }
 
-    void fileListClickCallsTheNote()
+    void fileListClickIsSignalled()
     {
         Window x;
-        int clicks = 0;
-        x.w.calls().fileListClicked = [&] { ++clicks; };
+        QSignalSpy clicks(&x.w, &MainWindow::fileListClicked);
         auto* list = x.child<QListWidget>("File1");
         x.w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&x.w));
         const QRect first = list->visualItemRect(list->item(0));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, first.center());
-        QCOMPARE(clicks, 1);
+        QCOMPARE(clicks.count(), 1);
     }
 
     void folderTreeShowsChainAndSubfolders()
@@ -422,17 +417,20 @@ private Q_SLOTS:
         QVERIFY(!x.w.findChild<QAction*>(QStringLiteral("log"))->isEnabled());
     }
 
-    void commandsReachTheirCalls()
+    void commandsEmitTheirSignals()
     {
         Window x;
         QStringList called;
-        MainWindow::Calls& c = x.w.calls();
-        c.displayFiles = [&] { called << QStringLiteral("display"); };
-        c.undoLastJob = [&] { called << QStringLiteral("undo"); };
-        c.showOptions = [&] { called << QStringLiteral("options"); };
-        c.manageFavourites = [&] { called << QStringLiteral("favourites"); };
-        c.addCurrentPath = [&] { called << QStringLiteral("add"); };
-        c.checkForNewVersion = [&] { called << QStringLiteral("version"); };
+        const auto record = [&](auto signal, const char* name) {
+            QObject::connect(&x.w, signal, &x.w, [&called, name] { called << QString::fromLatin1(name); });
+        };
+        record(&MainWindow::displayFilesRequested, "display");
+        record(&MainWindow::undoRequested, "undo");
+        record(&MainWindow::optionsRequested, "options");
+        record(&MainWindow::manageFavouritesRequested, "favourites");
+        record(&MainWindow::addFavouriteRequested, "add");
+        record(&MainWindow::newVersionCheckRequested, "version");
+        record(&MainWindow::aboutRequested, "about");
         x.child<QPushButton>("Command1")->click();
         x.w.findChild<QAction*>(QStringLiteral("undo"))->trigger();
         x.w.findChild<QAction*>(QStringLiteral("mnuUndo"))->trigger();
@@ -442,11 +440,14 @@ private Q_SLOTS:
         x.w.findChild<QAction*>(QStringLiteral("mnuManage"))->trigger();
         x.w.findChild<QAction*>(QStringLiteral("mnuAddCurrentPath"))->trigger();
         x.w.findChild<QAction*>(QStringLiteral("mnuNewVersion"))->trigger();
+        x.w.findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
         QCOMPARE(called,
             strings({ "display", "undo", "undo", "options", "options", "favourites", "favourites", "add",
-                "version" }));
+                "version", "about" }));
+        QVERIFY(x.messenger.shown().empty());
+        QVERIFY(!QFile::exists(x.store.fileOf(App)));
 
-        // Calls nobody set do nothing.
+        // Signals nobody connected do nothing.
         Window empty;
         empty.child<QPushButton>("Command1")->click();
         empty.w.findChild<QAction*>(QStringLiteral("undo"))->trigger();
@@ -607,7 +608,8 @@ private Q_SLOTS:
         QFETCH(QStringList, asked);
         Window x;
         QStringList calls;
-        x.w.calls().displayFiles = [&] { calls << QStringLiteral("display"); };
+        QObject::connect(
+            &x.w, &MainWindow::displayFilesRequested, &x.w, [&] { calls << QStringLiteral("display"); });
         x.w.show();
         QVERIFY(QTest::qWaitForWindowActive(&x.w));
         auto* pushButton = x.w.findChild<QPushButton*>(button);
@@ -617,56 +619,6 @@ private Q_SLOTS:
         QTest::keyClick(pushButton, Qt::Key(key));
         QCOMPARE(calls, called);
         QCOMPARE(x.messenger.texts(), asked);
-    }
-
-    // When no application opens the log or the help file, a message names the file and the
-    // folder it is in.
-    void openingFailsVisibly_data()
-    {
-        QTest::addColumn<QString>("item");
-        QTest::newRow("view log") << "mnuViewLog";
-        QTest::newRow("log button") << "log";
-        QTest::newRow("help") << "mnuHelp";
-    }
-    void openingFailsVisibly()
-    {
-        QFETCH(QString, item);
-        Window x;
-        QTemporaryDir program;
-        const QString helpFile = program.filePath(QStringLiteral("tamecase.html"));
-        makeFile(helpFile, "<html></html>");
-        x.w.setHelpFile(helpFile);
-        x.w.setLogEnabled(true);
-        QList<QUrl> tried;
-        x.w.calls().openUrl = [&](const QUrl& url) {
-            tried << url;
-            return false;
-        };
-        x.w.findChild<QAction*>(item)->trigger();
-        QCOMPARE(tried.size(), 1);
-        const QString path = tried[0].toLocalFile();
-        const QFileInfo file(path);
-        QCOMPARE(x.messenger.texts(), QStringList { MainWindow::cannotOpenMessage(path) });
-        const QString text = x.messenger.texts().constFirst();
-        QVERIFY2(text.contains(file.fileName()), qPrintable(text));
-        QVERIFY2(text.contains(file.absolutePath()), qPrintable(text));
-        QVERIFY(text.startsWith(QStringLiteral("Unable to open ")));
-    }
-
-    void aboutBox()
-    {
-        Window x;
-        QStringList seen;
-        ModalHandler handler([&](QWidget* w) {
-            auto* about = qobject_cast<AboutDialog*>(w);
-            QVERIFY(about);
-            seen << about->windowTitle();
-            QTest::keyClick(about, Qt::Key_Escape);
-        });
-        x.w.findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
-        x.w.findChild<QAction*>(QStringLiteral("mnuAbout"))->trigger();
-        QCOMPARE(seen, strings({ "About Tamecase 4.0", "About Tamecase 4.0" }));
-        QVERIFY(!QFile::exists(x.store.fileOf(App)));
     }
 
     void bringToFrontRestores()

@@ -5,6 +5,8 @@
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/MainWindow.h"
 #include "app/widgets/Program.h"
+#include "extras/widgets/AboutDialog.h"
+#include "job/Job.h"
 #include "job/widgets/JobSummaryDialog.h"
 #include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
@@ -64,7 +66,7 @@ struct Desk {
     {
         program.setLocale(QLocale(QLocale::English, QLocale::UnitedKingdom));
         program.setWeedPauseMs(0);
-        program.mainWindow().setPatterns(Startup::filePatterns());
+        program.setPatterns(Startup::filePatterns());
         show(dir.path());
     }
     void show(const QString& folder)
@@ -81,10 +83,10 @@ struct Desk {
     }
 };
 
-QStringList fullPaths(JobWindow& form)
+QStringList fullPaths(const Job& job)
 {
     QStringList out;
-    for (const JobItem& row : form.list().rows())
+    for (const JobItem& row : job.list().rows())
         out << row.oldFullPath();
     return out;
 }
@@ -116,17 +118,20 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(form));
         QVERIFY(form->windowState() & Qt::WindowMaximized);
         QVERIFY(form->listView()->isVisible());
-        QCOMPARE(fullPaths(*form), QStringList({ x + u"/x1"_s }));
-        QCOMPARE(form->list().text(0, JobList::Size), u"0 bytes"_s);
+        Job* job = desk.program.job();
+        QVERIFY(job);
+        QCOMPARE(fullPaths(*job), QStringList({ x + u"/x1"_s }));
+        QCOMPARE(job->list().text(0, JobList::Size), u"0 bytes"_s);
 
         form->listView()->clearSelection();
-        QVERIFY(!form->list()[0].selected);
+        QVERIFY(!job->list()[0].selected);
         desk.show(y);
         desk.program.displayFiles();
         QCOMPARE(desk.program.jobWindow(), form);
-        QCOMPARE(fullPaths(*form), QStringList({ x + u"/x1"_s, y + u"/y1"_s }));
+        QCOMPARE(desk.program.job(), job);
+        QCOMPARE(fullPaths(*job), QStringList({ x + u"/x1"_s, y + u"/y1"_s }));
         QCOMPARE(form->listView()->selectionModel()->selectedRows().size(), 2);
-        QVERIFY(form->list()[0].selected && form->list()[1].selected);
+        QVERIFY(job->list()[0].selected && job->list()[1].selected);
         QCOMPARE(desk.messenger.texts(),
             QStringList({ u"Press OK to begin searching for files in "_s + x + u'/',
                 u"Press OK to begin searching for files in "_s + y + u'/' }));
@@ -136,11 +141,12 @@ private Q_SLOTS:
         form->closeButton()->click();
         QCOMPARE(desk.mainFileList(), QStringList({ u"y1"_s, u"y2"_s }));
         QVERIFY(!desk.program.jobWindow());
+        QVERIFY(!desk.program.job());
         QTRY_VERIFY(first.isNull());
 
         desk.program.displayFiles();
         QVERIFY(desk.program.jobWindow());
-        QCOMPARE(fullPaths(*desk.program.jobWindow()), QStringList({ y + u"/y1"_s, y + u"/y2"_s }));
+        QCOMPARE(fullPaths(*desk.program.job()), QStringList({ y + u"/y1"_s, y + u"/y2"_s }));
     }
 
     // Enter on the focused "&Display Files" opens the job window; the message asked while it
@@ -167,7 +173,7 @@ private Q_SLOTS:
         messenger.parent = [&program] { return program.messageParent(); };
         program.setWeedPauseMs(0);
         MainWindow& main = program.mainWindow();
-        main.setPatterns(Startup::filePatterns());
+        program.setPatterns(Startup::filePatterns());
         QVERIFY(main.folders().setCurrentFolder(dir.path()).ok());
         main.setStarting(false);
         QVERIFY(QTest::qWaitForWindowActive(&main));
@@ -181,7 +187,7 @@ private Q_SLOTS:
         QCOMPARE(messenger.texts(),
             QStringList { u"Press OK to begin searching for files in "_s + dir.path() + u'/' });
         QCOMPARE(messenger.parents, QList<QWidget*> { form });
-        QCOMPARE(form->list().count(), 1);
+        QCOMPARE(program.job()->list().count(), 1);
         QTRY_COMPARE(QApplication::activeWindow(), form);
         QVERIFY(form->jobButton()->hasFocus());
         // Outside a listing the active window owns the messages.
@@ -195,7 +201,7 @@ private Q_SLOTS:
         desk.options.recurse.set(1);
         desk.program.displayFiles();
         QVERIFY(desk.program.jobWindow());
-        QVERIFY(desk.program.jobWindow()->list().isEmpty());
+        QVERIFY(desk.program.job()->list().isEmpty());
         QCOMPARE(desk.messenger.texts(),
             QStringList({ u"Press OK to begin searching files in "_s + desk.dir.path(),
                 u"There are no files in this directory"_s }));
@@ -259,7 +265,7 @@ private Q_SLOTS:
         JobWindow* form = desk.program.jobWindow();
         QVERIFY(form);
         form->jobButton()->click();
-        QCOMPARE(form->list()[0].newName, u"A B.txt"_s);
+        QCOMPARE(desk.program.job()->list()[0].newName, u"A B.txt"_s);
         QVERIFY(!main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
         ModalHandler summaryCloser([](QWidget* modal) {
             auto* done = qobject_cast<JobSummaryDialog*>(modal);
@@ -281,7 +287,7 @@ private Q_SLOTS:
         MainWindow& main = desk.program.mainWindow();
         for (const QString& note : { u"1"_s, u"2"_s, u"3"_s, u"5"_s }) // the guider notes silenced
             desk.store.save(u"Tamecase"_s, u"HideTips"_s, note, u"1"_s);
-        main.loadOptionsDialog();
+        desk.program.loadOptionsDialog();
         desk.options.loadStartupValues();
         QAction* options = main.findChild<QAction*>(u"mnuOptions"_s);
         QVERIFY(options);
@@ -304,7 +310,7 @@ private Q_SLOTS:
             desk.program.displayFiles();
             JobWindow* form = desk.program.jobWindow();
             form->jobButton()->click();
-            const QString name = form->list()[0].newName;
+            const QString name = desk.program.job()->list()[0].newName;
             form->close();
             return name;
         };
@@ -337,12 +343,66 @@ private Q_SLOTS:
         QCOMPARE(preview(), u"TRIP 1.txt"_s);
     }
 
+    // When no application opens the log or the help file, a message names the file and the
+    // folder it is in.
+    void openingFailsVisibly_data()
+    {
+        QTest::addColumn<QString>("item");
+        QTest::newRow("view log") << "mnuViewLog";
+        QTest::newRow("log button") << "log";
+        QTest::newRow("help") << "mnuHelp";
+    }
+    void openingFailsVisibly()
+    {
+        QFETCH(QString, item);
+        Desk desk;
+        MainWindow& main = desk.program.mainWindow();
+        QTemporaryDir program;
+        const QString helpFile = program.filePath(u"tamecase.html"_s);
+        makeFile(helpFile, "<html></html>");
+        main.setHelpFile(helpFile);
+        main.setLogEnabled(true);
+        QList<QUrl> tried;
+        desk.program.setUrlOpener([&](const QUrl& url) {
+            tried << url;
+            return false;
+        });
+        main.findChild<QAction*>(item)->trigger();
+        QCOMPARE(tried.size(), 1);
+        const QString path = tried[0].toLocalFile();
+        const QFileInfo file(path);
+        QCOMPARE(desk.messenger.texts(), QStringList { Program::cannotOpenMessage(path) });
+        const QString text = desk.messenger.texts().constFirst();
+        QVERIFY2(text.contains(file.fileName()), qPrintable(text));
+        QVERIFY2(text.contains(file.absolutePath()), qPrintable(text));
+        QVERIFY(text.startsWith(u"Unable to open "_s));
+    }
+
+    // "&About" shows the about box, modal over the main window, each time; nothing is stored.
+    void aboutBox()
+    {
+        Desk desk;
+        MainWindow& main = desk.program.mainWindow();
+        QStringList seen;
+        ModalHandler handler([&](QWidget* w) {
+            auto* about = qobject_cast<AboutDialog*>(w);
+            QVERIFY(about);
+            QCOMPARE(about->parentWidget(), &main);
+            seen << about->windowTitle();
+            QTest::keyClick(about, Qt::Key_Escape);
+        });
+        main.findChild<QAction*>(u"mnuAbout"_s)->trigger();
+        main.findChild<QAction*>(u"mnuAbout"_s)->trigger();
+        QCOMPARE(seen, QStringList({ u"About Tamecase 4.0"_s, u"About Tamecase 4.0"_s }));
+        QVERIFY(!QFile::exists(desk.store.fileOf(u"Tamecase"_s)));
+    }
+
     void folderCommandsStoreShellExt()
     {
         Desk desk;
-        desk.program.mainWindow().addFolderCommands();
+        desk.program.addFolderCommands();
         QCOMPARE(desk.store.get(u"Tamecase"_s, u"Settings"_s, u"ShellExt"_s), u"1"_s);
-        desk.program.mainWindow().removeFolderCommands();
+        desk.program.removeFolderCommands();
         QCOMPARE(desk.store.get(u"Tamecase"_s, u"Settings"_s, u"ShellExt"_s), u"0"_s);
     }
 };

@@ -27,6 +27,57 @@ const QString FirstRunQuestion
                      "reformat the filenames within it, easily!\r\r"
                      "Do You want to enable Shell Extensions Now ?");
 
+// What the start-up asks of the program, recorded; the calls into other windows (tips,
+// options dialog, favourites menu, file gathering, history) are only recorded, the folder
+// commands and the main window's own steps are passed on to the program.
+struct RecordingHost : StartupHost {
+    StartupHost& program;
+    MainWindow& window;
+    QStringList calls;
+    QString folderAtDisplay;
+    bool shownAtDisplay = true;
+    bool enabledAtDisplay = true;
+
+    RecordingHost(StartupHost& passOnTo, MainWindow& mainWindow)
+        : program(passOnTo)
+        , window(mainWindow)
+    {
+    }
+
+    void showSplash(const QString& fcount) override { program.showSplash(fcount); }
+    void setHelpFile(const QString& path) override { program.setHelpFile(path); }
+    void showTip() override { calls << QStringLiteral("showTip"); }
+    void setStarting(bool starting) override { program.setStarting(starting); }
+    void loadOptionsDialog() override { calls << QStringLiteral("loadOptionsDialog"); }
+    void setTitle(const QString& title) override { program.setTitle(title); }
+    void setPatterns(const QStringList& patterns) override { program.setPatterns(patterns); }
+    void rebuildFavouritesMenu() override { calls << QStringLiteral("updatemenu"); }
+    void setUndoEnabled(bool enabled) override { program.setUndoEnabled(enabled); }
+    void setLogEnabled(bool enabled) override { program.setLogEnabled(enabled); }
+    void setStartFolder(const QString& folder) override { program.setStartFolder(folder); }
+    void displayFiles() override
+    {
+        calls << QStringLiteral("displayFiles");
+        folderAtDisplay = window.currentFolder();
+        shownAtDisplay = window.isVisible();
+        enabledAtDisplay = window.isEnabled();
+    }
+    void addFolderCommands() override
+    {
+        calls << QStringLiteral("addshell");
+        program.addFolderCommands();
+    }
+    void removeFolderCommands() override
+    {
+        calls << QStringLiteral("removeshell");
+        program.removeFolderCommands();
+    }
+    void addToHistory(const QString& path) override
+    {
+        calls << QStringLiteral("UpdateHistory(") + path + u')';
+    }
+};
+
 // One start of the program: a fresh store and data folder, a program folder, the program's
 // main window with every outside call recorded, and the splash closed as soon as it shows.
 struct Run {
@@ -36,14 +87,11 @@ struct Run {
     SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
-    Program program { { options, store, fs, messenger,
-        { programFolder(), dataFolder(), programFolder() + QStringLiteral("tamecase.html") } } };
+    Program program { { options, store, fs, messenger, places() } };
     MainWindow& window = program.mainWindow();
-    QStringList calls;
+    RecordingHost host { program, window };
+    QStringList& calls = host.calls;
     QStringList splashCounts;
-    QString folderAtDisplay;
-    bool shownAtDisplay = true;
-    bool enabledAtDisplay = true;
     ModalHandler splashCloser { [this](QWidget* w) {
         auto* splash = qobject_cast<SplashWindow*>(w);
         QVERIFY(splash);
@@ -51,36 +99,18 @@ struct Run {
         splash->accept();
     } };
 
-    Run()
+    StartupPlaces places() const
     {
-        MainWindow::Calls& c = window.calls();
-        c.showTip = [this] { calls << QStringLiteral("showTip"); };
-        c.loadOptionsDialog = [this] { calls << QStringLiteral("loadOptionsDialog"); };
-        c.rebuildFavouritesMenu = [this] { calls << QStringLiteral("updatemenu"); };
-        c.displayFiles = [this] {
-            calls << QStringLiteral("displayFiles");
-            folderAtDisplay = window.currentFolder();
-            shownAtDisplay = window.isVisible();
-            enabledAtDisplay = window.isEnabled();
-        };
-        c.addToHistory
-            = [this](const QString& path) { calls << QStringLiteral("UpdateHistory(") + path + u')'; };
-        const auto addFolderCommands = c.addFolderCommands;
-        const auto removeFolderCommands = c.removeFolderCommands;
-        c.addFolderCommands = [this, addFolderCommands] {
-            calls << QStringLiteral("addshell");
-            addFolderCommands();
-        };
-        c.removeFolderCommands = [this, removeFolderCommands] {
-            calls << QStringLiteral("removeshell");
-            removeFolderCommands();
-        };
+        return { programFolder(), dataFolder(), programFolder() + QStringLiteral("tamecase.html") };
     }
-
     QString dataFolder() const { return home.dataFolder() + QStringLiteral("/Tamecase/"); }
     QString programFolder() const { return programDir.path() + u'/'; }
 
-    void start(const QStringList& words = {}) { program.start(CommandLine(words)); }
+    // As Program::start runs it, through the recording host.
+    void start(const QStringList& words = {})
+    {
+        Startup(host, options, store, fs, messenger, places()).run(CommandLine(words));
+    }
 
     QString setting(const QString& key) { return store.get(App, Settings, key, QStringLiteral("<absent>")); }
 };
@@ -323,10 +353,10 @@ private Q_SLOTS:
         QCOMPARE(run.window.currentFolder(), folder);
         QCOMPARE(run.options.recurse(), recurse);
         QCOMPARE(run.calls.count(QStringLiteral("displayFiles")), 1);
-        QCOMPARE(run.folderAtDisplay, folder);
+        QCOMPARE(run.host.folderAtDisplay, folder);
         // The main window is still starting: hidden and disabled.
-        QVERIFY(!run.shownAtDisplay);
-        QVERIFY(!run.enabledAtDisplay);
+        QVERIFY(!run.host.shownAtDisplay);
+        QVERIFY(!run.host.enabledAtDisplay);
         auto* combo = run.window.findChild<QComboBox*>(QStringLiteral("Combo1"));
         QCOMPARE(combo->isEnabled(), recurse == 0);
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));

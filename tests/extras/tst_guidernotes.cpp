@@ -185,7 +185,7 @@ private Q_SLOTS:
             w->findChild<QCheckBox*>(u"chkNoNext"_s)->setChecked(tickBox);
             w->findChild<QPushButton*>(u"cmdOK"_s)->click();
         });
-        const auto click = program.mainWindow().calls().fileListClicked;
+        const auto click = [&program] { Q_EMIT program.mainWindow().fileListClicked(); };
         click(); // shown, box left unticked
         tickBox = true;
         click(); // shown again, silenced

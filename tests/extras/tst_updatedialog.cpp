@@ -9,6 +9,7 @@
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
+#include <QAction>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -359,7 +360,7 @@ private Q_SLOTS:
         Options options { &store };
         Program program { { options, store, fs, messenger, StartupPlaces::ofThisProgram() } };
         program.setConnectionTest([] { return true; });
-        program.mainWindow().calls().checkForNewVersion();
+        program.mainWindow().findChild<QAction*>(u"mnuNewVersion"_s)->trigger();
         qunsetenv("TAMECASE_UPDATE_URL");
 
         QPointer<UpdateDialog> window = program.updateWindow();
@@ -368,7 +369,7 @@ private Q_SLOTS:
         QCOMPARE(window->parentWidget(), &program.mainWindow());
         QCOMPARE(window->checker().url(), server.url());
         QCOMPARE(window->checker().copyPath(), StartupPlaces::ofThisProgram().dataFolder + u"update.txt"_s);
-        program.mainWindow().calls().checkForNewVersion();
+        program.mainWindow().findChild<QAction*>(u"mnuNewVersion"_s)->trigger();
         QCOMPARE(program.updateWindow(), window.data());
 
         QSignalSpy done(&window->checker(), &UpdateChecker::finished);
@@ -378,7 +379,7 @@ private Q_SLOTS:
 
         window->findChild<QPushButton*>(u"Command1"_s)->click();
         QTRY_VERIFY(window.isNull());
-        program.mainWindow().calls().checkForNewVersion();
+        program.mainWindow().findChild<QAction*>(u"mnuNewVersion"_s)->trigger();
         QVERIFY(program.updateWindow());
         QCOMPARE(program.updateWindow()->findChild<QLabel*>(u"Label4"_s)->text(), u"Unknown"_s);
         QCOMPARE(

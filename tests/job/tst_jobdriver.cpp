@@ -1,4 +1,5 @@
 #include "TestSupport.h"
+#include "job/Job.h"
 #include "job/JobDriver.h"
 #include "job/JobView.h"
 #include "job/UndoJournal.h"
@@ -55,8 +56,8 @@ public:
     }
 };
 
-// One job on a temporary folder, as a job window would hold it.
-struct Job {
+// One job on a temporary folder, as a job window's session builds it.
+struct JobRig {
     TestHome home;
     QTemporaryDir dir;
     HookedFileSystem fs;
@@ -64,11 +65,12 @@ struct Job {
     Options options { &store };
     ScriptedMessenger messenger;
     RecordingView view;
-    JobList list;
-    JobState state;
-    JobDriver driver { options, store, fs, messenger, view, list, state };
+    Job job { options, store, fs, messenger, view };
+    JobList& list = job.list();
+    JobState& state = job.state();
+    JobDriver& driver = job.driver();
 
-    Job()
+    JobRig()
     {
         options.loadStartupValues();
         // Names keep their case, so that each test changes only what it means to.
@@ -120,9 +122,33 @@ class TestJobDriver : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
+    // A job opens in preview state with its counters at 0; undo follows allowUndo as it is
+    // when the job opens, not later changes.
+    void openingState()
+    {
+        TestHome home;
+        PosixFileSystem fs;
+        SettingsStore store { fs };
+        Options options { &store };
+        ScriptedMessenger messenger;
+        NullJobView view;
+        for (const int allowUndo : { 0, 1 }) {
+            options.allowUndo.set(allowUndo);
+            Job job(options, store, fs, messenger, view);
+            QVERIFY(job.state().isPreview);
+            QCOMPARE(job.state().undoEnabled, allowUndo == 1);
+            QCOMPARE(job.state().progressCount, 0);
+            QCOMPARE(job.state().convertedCount, 0);
+            QVERIFY(job.list().isEmpty());
+            QCOMPARE(job.driver().phase(), JobDriver::Phase::Listed);
+            options.allowUndo.set(1 - allowUndo);
+            QCOMPARE(job.state().undoEnabled, allowUndo == 1);
+        }
+    }
+
     void previewDropsDeselectedRows()
     {
-        Job job;
+        JobRig job;
         QStringList names;
         for (int i = 1; i <= 10; ++i)
             names << QStringLiteral("f%1.txt").arg(i);
@@ -163,7 +189,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, paths);
         QFETCH(std::vector<bool>, flags);
-        Job job;
+        JobRig job;
         for (int i = 0; i < paths.size(); ++i)
             job.list.append(QStringLiteral("n%1").arg(i), paths[i]);
         job.list.selectAll(true);
@@ -174,7 +200,7 @@ private Q_SLOTS:
 
     void allRowsAlreadyInForm()
     {
-        Job job;
+        JobRig job;
         job.store.save(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount"),
             QStringLiteral("7"));
         job.addFiles({ u"a.txt"_s, u"b.txt"_s, u"c.txt"_s });
@@ -205,7 +231,7 @@ private Q_SLOTS:
 
     void sameNewNameFailsSecondRow()
     {
-        Job job;
+        JobRig job;
         job.options.silentMode.set(0);
         job.addFiles({ u"a b.txt"_s, u"c.txt"_s, u"d.txt"_s });
         job.driver.press();
@@ -237,7 +263,7 @@ private Q_SLOTS:
 
     void caseOnlyRename()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"readme.TXT"_s });
         job.driver.press();
         job.list[0].newName = QStringLiteral("Readme.txt");
@@ -250,7 +276,7 @@ private Q_SLOTS:
 
     void fileDeletedAfterListing()
     {
-        Job job;
+        JobRig job;
         job.options.silentMode.set(0);
         job.addFiles({ u"gone.txt"_s, u"kept.txt"_s });
         job.prefix(QStringLiteral("x_"));
@@ -271,7 +297,7 @@ private Q_SLOTS:
     // user about an unknown error, and the rows of other folders are renamed.
     void folderVanishedMidJob()
     {
-        Job job;
+        JobRig job;
         job.options.silentMode.set(1);
         const QString sub = job.folder() + u"sub/"_s;
         for (const QString& n : { u"a"_s, u"b"_s }) {
@@ -303,7 +329,7 @@ private Q_SLOTS:
     // journal.
     void journalWrittenAhead()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s, u"b"_s });
         job.prefix(QStringLiteral("x_"));
         UndoJournal journal(job.fs, job.driver.dataFolder());
@@ -336,7 +362,7 @@ private Q_SLOTS:
     // pressed again once the other job is over.
     void beginRefusedWhileAnotherJobRuns()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s });
         job.prefix(QStringLiteral("x_"));
         job.driver.press();
@@ -359,7 +385,7 @@ private Q_SLOTS:
 
     void silentModeWithThreeFailures()
     {
-        Job job;
+        JobRig job;
         QCOMPARE(job.options.silentMode.value(), 1); // the start-up value
         job.addFiles({ u"a"_s, u"b"_s, u"c"_s, u"d"_s });
         job.prefix(QStringLiteral("x_"));
@@ -401,7 +427,7 @@ private Q_SLOTS:
     {
         QFETCH(int, number);
         QFETCH(QString, remark);
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s, u"b"_s });
         job.prefix(QStringLiteral("x_"));
         job.driver.press();
@@ -416,7 +442,7 @@ private Q_SLOTS:
 
     void outOfMemoryIsRetriedAfterOk()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s });
         job.prefix(QStringLiteral("x_"));
         job.driver.press();
@@ -435,7 +461,7 @@ private Q_SLOTS:
 
     void outOfMemoryRetryLimit()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s });
         job.prefix(QStringLiteral("x_"));
         job.driver.renamer().setMemoryRetryLimit(1);
@@ -457,7 +483,7 @@ private Q_SLOTS:
     void unknownErrorAsksRetryOrCancel()
     {
         QFETCH(bool, retry);
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s });
         job.prefix(QStringLiteral("x_"));
         std::vector<bool> pointer;
@@ -494,7 +520,7 @@ private Q_SLOTS:
 
     void existingTargetIsNeverReplaced()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s });
         makeFile(job.folder() + u"x_a"_s, "precious");
         job.prefix(QStringLiteral("x_"));
@@ -507,7 +533,7 @@ private Q_SLOTS:
 
     void noWorkableFiles()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s, u"b"_s });
         job.list.selectAll(false);
         int changes = 0;
@@ -524,7 +550,7 @@ private Q_SLOTS:
 
     void buttonStatesFollowTheJob()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s, u"b"_s });
         job.prefix(QStringLiteral("x_"));
         std::vector<ButtonState> seen;
@@ -584,7 +610,7 @@ private Q_SLOTS:
 
     void stepsRunInOrder()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s, u"b"_s });
         job.prefix(QStringLiteral("x_"));
         job.options.logging.set(1);
@@ -627,7 +653,7 @@ private Q_SLOTS:
 
     void previewNeverWritesJournalOrLog()
     {
-        Job job;
+        JobRig job;
         job.addFiles({ u"a"_s });
         job.options.logging.set(1);
         job.state.undoEnabled = true;
@@ -653,7 +679,7 @@ private Q_SLOTS:
     void journalDeletedAtPreviewWithoutUndo()
     {
         QFETCH(bool, undoEnabled);
-        Job job;
+        JobRig job;
         job.state.undoEnabled = undoEnabled;
         const QString journal = job.driver.dataFolder() + u"backup.dat"_s;
         QVERIFY(journal.startsWith(job.home.dataFolder()));
@@ -683,7 +709,7 @@ private Q_SLOTS:
         QFETCH(int, suggest);
         QFETCH(int, rows);
         QFETCH(bool, shown);
-        Job job;
+        JobRig job;
         job.options.serialNaming.set(serial);
         job.options.autoSuggest.set(suggest);
         const QStringList folders { job.folder() + u"one/"_s, job.folder() + u"one/"_s,
@@ -709,7 +735,7 @@ private Q_SLOTS:
 
     void closeRetriesRefresh()
     {
-        Job job;
+        JobRig job;
         int refreshes = 0;
         job.driver.hooks().refreshMainWindow = [&]() -> Error {
             ++refreshes;
@@ -746,7 +772,7 @@ private Q_SLOTS:
 
     void summaryOfAJob()
     {
-        Job job;
+        JobRig job;
         job.store.save(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount"),
             QStringLiteral("7"));
         QStringList names;

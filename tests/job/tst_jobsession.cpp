@@ -1,6 +1,7 @@
 #include "ModalHandler.h"
 #include "TestSupport.h"
 #include "job/Gatherer.h"
+#include "job/Job.h"
 #include "job/widgets/JobSession.h"
 #include "job/widgets/JobSummaryDialog.h"
 #include "job/widgets/JobWindow.h"
@@ -27,8 +28,8 @@ QStringList onDisk(const QString& folder)
     return QDir(folder).entryList(QDir::Files, QDir::Name);
 }
 
-// A job window with its session, as the program opens it, minus the main window: every
-// message box is answered by the test.
+// A job window with its session and its dialogs, as the program opens it, minus the main
+// window: every message box is answered by the test.
 struct Desk {
     TestHome home;
     QTemporaryDir dir;
@@ -37,6 +38,7 @@ struct Desk {
     Options options { &store };
     ScriptedMessenger messenger;
     QPointer<JobWindow> form;
+    Job* job = nullptr;
     QStringList history;
     std::vector<bool> undo;
 
@@ -47,15 +49,19 @@ struct Desk {
     // Opens the window and gathers the folder into it, as "&Display Files" does.
     JobWindow* displayFiles()
     {
-        form = new JobWindow(options);
+        form = new JobWindow;
         form->setAttribute(Qt::WA_DeleteOnClose);
         auto* session = new JobSession(*form, options, store, fs, messenger);
         session->setWeedPauseMs(0);
-        JobDriver::Hooks& h = session->driver().hooks();
+        job = &session->job();
+        JobDriver::Hooks& h = job->driver().hooks();
         h.updateHistory = [this] { history << folder(); };
         h.undoAvailable = [this](bool exists) { undo.push_back(exists); };
+        JobWindow* window = form;
+        h.showSuggestions = [window](SuggestionList& list) { SuggestionDialog::ask(list, window); };
+        h.showDone = [window](const JobSummary& summary) { showJobSummary(summary, window); };
         form->showMaximized();
-        Gatherer gatherer(options, fs, messenger, *form, form->list());
+        Gatherer gatherer(options, fs, messenger, *form, job->list());
         gatherer.displayFiles(dir.path(), u"*.*"_s, QLocale(QLocale::English, QLocale::UnitedKingdom));
         return form;
     }
@@ -75,7 +81,7 @@ private Q_SLOTS:
             makeFile(desk.folder() + QString::fromLatin1(name), "x");
         JobWindow* form = desk.displayFiles();
         QVERIFY(form);
-        QCOMPARE(form->list().count(), 3);
+        QCOMPARE(desk.job->list().count(), 3);
         QCOMPARE(form->jobButton()->text(), u"&Preview"_s);
         QCOMPARE(form->closeButton()->text(), u"&Cancel"_s);
 
@@ -85,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(form->closeButton()->text(), u"OK"_s);
         QVERIFY(form->closeButton()->isDefault());
         QCOMPARE(form->resultText(), u"2 of 3 files done"_s);
-        QCOMPARE(form->list()[0].newName, u"My File.txt"_s);
+        QCOMPARE(desk.job->list()[0].newName, u"My File.txt"_s);
 
         QString summary;
         ModalHandler summaryCloser([&](QWidget* modal) {
@@ -144,7 +150,7 @@ private Q_SLOTS:
         QTest::mouseClick(form->jobButton(), Qt::LeftButton);
         QCOMPARE(seen, u"Holiday "_s);
         QStringList names;
-        for (const JobItem& row : form->list().rows())
+        for (const JobItem& row : desk.job->list().rows())
             names << row.newName;
         names.sort();
         QCOMPARE(names, (QStringList { u"Trip 1.jpg"_s, u"Trip 2.jpg"_s, u"Trip 3.jpg"_s }));

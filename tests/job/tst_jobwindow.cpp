@@ -1,7 +1,6 @@
 #include "job/JobListModel.h"
 #include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
-#include "settings/Options.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -18,16 +17,16 @@ void fill(JobWindow& form, int rows, std::initializer_list<int> selected = {})
 {
     form.beginListUpdate();
     for (int i = 0; i < rows; ++i)
-        form.list().append(QStringLiteral("n%1").arg(i), QStringLiteral("/f/"));
+        form.model().list().append(QStringLiteral("n%1").arg(i), QStringLiteral("/f/"));
     for (int i : selected)
-        form.list()[i].selected = true;
+        form.model().list()[i].selected = true;
     form.endListUpdate();
 }
 
 QList<int> selectedFlags(const JobWindow& form)
 {
     QList<int> out;
-    const JobList& list = const_cast<JobWindow&>(form).list();
+    const JobList& list = const_cast<JobWindow&>(form).model().list();
     for (int i = 0; i < list.count(); ++i) {
         if (list[i].selected)
             out << i;
@@ -64,9 +63,9 @@ class TestJobWindow : public QObject {
 private Q_SLOTS:
     void openingState()
     {
-        Options options;
-        options.allowUndo.set(1);
-        JobWindow form(options);
+        JobList list;
+        JobWindow form;
+        form.showList(list);
         form.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
 
@@ -78,8 +77,6 @@ private Q_SLOTS:
         QVERIFY(form.jobButton()->font().bold());
         QVERIFY(form.jobButton()->isDefault());
         QCOMPARE(form.closeButton()->text(), QStringLiteral("&Cancel"));
-        QVERIFY(form.state().isPreview);
-        QVERIFY(form.state().undoEnabled);
         QVERIFY(!form.listView()->isVisible()); // until the first listing
         QCOMPARE(
             form.listView()->model()->headerData(6, Qt::Horizontal).toString(), QStringLiteral("Remarks"));
@@ -99,21 +96,13 @@ private Q_SLOTS:
         QCOMPARE(selectedInView(form), QList<int>({ 1 }));
     }
 
-    void undoFollowsBackupOptionAtOpening()
-    {
-        Options options;
-        JobWindow form(options);
-        QVERIFY(!form.state().undoEnabled);
-        options.allowUndo.set(1);
-        QVERIFY(!form.state().undoEnabled);
-    }
-
     // Ctrl+A and Ctrl+Shift+A select every row; A alone does not; mouse selection reaches the
     // rows' flags.
     void selectAllAndMouseSelection()
     {
-        Options options;
-        JobWindow form(options);
+        JobList list;
+        JobWindow form;
+        form.showList(list);
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         fill(form, 5, { 0 });
@@ -142,8 +131,9 @@ private Q_SLOTS:
     // neither Enter nor Esc in the editor reaches the window's buttons.
     void handEditOfNewName()
     {
-        Options options;
-        JobWindow form(options);
+        JobList list;
+        JobWindow form;
+        form.showList(list);
         int presses = 0;
         int closes = 0;
         form.setJobButtonHandler([&] { ++presses; });
@@ -154,8 +144,8 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         fill(form, 3);
-        form.list()[1].statusMark = 1;
-        form.list()[1].newName = QStringLiteral("N1");
+        list[1].statusMark = 1;
+        list[1].newName = QStringLiteral("N1");
         QTableView* view = form.listView();
         view->setFocus();
         clickRow(form, 1);
@@ -175,10 +165,10 @@ private Q_SLOTS:
         editor->selectAll();
         QTest::keyClicks(editor, QStringLiteral("Holiday.jpg"));
         QTest::keyClick(editor, Qt::Key_Return);
-        QTRY_COMPARE(form.list()[1].newName, QStringLiteral("Holiday.jpg"));
-        QCOMPARE(form.list()[1].originalName, QStringLiteral("n1"));
-        QCOMPARE(form.list()[1].selected, true);
-        QCOMPARE(form.list()[1].statusMark, 1);
+        QTRY_COMPARE(list[1].newName, QStringLiteral("Holiday.jpg"));
+        QCOMPARE(list[1].originalName, QStringLiteral("n1"));
+        QCOMPARE(list[1].selected, true);
+        QCOMPARE(list[1].statusMark, 1);
         QCOMPARE(view->model()->index(1, 0).data().toString(), QStringLiteral("n1"));
         QCOMPARE(presses, 1);
 
@@ -189,7 +179,7 @@ private Q_SLOTS:
         QTest::keyClicks(editor, QStringLiteral("Other"));
         QTest::keyClick(editor, Qt::Key_Escape);
         QTRY_VERIFY(!openEditor());
-        QCOMPARE(form.list()[1].newName, QStringLiteral("Holiday.jpg"));
+        QCOMPARE(list[1].newName, QStringLiteral("Holiday.jpg"));
         QCOMPARE(closes, 0);
         QVERIFY(form.isVisible());
 
@@ -206,8 +196,9 @@ private Q_SLOTS:
     // the user has dragged to a width keeps it through the next fill.
     void columnsFitTheirTexts()
     {
-        Options options;
-        JobWindow form(options);
+        JobList list;
+        JobWindow form;
+        form.showList(list);
         form.showMaximized();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         QTableView* view = form.listView();
@@ -217,10 +208,10 @@ private Q_SLOTS:
             form.beginListUpdate();
             for (int i = 0; i < rows; ++i) {
                 const bool w = i == wide;
-                QVERIFY(form.list().append(
-                    w ? QStringLiteral("a wide original name.txt") : QStringLiteral("n%1").arg(i),
-                    w ? QStringLiteral("/a/folder/with/a/long/path/") : QStringLiteral("/f/")));
-                JobItem& row = form.list()[form.list().count() - 1];
+                QVERIFY(
+                    list.append(w ? QStringLiteral("a wide original name.txt") : QStringLiteral("n%1").arg(i),
+                        w ? QStringLiteral("/a/folder/with/a/long/path/") : QStringLiteral("/f/")));
+                JobItem& row = list[list.count() - 1];
                 row.newName = w ? wideNewName : QStringLiteral("N%1").arg(i);
                 row.details = JobItem::Details::Read;
                 row.modifiedSecs = w ? 1797157605 : 1767225600; // 13 Dec 2026 10:26:45, 1 Jan 2026
@@ -247,7 +238,7 @@ private Q_SLOTS:
         fillRows(1000, 700, longName);
         QVERIFY(wholeTextShows(700));
         QVERIFY(view->columnWidth(JobList::LastModified)
-            > QFontMetrics(view->font()).horizontalAdvance(form.list().text(700, JobList::LastModified)));
+            > QFontMetrics(view->font()).horizontalAdvance(list.text(700, JobList::LastModified)));
         // Short texts: the captions still show.
         QHeaderView* header = view->horizontalHeader();
         QVERIFY(view->columnWidth(JobList::Attributes) >= header->sectionSizeHint(JobList::Attributes));
@@ -271,13 +262,14 @@ private Q_SLOTS:
         QVERIFY(wholeTextShows(1000, path));
     }
 
-    // Enter presses the job button when the list has the focus; Esc and restoreDefaults close the
-    // window once the close handler (the main window's refresh) allows it; a disabled restoreDefaults
-    // or a refusing handler keeps it open.
+    // Enter presses the job button when the list has the focus; Esc and the close button close
+    // the window once the close handler (the main window's refresh) allows it; a disabled close
+    // button or a refusing handler keeps it open.
     void buttonsAndClosing()
     {
-        Options options;
-        auto* form = new JobWindow(options);
+        JobList list;
+        auto* form = new JobWindow;
+        form->showList(list);
         form->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<JobWindow> alive(form);
         int presses = 0;
@@ -312,7 +304,8 @@ private Q_SLOTS:
         QCOMPARE(refreshes, 2);
         QTRY_VERIFY(alive.isNull());
 
-        auto* second = new JobWindow(options);
+        auto* second = new JobWindow;
+        second->showList(list);
         second->setAttribute(Qt::WA_DeleteOnClose);
         alive = second;
         second->setCloseHandler([&] {

@@ -1,8 +1,7 @@
 #include "app/widgets/MainWindow.h"
 
+#include "app/Startup.h"
 #include "app/widgets/FolderBrowser.h"
-#include "app/widgets/SplashWindow.h"
-#include "extras/widgets/AboutDialog.h"
 #include "job/JobLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
@@ -13,8 +12,6 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDir>
-#include <QFileInfo>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
@@ -23,8 +20,6 @@
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
-
-#include <utility>
 
 // Resources of a static library are registered by hand, outside any namespace.
 static void initAppResources()
@@ -40,13 +35,6 @@ QIcon toolbarIcon(const QString& key)
     icon.addFile(QStringLiteral(":/tamecase/") + key + QStringLiteral(".png"), QSize(24, 24));
     icon.addFile(QStringLiteral(":/tamecase/") + key + QStringLiteral("@2x.png"), QSize(48, 48));
     return icon;
-}
-
-// Runs a call of MainWindow::Calls; a call that nobody has set does nothing.
-template <typename Call, typename... Args> void callIfSet(const Call& call, Args&&... args)
-{
-    if (call)
-        call(std::forward<Args>(args)...);
 }
 
 }
@@ -92,13 +80,13 @@ void MainWindow::buildMenus()
 
     QMenu* favourites = menuBar()->addMenu(QStringLiteral("Fa&vourites"));
     m_manageFavouritesAction = favourites->addAction(
-        QStringLiteral("&Manage Entries"), this, [this] { callIfSet(m_calls.manageFavourites); });
+        QStringLiteral("&Manage Entries"), this, &MainWindow::manageFavouritesRequested);
     m_manageFavouritesAction->setObjectName(QStringLiteral("mnuManage"));
     favourites->addSeparator();
     m_favouritesMenu = favourites->addMenu(QStringLiteral("My Favourites"));
     m_favouritesMenu->setObjectName(QStringLiteral("mnufavdirs"));
     QAction* add = m_favouritesMenu->addAction(
-        QStringLiteral("Add Current Path"), this, [this] { callIfSet(m_calls.addCurrentPath); });
+        QStringLiteral("Add Current Path"), this, &MainWindow::addFavouriteRequested);
     add->setObjectName(QStringLiteral("mnuAddCurrentPath"));
     m_favouritesMenu->addSeparator();
     m_firstFavourite = m_favouritesMenu->addAction(QStringLiteral("No Favourites"));
@@ -106,20 +94,19 @@ void MainWindow::buildMenus()
     m_firstFavourite->setEnabled(false);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
-    m_undoAction = tools->addAction(
-        QStringLiteral("&Undo Last Operation"), this, [this] { callIfSet(m_calls.undoLastJob); });
+    m_undoAction = tools->addAction(QStringLiteral("&Undo Last Operation"), this, &MainWindow::undoRequested);
     m_undoAction->setObjectName(QStringLiteral("mnuUndo"));
     QAction* manualUndo = tools->addAction(QStringLiteral("&Manual Undo"));
     manualUndo->setObjectName(QStringLiteral("mnuManualUndo"));
     manualUndo->setEnabled(false);
-    m_viewLogAction = tools->addAction(QStringLiteral("V&iew Log file"), this, &MainWindow::viewLog);
+    m_viewLogAction = tools->addAction(QStringLiteral("V&iew Log file"), this,
+        [this] { Q_EMIT fileOpenRequested(m_dataFolder + JobLog::fileName()); });
     m_viewLogAction->setObjectName(QStringLiteral("mnuViewLog"));
-    m_optionsAction
-        = tools->addAction(QStringLiteral("&Options"), this, [this] { callIfSet(m_calls.showOptions); });
+    m_optionsAction = tools->addAction(QStringLiteral("&Options"), this, &MainWindow::optionsRequested);
     m_optionsAction->setObjectName(QStringLiteral("mnuOptions"));
     tools->addSeparator();
     QAction* version = tools->addAction(
-        QStringLiteral("Check For &New Version"), this, [this] { callIfSet(m_calls.checkForNewVersion); });
+        QStringLiteral("Check For &New Version"), this, &MainWindow::newVersionCheckRequested);
     version->setObjectName(QStringLiteral("mnuNewVersion"));
 
     QMenu* help = menuBar()->addMenu(QStringLiteral("&Help"));
@@ -127,7 +114,7 @@ void MainWindow::buildMenus()
     helpItem->setObjectName(QStringLiteral("mnuHelp"));
     helpItem->setShortcut(QKeySequence(Qt::Key_F1));
     help->addSeparator();
-    QAction* about = help->addAction(QStringLiteral("&About"), this, &MainWindow::showAbout);
+    QAction* about = help->addAction(QStringLiteral("&About"), this, &MainWindow::aboutRequested);
     about->setObjectName(QStringLiteral("mnuAbout"));
 }
 
@@ -226,8 +213,8 @@ void MainWindow::buildControls()
         [this] { m_displayFilesButton->setFocus(); });
     connect(m_folders, &FolderBrowser::folderMenuRequested, m_favouritesMenu,
         [this](const QPoint& at) { m_favouritesMenu->popup(at); });
-    connect(m_folders, &FolderBrowser::fileListClicked, this, [this] { callIfSet(m_calls.fileListClicked); });
-    connect(m_displayFilesButton, &QPushButton::clicked, this, &MainWindow::displayFiles);
+    connect(m_folders, &FolderBrowser::fileListClicked, this, &MainWindow::fileListClicked);
+    connect(m_displayFilesButton, &QPushButton::clicked, this, &MainWindow::displayFilesRequested);
     connect(m_exitButton, &QPushButton::clicked, this, &MainWindow::requestClose);
 }
 
@@ -259,41 +246,13 @@ void MainWindow::setLogEnabled(bool enabled)
     m_logButton->setEnabled(enabled);
 }
 
-QString MainWindow::cannotOpenMessage(const QString& path)
-{
-    const QFileInfo file(path);
-    return QStringLiteral("Unable to open ") + file.fileName()
-        + QStringLiteral("\rNo application could be started to show it.\rThe file is in ")
-        + QDir::toNativeSeparators(file.absolutePath());
-}
-
-void MainWindow::openFile(const QString& path)
-{
-    if (!m_calls.openUrl)
-        return;
-    if (!m_calls.openUrl(QUrl::fromLocalFile(path)))
-        m_messenger.show(
-            cannotOpenMessage(path), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
-}
-
-void MainWindow::viewLog()
-{
-    openFile(m_dataFolder + JobLog::fileName());
-}
-
 void MainWindow::showHelp()
 {
     if (m_helpFile.isEmpty() || !m_fs.exists(m_helpFile)) {
         m_messenger.show(QStringLiteral("Unable to start Help system.\rPress F1 to manually start Help"));
         return;
     }
-    openFile(m_helpFile);
-}
-
-void MainWindow::showAbout()
-{
-    AboutDialog about(this);
-    about.exec();
+    Q_EMIT fileOpenRequested(m_helpFile);
 }
 
 void MainWindow::requestClose()
@@ -329,22 +288,6 @@ void MainWindow::closeEvent(QCloseEvent* event)
     Q_EMIT exitConfirmed();
 }
 
-void MainWindow::showSplash(const QString& fcount)
-{
-    SplashWindow splash(fcount, this);
-    splash.exec();
-}
-
-void MainWindow::setHelpFile(const QString& path)
-{
-    m_helpFile = path;
-}
-
-void MainWindow::showTip()
-{
-    callIfSet(m_calls.showTip);
-}
-
 void MainWindow::setStarting(bool starting)
 {
     m_starting = starting;
@@ -357,49 +300,4 @@ void MainWindow::setStarting(bool starting)
         unsetCursor();
         show();
     }
-}
-
-void MainWindow::loadOptionsDialog()
-{
-    callIfSet(m_calls.loadOptionsDialog);
-}
-
-void MainWindow::setTitle(const QString& title)
-{
-    setWindowTitle(title);
-}
-
-void MainWindow::setPatterns(const QStringList& patterns)
-{
-    m_folders->setPatterns(patterns);
-}
-
-void MainWindow::rebuildFavouritesMenu()
-{
-    callIfSet(m_calls.rebuildFavouritesMenu);
-}
-
-void MainWindow::setStartFolder(const QString& folder)
-{
-    m_folders->showFolder(folder);
-}
-
-void MainWindow::displayFiles()
-{
-    callIfSet(m_calls.displayFiles);
-}
-
-void MainWindow::addFolderCommands()
-{
-    callIfSet(m_calls.addFolderCommands);
-}
-
-void MainWindow::removeFolderCommands()
-{
-    callIfSet(m_calls.removeFolderCommands);
-}
-
-void MainWindow::addToHistory(const QString& path)
-{
-    callIfSet(m_calls.addToHistory, path);
 }

@@ -7,24 +7,29 @@
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/HistoryMenu.h"
 #include "app/widgets/MainWindow.h"
+#include "app/widgets/SplashWindow.h"
 #include "extras/Connectivity.h"
 #include "extras/GuiderNotes.h"
 #include "extras/TipOfDay.h"
 #include "extras/UpdateAddress.h"
 #include "extras/UpdateChecker.h"
+#include "extras/widgets/AboutDialog.h"
 #include "extras/widgets/GuiderNoteDialog.h"
 #include "extras/widgets/TipDialog.h"
 #include "extras/widgets/UpdateDialog.h"
 #include "job/Gatherer.h"
+#include "job/Job.h"
 #include "job/JobLog.h"
 #include "job/JobUndo.h"
 #include "job/UndoJournal.h"
 #include "job/widgets/JobSession.h"
+#include "job/widgets/JobSummaryDialog.h"
 #include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/widgets/QtMessenger.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "rules/widgets/SuggestionDialog.h"
 #include "settings/FolderCommands.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
@@ -33,11 +38,15 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QUrl>
 
 Program::Program(const ProgramServices& services)
     : m_services(services)
+    , m_openUrl([](const QUrl& url) { return QDesktopServices::openUrl(url); })
     , m_history(services.store, services.messenger)
     , m_favourites(services.store, services.messenger)
     , m_optionsLogic(std::make_unique<OptionsDialogLogic>(services.options, services.store,
@@ -46,13 +55,14 @@ Program::Program(const ProgramServices& services)
           services.options, services.store, services.fs, services.messenger, services.places.dataFolder))
 {
     connectMainWindow();
+    connectOptionsDialog();
     connectFolderLists();
 }
 
 Program::~Program()
 {
     // The job window has no parent: it goes before the main window it reports to.
-    delete m_job.data();
+    delete m_jobWindow.data();
 }
 
 int Program::run(SingleInstance& instance, const QStringList& arguments)
@@ -74,8 +84,8 @@ int Program::run(SingleInstance& instance, const QStringList& arguments)
 
 void Program::start(const CommandLine& commandLine)
 {
-    Startup startup(*m_main, m_services.options, m_services.store, m_services.fs, m_services.messenger,
-        m_services.places);
+    Startup startup(
+        *this, m_services.options, m_services.store, m_services.fs, m_services.messenger, m_services.places);
     startup.run(commandLine);
     // Started with a folder: the main window was shown last, yet the job window is where the
     // user goes on.
@@ -102,36 +112,115 @@ FolderCommands Program::folderCommands() const
 
 void Program::connectMainWindow()
 {
-    MainWindow::Calls& c = m_main->calls();
+    MainWindow* main = m_main.get();
+    connect(main, &MainWindow::displayFilesRequested, this, &Program::displayFiles);
+    connect(main, &MainWindow::undoRequested, this, &Program::undoLastJob);
+    connect(main, &MainWindow::optionsRequested, this, &Program::showOptions);
+    connect(main, &MainWindow::manageFavouritesRequested, this, &Program::manageFavourites);
+    connect(main, &MainWindow::addFavouriteRequested, this,
+        [this] { m_favourites.add(m_main->currentFolder()); });
+    connect(main, &MainWindow::newVersionCheckRequested, this, &Program::checkForNewVersion);
+    connect(main, &MainWindow::aboutRequested, this, &Program::showAbout);
+    connect(main, &MainWindow::fileListClicked, this, [this] { showGuiderNote(GuiderNotes::JobAssessPane); });
+    connect(main, &MainWindow::fileOpenRequested, this, &Program::openFile);
+}
 
-    // Rename job (job window, undo).
-    c.displayFiles = [this] { displayFiles(); };
-    c.undoLastJob = [this] { undoLastJob(); };
-
-    // Folder commands for the file managers; both store "ShellExt". A failure (say, a data
-    // folder that cannot be written) is not shown: it goes to the diagnostic output only.
-    c.addFolderCommands = [this] { reportShellFailure(folderCommands().addFolderCommands()); };
-    c.removeFolderCommands = [this] { reportShellFailure(folderCommands().removeFolderCommands()); };
-
-    // Options dialog: loaded hidden at start-up, shown modally by "&Options" and the toolbar.
+// The options dialog: loaded hidden at start-up, shown modally by "&Options" and the toolbar.
+void Program::connectOptionsDialog()
+{
     OptionsDialogLogic::Hooks& o = m_optionsLogic->hooks();
     o.showGuiderNote = [this](int number) { showGuiderNote(number); };
-    o.addFolderCommands = [this] { m_main->addFolderCommands(); };
-    o.removeFolderCommands = [this] { m_main->removeFolderCommands(); };
+    o.addFolderCommands = [this] { addFolderCommands(); };
+    o.removeFolderCommands = [this] { removeFolderCommands(); };
     o.fileListShowsHidden = [this](bool show) { m_main->folders().setFileListShowsHidden(show); };
-    c.loadOptionsDialog = [this] { loadOptionsDialog(); };
-    c.showOptions = [this] {
-        loadOptionsDialog();
-        m_optionsWindow->present();
-    };
+}
 
-    // The log file and the help file open in the user's application for them.
-    c.openUrl = [](const QUrl& url) { return QDesktopServices::openUrl(url); };
+void Program::showOptions()
+{
+    loadOptionsDialog();
+    m_optionsWindow->present();
+}
 
-    // Side windows: the tip of the day, the guider note of the file list, the update check.
-    c.showTip = [this] { showTip(); };
-    c.fileListClicked = [this] { showGuiderNote(GuiderNotes::JobAssessPane); };
-    c.checkForNewVersion = [this] { checkForNewVersion(); };
+void Program::showAbout()
+{
+    AboutDialog about(m_main.get());
+    about.exec();
+}
+
+QString Program::cannotOpenMessage(const QString& path)
+{
+    const QFileInfo file(path);
+    return QStringLiteral("Unable to open ") + file.fileName()
+        + QStringLiteral("\rNo application could be started to show it.\rThe file is in ")
+        + QDir::toNativeSeparators(file.absolutePath());
+}
+
+void Program::openFile(const QString& path)
+{
+    if (!m_openUrl(QUrl::fromLocalFile(path)))
+        m_services.messenger.show(
+            cannotOpenMessage(path), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+}
+
+void Program::showSplash(const QString& fcount)
+{
+    SplashWindow splash(fcount, m_main.get());
+    splash.exec();
+}
+
+void Program::setHelpFile(const QString& path)
+{
+    m_main->setHelpFile(path);
+}
+
+void Program::setStarting(bool starting)
+{
+    m_main->setStarting(starting);
+}
+
+void Program::setTitle(const QString& title)
+{
+    m_main->setWindowTitle(title);
+}
+
+void Program::setPatterns(const QStringList& patterns)
+{
+    m_main->folders().setPatterns(patterns);
+}
+
+void Program::setUndoEnabled(bool enabled)
+{
+    m_main->setUndoEnabled(enabled);
+}
+
+void Program::setLogEnabled(bool enabled)
+{
+    m_main->setLogEnabled(enabled);
+}
+
+void Program::setStartFolder(const QString& folder)
+{
+    m_main->folders().showFolder(folder);
+}
+
+void Program::addFolderCommands()
+{
+    reportShellFailure(folderCommands().addFolderCommands());
+}
+
+void Program::removeFolderCommands()
+{
+    reportShellFailure(folderCommands().removeFolderCommands());
+}
+
+void Program::rebuildFavouritesMenu()
+{
+    m_favouritesMenu->rebuildFavouritesMenu();
+}
+
+void Program::addToHistory(const QString& path)
+{
+    m_historyMenu->addToHistory(path);
 }
 
 void Program::showTip()
@@ -191,19 +280,13 @@ void Program::connectFolderLists()
         main.historyBottomSeparator(), main.fileMenu());
     m_favouritesMenu = new FavouritesMenu(
         m_favourites, main.myFavouritesMenu(), main.firstFavouriteEntry(), main.myFavouritesMenu());
-    m_favourites.setSavedHook([this] { m_favouritesMenu->rebuildFavouritesMenu(); });
-    QObject::connect(m_historyMenu, &HistoryMenu::chosen, &main, [this](const QString& folder) {
+    m_favourites.setSavedHook([this] { rebuildFavouritesMenu(); });
+    connect(m_historyMenu, &HistoryMenu::chosen, this, [this](const QString& folder) {
         m_history.open(folder, [this](const QString& f) { return makeCurrentFolder(f); });
     });
-    QObject::connect(m_favouritesMenu, &FavouritesMenu::chosen, &main, [this](const QString& folder) {
+    connect(m_favouritesMenu, &FavouritesMenu::chosen, this, [this](const QString& folder) {
         m_favourites.open(folder, [this](const QString& f) { return makeCurrentFolder(f); });
     });
-
-    MainWindow::Calls& c = main.calls();
-    c.addToHistory = [this](const QString& path) { m_historyMenu->addToHistory(path); };
-    c.rebuildFavouritesMenu = [this] { m_favouritesMenu->rebuildFavouritesMenu(); };
-    c.manageFavourites = [this] { manageFavourites(); };
-    c.addCurrentPath = [this] { m_favourites.add(m_main->currentFolder()); };
 }
 
 Error Program::makeCurrentFolder(const QString& folder)
@@ -219,7 +302,12 @@ void Program::manageFavourites()
 
 JobWindow* Program::jobWindow() const
 {
-    return m_job && m_job->isVisible() ? m_job.data() : nullptr;
+    return m_jobWindow && m_jobWindow->isVisible() ? m_jobWindow.data() : nullptr;
+}
+
+Job* Program::job() const
+{
+    return jobWindow() && m_jobSession ? &m_jobSession->job() : nullptr;
 }
 
 QWidget* Program::messageParent() const
@@ -237,13 +325,13 @@ QWidget* Program::messageParent() const
 
 void Program::bringJobWindowForward()
 {
-    JobWindow* form = jobWindow();
-    if (!form)
+    JobWindow* window = jobWindow();
+    if (!window)
         return;
-    if (form->isMinimized())
-        form->showMaximized();
-    form->raise();
-    form->activateWindow();
+    if (window->isMinimized())
+        window->showMaximized();
+    window->raise();
+    window->activateWindow();
 }
 
 JobWindow* Program::openJobWindow()
@@ -253,41 +341,46 @@ JobWindow* Program::openJobWindow()
         return open;
     }
     // A closed window is on its way out (deleted on close); its job is discarded.
-    auto* form = new JobWindow(m_services.options, m_main->windowIcon());
-    form->setAttribute(Qt::WA_DeleteOnClose);
-    m_job = form;
+    auto* window = new JobWindow(m_main->windowIcon());
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    m_jobWindow = window;
     auto* session
-        = new JobSession(*form, m_services.options, m_services.store, m_services.fs, m_services.messenger);
-    connectJob(*session);
-    form->showMaximized();
-    return form;
+        = new JobSession(*window, m_services.options, m_services.store, m_services.fs, m_services.messenger);
+    m_jobSession = session;
+    connectJob(*session, *window);
+    window->showMaximized();
+    return window;
 }
 
-void Program::connectJob(JobSession& session)
+void Program::connectJob(JobSession& session, JobWindow& window)
 {
     session.setWeedPauseMs(m_weedPauseMs);
-    JobDriver& driver = session.driver();
+    JobDriver& driver = session.job().driver();
     if (!m_services.places.dataFolder.isEmpty())
         driver.setDataFolder(m_services.places.dataFolder);
     JobDriver::Hooks& h = driver.hooks();
-    h.updateHistory = [this] { m_main->addToHistory(m_main->currentFolder()); };
+    h.updateHistory = [this] { addToHistory(m_main->currentFolder()); };
     h.undoAvailable = [this](bool exists) { m_main->setUndoEnabled(exists); };
     h.logAvailable = [this](bool exists) { m_main->setLogEnabled(exists); };
     h.refreshMainWindow = [this] { return m_main->folders().refresh(); };
+    // The job's dialogs are modal over its window, which outlives them.
+    h.showSuggestions = [&window](SuggestionList& list) { SuggestionDialog::ask(list, &window); };
+    h.showDone = [&window](const JobSummary& summary) { showJobSummary(summary, &window); };
 }
 
 void Program::displayFiles()
 {
-    JobWindow* form = openJobWindow();
+    JobWindow* window = openJobWindow();
     // Its messages belong to the job window, which keeps the focus when they close.
-    m_messageOwner = form;
-    Gatherer gatherer(m_services.options, m_services.fs, m_services.messenger, *form, form->list());
+    m_messageOwner = window;
+    Gatherer gatherer(
+        m_services.options, m_services.fs, m_services.messenger, *window, m_jobSession->job().list());
     gatherer.displayFiles(m_main->currentFolder(), m_main->folders().filePattern(), m_locale);
     m_messageOwner = nullptr;
-    if (!m_job)
+    if (!m_jobWindow)
         return;
     if (m_services.options.recurse != 1)
-        form->jobButton()->setFocus();
+        window->jobButton()->setFocus();
     bringJobWindowForward();
 }
 

@@ -5,6 +5,7 @@
 #include "app/Startup.h"
 
 #include <QLocale>
+#include <QObject>
 #include <QPointer>
 
 #include <functional>
@@ -17,6 +18,7 @@ class FolderCommands;
 class MainWindow;
 class JobWindow;
 class HistoryMenu;
+class Job;
 class JobSession;
 class OptionsDialogLogic;
 class OptionsDialog;
@@ -24,6 +26,7 @@ class Messenger;
 class Options;
 class SettingsStore;
 class SingleInstance;
+class QUrl;
 class QWidget;
 class TipOfDay;
 class TipDialog;
@@ -39,16 +42,17 @@ struct ProgramServices {
     StartupPlaces places;
 };
 
-// The composition root of the desktop program: builds and owns every window and connects
-// them. The main window reaches the others only through MainWindow::calls(), all of which are set
-// here; a job window's driver reaches the main window only through the hooks set here. A new
-// window is created and connected in this class, nowhere else.
-class Program {
+// The composition root of the desktop program: builds and owns every window and dialog and
+// connects them. Windows never create or call each other: the main window's signals are
+// connected here, a job window's driver reaches the main window and its dialogs only through
+// the hooks set here, and the start-up reaches the windows through this object (StartupHost).
+// A new window is created and connected in this class, nowhere else.
+class Program : public QObject, public StartupHost {
+    Q_OBJECT
+
 public:
     explicit Program(const ProgramServices& services);
-    ~Program();
-    Program(const Program&) = delete;
-    Program& operator=(const Program&) = delete;
+    ~Program() override;
 
     // The desktop program after the single-instance test: the real services, the start-up,
     // then the event loop until the exit is confirmed. instance: raised on another start.
@@ -62,9 +66,10 @@ public:
     // "&Display Files": shows the job window (maximised, modeless; the open one if there is
     // one) and gathers the main window's current folder with its pattern into it. A job window
     // lives until it closes; the next "&Display Files" then opens a fresh one.
-    void displayFiles();
-    // The open job window, or null.
+    void displayFiles() override;
+    // The open job window and its job, or null.
     JobWindow* jobWindow() const;
+    Job* job() const;
 
     // The window a message box belongs to now, so that the focus goes back there when the
     // box closes: an open modal dialog; the job window while "&Display Files" fills it; else
@@ -77,7 +82,7 @@ public:
     // The start-up's tip window: loads it (once) and, when tips are on, shows the main window
     // and then the tip window modally; returns when it is closed. The tips file is
     // "TIPOFDAY.TXT" among the read-only program files (Folders::programFile).
-    void showTip();
+    void showTip() override;
     TipDialog* tipWindow() const;
 
     // Guider note number (GuiderNotes), modal over the main window unless the user silenced it.
@@ -89,33 +94,58 @@ public:
     UpdateDialog* updateWindow() const;
     // The update check's connection test (isOnline unless set).
     void setConnectionTest(std::function<bool()> online) { m_online = std::move(online); }
-    // "&Manage Entries", toolbar "fav": the favourites dialog, modal.
-    void manageFavourites();
-    // The history entries of "&File" and the favourites entries of "My Favourites".
-    HistoryMenu& historyMenu() const { return *m_historyMenu; }
-    FavouritesMenu& favouritesMenu() const { return *m_favouritesMenu; }
+
+    // How the log and the help file are opened in the user's application for them
+    // (QDesktopServices::openUrl unless set); false when none could start.
+    void setUrlOpener(std::function<bool(const QUrl&)> open) { m_openUrl = std::move(open); }
+    // The message shown when no application could open path (the log or the help file).
+    static QString cannotOpenMessage(const QString& path);
 
     // The locale of the job window's "Last Modified" column (the system's unless set).
     void setLocale(const QLocale& locale) { m_locale = locale; }
     // The pause at the start of each weeding (500 ms unless set).
     void setWeedPauseMs(int ms) { m_weedPauseMs = ms; }
 
+    // StartupHost: the splash (modal over the main window), the main window's state, and
+    // the folder commands, options dialog, menus and history served here. Both folder
+    // commands store "ShellExt"; a failure (say, a data folder that cannot be written) is not
+    // shown: it goes to the diagnostic output only.
+    void showSplash(const QString& fcount) override;
+    void setHelpFile(const QString& path) override;
+    void setStarting(bool starting) override;
+    void loadOptionsDialog() override;
+    void setTitle(const QString& title) override;
+    void setPatterns(const QStringList& patterns) override;
+    void rebuildFavouritesMenu() override;
+    void setUndoEnabled(bool enabled) override;
+    void setLogEnabled(bool enabled) override;
+    void setStartFolder(const QString& folder) override;
+    void addFolderCommands() override;
+    void removeFolderCommands() override;
+    void addToHistory(const QString& path) override;
+
 private:
     void connectMainWindow();
-    void loadOptionsDialog();
+    void connectOptionsDialog();
+    void connectFolderLists();
+    void showOptions();
+    void showAbout();
+    void manageFavourites(); // "&Manage Entries", toolbar "fav": the favourites dialog, modal
+    // Opens path in the user's application for it; says so when none could start.
+    void openFile(const QString& path);
     // The folder commands of this program file, in the user's data home.
     FolderCommands folderCommands() const;
     JobWindow* openJobWindow();
-    void connectJob(JobSession& session);
+    void connectJob(JobSession& session, JobWindow& window);
     // Raises and activates the open job window.
     void bringJobWindowForward();
-    void connectFolderLists();
     Error makeCurrentFolder(const QString& folder);
 
     ProgramServices m_services;
     QLocale m_locale = QLocale::system();
     int m_weedPauseMs = 500;
     std::function<bool()> m_online;
+    std::function<bool(const QUrl&)> m_openUrl;
     std::unique_ptr<TipOfDay> m_tips; // outlives the tip window, a child of the main window
 
     // The lists the main window's menus show; they outlive the menus.
@@ -126,12 +156,14 @@ private:
     // that the toolbar, the start-up and the dialog share them.
     std::unique_ptr<OptionsDialogLogic> m_optionsLogic;
 
-    // Windows. The favourites dialog (FavouritesDialog) lives while it is shown.
+    // Windows. The splash, the about box, the favourites dialog and a job's suggestion and
+    // summary dialogs live while they are shown.
     std::unique_ptr<MainWindow> m_main;
     QPointer<OptionsDialog> m_optionsWindow; // a child of the main window, loaded at start-up
     HistoryMenu* m_historyMenu = nullptr; // owned by the "&File" menu
     FavouritesMenu* m_favouritesMenu = nullptr; // owned by "My Favourites"
-    QPointer<JobWindow> m_job; // deleted on close
+    QPointer<JobWindow> m_jobWindow; // deleted on close
+    QPointer<JobSession> m_jobSession; // a child of the job window
     QPointer<QWidget> m_messageOwner; // set while a job window is being filled
     QPointer<TipDialog> m_tip; // child of the main window, kept until the program ends
     QPointer<UpdateDialog> m_update; // child of the main window, deleted on close

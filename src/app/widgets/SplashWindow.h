@@ -6,6 +6,7 @@ class QLabel;
 
 // The splash window: a borderless black window with the program's picture and the running
 // total of renamed files. "OK" closes it.
+// design: Form3
 class SplashWindow : public QDialog {
     Q_OBJECT
 
@@ -15,5 +16,5 @@ public:
     QString count() const;
 
 private:
-    QLabel* m_count;
+    QLabel* m_count; // design: fcount
 };

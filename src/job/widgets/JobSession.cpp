@@ -1,8 +1,6 @@
 #include "job/widgets/JobSession.h"
 
-#include "job/widgets/JobSummaryDialog.h"
 #include "job/widgets/JobWindow.h"
-#include "rules/widgets/SuggestionDialog.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -11,39 +9,40 @@
 #include <QThread>
 
 JobSession::JobSession(
-    JobWindow& form, Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger)
-    : QObject(&form)
-    , m_form(form)
-    , m_driver(options, store, fs, messenger, form, form.list(), form.state())
+    JobWindow& window, Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger)
+    : QObject(&window)
+    , m_window(window)
+    , m_job(options, store, fs, messenger, window)
 {
-    JobDriver::Hooks& h = m_driver.hooks();
+    m_window.showList(m_job.list());
+    JobDriver& driver = m_job.driver();
+    JobDriver::Hooks& h = driver.hooks();
     h.pauseBeforeWeed = [this] { pause(); };
     h.setBusyPointer = [this](bool busy) {
         if (busy)
-            m_form.setCursor(Qt::WaitCursor);
+            m_window.setCursor(Qt::WaitCursor);
         else
-            m_form.unsetCursor();
+            m_window.unsetCursor();
     };
-    h.showSuggestions = [this](SuggestionList& list) { SuggestionDialog::ask(list, &m_form); };
-    h.showDone = [this](const JobSummary& summary) { showJobSummary(summary, &m_form); };
     h.buttonsChanged = [this] { updateButtons(); };
-    m_form.setJobButtonHandler([this] { m_driver.press(); });
-    m_form.setCloseHandler([this] { return m_driver.close(); });
+    m_window.setJobButtonHandler([&driver] { driver.press(); });
+    m_window.setCloseHandler([&driver] { return driver.close(); });
     updateButtons();
 }
 
 void JobSession::updateButtons()
 {
-    QPushButton* job = m_form.jobButton();
-    QPushButton* close = m_form.closeButton();
-    job->setText(m_driver.jobButtonCaption());
-    job->setEnabled(m_driver.jobButtonEnabled());
-    close->setText(m_driver.closeButtonCaption());
-    close->setEnabled(m_driver.closeButtonEnabled());
-    const bool closeIsDefault = m_driver.closeButtonIsDefault();
+    const JobDriver& driver = m_job.driver();
+    QPushButton* job = m_window.jobButton();
+    QPushButton* close = m_window.closeButton();
+    job->setText(driver.jobButtonCaption());
+    job->setEnabled(driver.jobButtonEnabled());
+    close->setText(driver.closeButtonCaption());
+    close->setEnabled(driver.closeButtonEnabled());
+    const bool closeIsDefault = driver.closeButtonIsDefault();
     close->setDefault(closeIsDefault);
     job->setDefault(!closeIsDefault);
-    if (closeIsDefault && m_form.isVisible())
+    if (closeIsDefault && m_window.isVisible())
         close->setFocus();
 }
 

@@ -2,7 +2,6 @@
 
 #include "job/JobListModel.h"
 #include "platform/Twips.h"
-#include "settings/Options.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -68,24 +67,23 @@ QSize JobWindow::designMinimumSize()
     return QSize(twipsToPixels(6800), twipsToPixels(3510));
 }
 
-JobWindow::JobWindow(const Options& options, const QIcon& icon, QWidget* parent)
+JobWindow::JobWindow(const QIcon& icon, QWidget* parent)
     : QDialog(parent,
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
             | Qt::WindowCloseButtonHint)
-    , m_model(new JobListModel(m_list, this))
 {
+    setObjectName(QStringLiteral("Form2"));
     setWindowTitle(caption());
     if (!icon.isNull())
         setWindowIcon(icon);
     setModal(false);
     setMinimumSize(designMinimumSize());
-    m_model->setMarkDecorations(
-        { QVariant(markPicture(0)), QVariant(markPicture(1)), QVariant(markPicture(2)) });
 
-    auto* frame = new QFrame(this); // Frame3
+    auto* frame = new QFrame(this); // design: Frame3
+    frame->setObjectName(QStringLiteral("Frame3"));
 
-    m_listView = new QTableView(frame); // ListView1
-    m_listView->setModel(m_model);
+    m_listView = new QTableView(frame);
+    m_listView->setObjectName(QStringLiteral("ListView1"));
     m_listView->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_listView->setSelectionMode(QAbstractItemView::ExtendedSelection);
     m_listView->setEditTriggers(QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
@@ -112,16 +110,16 @@ JobWindow::JobWindow(const Options& options, const QIcon& icon, QWidget* parent)
         if (m_userResizing && column >= 0 && column < JobList::ColumnCount)
             m_userSized[static_cast<size_t>(column)] = true;
     });
-    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
-        &JobWindow::copySelectionToList);
 
     m_closeButton = new QPushButton(QStringLiteral("&Cancel"), frame);
+    m_closeButton->setObjectName(QStringLiteral("Command2"));
     m_jobButton = new QPushButton(QStringLiteral("&Preview"), frame);
+    m_jobButton->setObjectName(QStringLiteral("Command1"));
     QFont bold = m_jobButton->font();
     bold.setBold(true);
     m_jobButton->setFont(bold);
     m_jobButton->setDefault(true);
-    m_jobButton->setFocus(); // a focused restoreDefaults would take the default role while it has the focus
+    m_jobButton->setFocus(); // a focused close button would take the default role while it has the focus
 
     auto* frameLayout = new QGridLayout(frame);
     frameLayout->setContentsMargins(1, 0, 1, 0);
@@ -158,19 +156,25 @@ JobWindow::JobWindow(const Options& options, const QIcon& icon, QWidget* parent)
 
     connect(m_jobButton, &QPushButton::clicked, this, &JobWindow::pressJobButton);
     connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
-
-    m_state.isPreview = true;
-    m_state.undoEnabled = options.allowUndo == 1;
-    m_state.progressCount = 0;
-    m_state.convertedCount = 0;
 }
 
 JobWindow::~JobWindow()
 {
-    // Members (the list) are destroyed before QWidget deletes the children: the view and the
-    // model that show the list go first.
+    // The list may belong to a child of the window (JobSession), which QWidget deletes after
+    // this: the view and the model that show the list go first.
     delete m_listView;
     delete m_model;
+}
+
+void JobWindow::showList(JobList& list)
+{
+    Q_ASSERT(!m_model);
+    m_model = new JobListModel(list, this);
+    m_model->setMarkDecorations(
+        { QVariant(markPicture(0)), QVariant(markPicture(1)), QVariant(markPicture(2)) });
+    m_listView->setModel(m_model);
+    connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        &JobWindow::copySelectionToList);
 }
 
 QString JobWindow::doingText() const
@@ -199,10 +203,11 @@ void JobWindow::pressJobButton()
 void JobWindow::syncSelectionFromList()
 {
     QItemSelection selection;
-    const int n = m_list.count();
+    const JobList& list = m_model->list();
+    const int n = list.count();
     int start = -1;
     for (int i = 0; i <= n; ++i) {
-        const bool selected = i < n && m_list[i].selected;
+        const bool selected = i < n && list[i].selected;
         if (selected && start < 0) {
             start = i;
         } else if (!selected && start >= 0) {
@@ -224,14 +229,15 @@ void JobWindow::copySelectionToList(const QItemSelection& selected, const QItemS
 {
     if (m_copyingSelection)
         return;
-    const int n = m_list.count();
+    JobList& list = m_model->list();
+    const int n = list.count();
     for (const QItemSelectionRange& range : deselected) {
         for (int i = range.top(); i <= range.bottom() && i < n; ++i)
-            m_list[i].selected = false;
+            list[i].selected = false;
     }
     for (const QItemSelectionRange& range : selected) {
         for (int i = range.top(); i <= range.bottom() && i < n; ++i)
-            m_list[i].selected = true;
+            list[i].selected = true;
     }
 }
 
@@ -282,7 +288,7 @@ void JobWindow::endListUpdate()
 
 void JobWindow::fitColumns()
 {
-    if (m_list.isEmpty())
+    if (m_model->list().isEmpty())
         return;
     QHeaderView* header = m_listView->horizontalHeader();
     // The last column fills the rest of the width anyway; it is fitted only to be at least as
@@ -298,7 +304,8 @@ void JobWindow::fitColumns()
 
 std::vector<QString> JobWindow::longestTexts(int column) const
 {
-    const int n = m_list.count();
+    const JobList& list = m_model->list();
+    const int n = list.count();
     // The rows whose texts are looked at. A detail column's text is made from one value (a
     // time, a size, attribute bits) that many rows often share: one row of each value is
     // enough, and the others are never formatted.
@@ -314,7 +321,7 @@ std::vector<QString> JobWindow::longestTexts(int column) const
         std::vector<Key> keys;
         keys.reserve(static_cast<size_t>(n));
         for (int row = 0; row < n; ++row) {
-            const JobItem& item = m_list[row];
+            const JobItem& item = list[row];
             const qint64 value = item.details != JobItem::Details::Read ? 0
                 : column == JobList::LastModified                       ? item.modifiedSecs
                 : column == JobList::Size                               ? item.size
@@ -337,7 +344,7 @@ std::vector<QString> JobWindow::longestTexts(int column) const
     std::vector<QString> texts;
     texts.reserve(rows.size());
     for (int row : rows)
-        texts.push_back(m_list.text(row, column));
+        texts.push_back(list.text(row, column));
     if (static_cast<qsizetype>(texts.size()) > measuredPerColumn) {
         const auto longest = texts.begin() + measuredPerColumn;
         std::nth_element(texts.begin(), longest - 1, texts.end(),

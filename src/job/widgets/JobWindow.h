@@ -13,7 +13,6 @@
 #include <vector>
 
 class JobListModel;
-class Options;
 class QItemSelection;
 class QLabel;
 class QProgressBar;
@@ -21,15 +20,16 @@ class QPushButton;
 class QStatusBar;
 class QTableView;
 
-// The job window: shows one job's list, its status texts and progress, and forwards the
-// presses of its two buttons. It owns the job's JobList and JobState from its opening until it
-// closes; closing discards them (the window is meant to be deleted on close).
+// The job window: shows one job's list (a JobListModel over the Job's JobList), its status
+// texts and progress, and forwards the presses of its two buttons. It owns neither the list
+// nor the job; the window is meant to be deleted on close.
 //
 // As a JobView it hides the list during bulk changes (calls may nest; the outermost pair
 // counts), resets its model once at the end and copies the rows' selected flags into the
 // list's selection. The list's selection is copied back into the flags whenever the user
 // changes it. Progress and status texts are repainted at most about every 100 ms, by letting
 // paint and other non-input events run; nothing is redrawn per row.
+// design: Form2
 class JobWindow : public QDialog, public JobView {
     Q_OBJECT
 
@@ -37,32 +37,33 @@ public:
     static QString caption(); // "Tamecase Job Dashboard"
     static QSize designMinimumSize(); // 6800 x 3510 twips
 
-    // Sets up the opening state: undoEnabled from allowUndo (read once), isPreview set,
-    // counters 0, done the default button, restoreDefaults the cancel button. The caller shows
-    // the window (maximised, modeless).
-    explicit JobWindow(const Options& options, const QIcon& icon = QIcon(), QWidget* parent = nullptr);
+    // Sets up the opening state: the job button the default button, the close button the
+    // cancel button, the list hidden. The caller shows the window (maximised, modeless).
+    explicit JobWindow(const QIcon& icon = QIcon(), QWidget* parent = nullptr);
     ~JobWindow() override;
 
-    JobList& list() { return m_list; }
-    JobState& state() { return m_state; }
+    // Shows list through the window's model. Called once, before the first list update; list
+    // must outlive the window.
+    void showList(JobList& list);
+
     JobListModel& model() { return *m_model; }
     QTableView* listView() const { return m_listView; }
-    QPushButton* jobButton() const { return m_jobButton; } // done: "&Preview", later "&Begin"
-    QPushButton* closeButton() const { return m_closeButton; } // restoreDefaults: "&Cancel", later "OK"
+    QPushButton* jobButton() const { return m_jobButton; } // "&Preview", later "&Begin"
+    QPushButton* closeButton() const { return m_closeButton; } // "&Cancel", later "OK"
     QProgressBar* progressBar() const { return m_progress; }
     QString doingText() const;
     QString resultText() const;
 
-    // Called at every press of done, after name editing has been switched on: the
+    // Called at every press of the job button, after name editing has been switched on: the
     // connection point of the job driver.
     void setJobButtonHandler(std::function<void()> handler) { m_jobButtonHandler = std::move(handler); }
 
-    // Called when the window is asked to close (restoreDefaults, Esc or the title bar) while restoreDefaults
-    // is enabled: the job driver's close, which refreshes the main window's lists. The window
-    // closes when it returns true and stays open otherwise. Without a handler it closes.
+    // Called when the window is asked to close (the close button, Esc or the title bar) while
+    // the close button is enabled: the job driver's close, which refreshes the main window's lists. The
+    // window closes when it returns true and stays open otherwise. Without a handler it closes.
     void setCloseHandler(std::function<bool()> handler) { m_closeHandler = std::move(handler); }
 
-    // Switches the in-place edit of column 0 on or off (on at every press of done).
+    // Switches the in-place edit of column 0 on or off (on at every press of the job button).
     void setNameEditable(bool editable);
 
     // Makes the list's selection match the rows' selected flags.
@@ -95,12 +96,10 @@ private:
     std::vector<QString> longestTexts(int column) const;
     int contentWidth(int column) const;
 
-    JobList m_list;
-    JobState m_state;
-    JobListModel* m_model;
-    QTableView* m_listView;
-    QPushButton* m_jobButton;
-    QPushButton* m_closeButton;
+    JobListModel* m_model = nullptr;
+    QTableView* m_listView; // design: ListView1
+    QPushButton* m_jobButton; // design: Command1
+    QPushButton* m_closeButton; // design: Command2
     QProgressBar* m_progress;
     QStatusBar* m_status;
     QLabel* m_doing; // panel 1
