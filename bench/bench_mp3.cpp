@@ -125,7 +125,8 @@ struct Previewer {
 
     Options options;
     JobState state;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     ScriptedMessenger messenger;
     Converter converter { options, state, fs, messenger };
 };

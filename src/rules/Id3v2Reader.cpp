@@ -1,13 +1,14 @@
 #include "rules/Id3v2Reader.h"
 
 #include "platform/FileSystem.h"
-#include "rules/MP3TagEditor.h"
+#include "rules/Id3v1Reader.h"
 
 #include <QStringList>
 #include <QVarLengthArray>
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <utility>
 
 #include <id3v1genres.h>
@@ -626,16 +627,23 @@ qint64 tagExtent(const QByteArray& header, qint64 size)
 
 }
 
-bool Id3v2Reader::loadWithId3v1(const QString& fileName, MP3TagEditor& v1)
+bool Id3v2Reader::loadWithId3v1(const QString& fileName, Id3v1Reader& v1)
 {
     m_fields = {};
-    QByteArray tag, tail;
-    qint64 fileSize = 0;
-    const bool read
-        = m_fs.readHeadAndTail(fileName, kHeaderSize, tagExtent, tag, MP3TagEditor::kTagSize, tail, fileSize)
-              .ok();
-    v1.LoadTail(tail, read ? fileSize : 0);
-    return read && decode(tag, m_fields);
+    std::unique_ptr<ReadableFile> file;
+    QByteArray tag;
+    // The header, then the whole tag it declares when that fits the file.
+    bool read = m_fs.openForReading(fileName, file).ok() && file->read(0, kHeaderSize, tag).ok();
+    if (read && tag.size() == kHeaderSize) {
+        const qint64 length = tagExtent(tag, file->size());
+        if (length > tag.size())
+            read = file->read(0, length, tag).ok();
+    }
+    if (!read || !v1.load(*file)) {
+        v1.clear();
+        return false;
+    }
+    return decode(tag, m_fields);
 }
 
 qint64 Id3v2Reader::declaredLength(const QByteArray& header)
@@ -680,7 +688,7 @@ QString Id3v2Reader::genreOf(const QStringList& values)
         const bool digits = !name.isEmpty() && name.size() <= 3
             && std::all_of(name.cbegin(), name.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; });
         if (digits)
-            name = MP3TagEditor::GenraLookupByID(name.toInt());
+            name = Id3v1Reader::genreName(name.toInt());
         if (!name.isEmpty() && !names.contains(name))
             names << name;
     }

@@ -5,7 +5,7 @@
 #include <QStringList>
 
 class FileSystem;
-class MP3TagEditor;
+class Id3v1Reader;
 
 // The song information of an ID3v2 tag (versions 2.2, 2.3 and 2.4) at the start of an MP3 file.
 //
@@ -37,9 +37,9 @@ public:
 
     // True when fileName starts with a sound ID3v2 tag; fields() then holds its texts. False
     // (and empty fields) for a file without one, with an unsound one, or that cannot be read.
-    // The same open reads the file's ID3v1 tag into v1, as v1.LoadMP3(fileName) would; a file
+    // The same open reads the file's ID3v1 tag into v1, as v1.loadFile(fileName) would; a file
     // that cannot be read leaves both empty.
-    bool loadWithId3v1(const QString& fileName, MP3TagEditor& v1);
+    bool loadWithId3v1(const QString& fileName, Id3v1Reader& v1);
 
     const Fields& fields() const { return m_fields; }
 
@@ -56,8 +56,8 @@ public:
     static bool decodeWithTagLib(const QByteArray& tag, Fields& fields);
 
     // The genre text of a content-type frame's values: numbers name the genre as the ID3v1
-    // genre table does (MP3TagEditor::GenraLookupByID), other values stand as they are;
-    // repeats are left out, the rest joined by spaces.
+    // genre table does (Id3v1Reader::genreName), other values stand as they are; repeats are
+    // left out, the rest joined by spaces.
     static QString genreOf(const QStringList& values);
 
 private:
