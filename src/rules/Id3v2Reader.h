@@ -10,18 +10,20 @@ class Id3v1Reader;
 // The song information of an ID3v2 tag (versions 2.2, 2.3 and 2.4) at the start of an MP3 file.
 //
 // The tag is read through the FileSystem with one open, together with the ID3v1 tail: its
-// 10-byte header, then exactly the bytes the header declares. Only the frames that give names (title, artist,
-// album, year, comment, genre) are decoded, in memory; nothing ever sees the audio or the other frames. Plain
-// naming frames are decoded here, giving exactly what TagLib gives for them; TagLib decodes the tag (its
-// naming frames alone, never opening a file) as soon as one of them is compressed, encrypted, grouped,
-// unsynchronised, carries a data length, is empty, or uses an unknown encoding, or when a text is one whose
-// reading by TagLib is not plain (no byte-order mark in UTF-16, broken UTF-8 or UTF-16, a year or genre
-// number beyond ASCII). The year is TagLib's: the first four characters of the first year frame (TDRC; TYER
-// too up to 2.3) read as a number, and no year unless that is above 0. A tag that is not sound reads as no
-// tag: a malformed header, a declared size beyond the file or beyond kMaxTagSize, a frame that runs past the
-// tag's end, a frame ID that is not one, an extended header that does not fit, a whole-tag compression flag
-// (version 2.2), or naming frames stored compressed in more than kMaxCompressedBytes (decompression is not
-// bounded by the frame's size). Never shows a message.
+// 10-byte header, then exactly the bytes the header declares. Only the frames that give names
+// (title, artist, album, year, comment, genre) are decoded, in memory; nothing ever sees the
+// audio or the other frames. The frame walker (Id3v2FrameWalker.h) finds them; plain naming
+// frames are decoded directly (Id3v2DirectDecoder.h), giving exactly what TagLib gives for
+// them; TagLib decodes the tag (Id3v2TagLibDecoder.h) as soon as one of them is compressed,
+// encrypted, grouped, unsynchronised, carries a data length, is empty, or uses an unknown
+// encoding, or when a text is one whose reading by TagLib is not plain (no byte-order mark in
+// UTF-16, broken UTF-8 or UTF-16, a year or genre number beyond ASCII). The year is TagLib's:
+// the first four characters of the first year frame (TDRC; TYER too up to 2.3) read as a
+// number, and no year unless that is above 0. A tag that is not sound reads as no tag: a
+// malformed header, a declared size beyond the file or beyond kMaxTagSize, a frame that runs
+// past the tag's end, a frame ID that is not one, an extended header that does not fit, a
+// whole-tag compression flag (version 2.2), or naming frames stored compressed in more than
+// kMaxCompressedBytes (decompression is not bounded by the frame's size). Never shows a message.
 class Id3v2Reader {
 public:
     static constexpr int kHeaderSize = 10;
@@ -59,6 +61,9 @@ public:
     // genre table does (Id3v1Reader::genreName), other values stand as they are; repeats are
     // left out, the rest joined by spaces.
     static QString genreOf(const QStringList& values);
+
+    // text without the spaces at both ends (spaces only, as for the ID3v1 texts).
+    static QString trimSpaces(const QString& text);
 
 private:
     FileSystem& m_fs;
