@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <memory>
 
-Id3v2Reader::Id3v2Reader(FileSystem& fs)
+Id3v2Reader::Id3v2Reader(FileSystem& fs, Decoding decoding)
     : m_fs(fs)
+    , m_decoding(decoding)
 {
 }
 
@@ -47,7 +48,7 @@ bool Id3v2Reader::loadWithId3v1(const QString& fileName, Id3v1Reader& v1)
         v1.clear();
         return false;
     }
-    return decode(tag, m_fields);
+    return m_decoding == Decoding::TagLibOnly ? decodeWithTagLib(tag, m_fields) : decode(tag, m_fields);
 }
 
 qint64 Id3v2Reader::declaredLength(const QByteArray& header)

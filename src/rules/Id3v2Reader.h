@@ -35,7 +35,11 @@ public:
         QString title, artist, album, year, comment, genre;
     };
 
-    explicit Id3v2Reader(FileSystem& fs);
+    // Who decodes the naming frames: directly where that repeats TagLib, TagLib for the rest
+    // (the program's way); or TagLib for every tag (what the direct way is measured against).
+    enum class Decoding { Direct, TagLibOnly };
+
+    explicit Id3v2Reader(FileSystem& fs, Decoding decoding = Decoding::Direct);
 
     // True when fileName starts with a sound ID3v2 tag; fields() then holds its texts. False
     // (and empty fields) for a file without one, with an unsound one, or that cannot be read.
@@ -67,5 +71,6 @@ public:
 
 private:
     FileSystem& m_fs;
+    Decoding m_decoding;
     Fields m_fields;
 };
