@@ -5,7 +5,6 @@
 #include "job/UpdateView.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
-#include "rules/PathNames.h"
 #include "settings/Options.h"
 
 #include <algorithm>

@@ -67,15 +67,6 @@ QString modifiedText(const QDateTime& modified, const QLocale& locale)
 
 } // namespace RowDetails
 
-QString attributesText(FileSystem& fs, const QString& path, Error* error)
-{
-    EntryInfo info;
-    const Error result = fs.entryInfo(path, info);
-    if (error)
-        *error = result;
-    return result.ok() ? RowDetails::attributeText(info.attributes) : QString();
-}
-
 void UpdateView(JobList& list, FileSystem& fs, JobView& view, const QLocale& locale)
 {
     view.doing(QStringLiteral("Updating View..."));

@@ -34,10 +34,6 @@ QString modifiedText(const QDateTime& modified, const QLocale& locale);
 
 } // namespace RowDetails
 
-// The attribute text of the entry at path (see RowDetails::attributeText); "" when it cannot be
-// read, and the failure in *error when error is given.
-QString attributesText(FileSystem& fs, const QString& path, Error* error = nullptr);
-
 // Fills "Last Modified", "Attributes" and "Size" of every row: rows whose details came with the
 // listing keep them, the others get them from one entryInfo read of "Path" + "Original
 // Filename". A row whose read fails gets "NA" in the three columns and, for error 52, the

@@ -140,24 +140,14 @@ CapsAfter::CapsAfter(const QStringList& caps)
     }
 }
 
-QString capitalizeAfter(const QString& stem, const QStringList& caps)
-{
-    return capitalizeAfter(stem, CapsAfter(caps));
-}
-
-QString capitalizeAfter(const QString& stem, const CapsAfter& caps)
-{
-    return raiseWhere(
-        stem, [&caps](bool first, char32_t previous) { return first || caps.contains(previous); });
-}
-
 QString caseStem(const QString& stem, int nameCase, const CapsAfter* caps)
 {
     if (!caps)
         return applyCaseChoice(stem, nameCase);
     Writer out(stem.size());
     char32_t lowered = 0; // the character before, lowered: what "each word" looks at
-    char32_t cased = 0; // the character before as the name case left it: what capitalizeAfter looks at
+    char32_t cased
+        = 0; // the character before as the name case left it: what the capitals after separators look at
     for (qsizetype i = 0; i < stem.size(); i += Characters::unitsAt(stem, i)) {
         const char32_t c = Characters::codePointAt(stem, i);
         const bool first = i == 0;

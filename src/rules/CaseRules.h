@@ -20,7 +20,7 @@ namespace CaseRules {
 // the only word boundary, looked up in the lower-cased stem.
 QString applyCaseChoice(const QString& stem, int nameCase);
 
-// The characters after which capitalizeAfter raises one: the entries of a caps list of exactly one
+// The characters after which caseStem raises one: the entries of a caps list of exactly one
 // character. Read once for a whole job.
 class CapsAfter {
 public:
@@ -37,14 +37,10 @@ private:
     std::vector<char32_t> m_chars; // the others
 };
 
-// The stem with its first character, and every character whose predecessor in the stem as
-// given equals one of caps, in upper case. Only entries of exactly one character match, exactly
-// and case-sensitively; nothing is lowered.
-QString capitalizeAfter(const QString& stem, const QStringList& caps);
-QString capitalizeAfter(const QString& stem, const CapsAfter& caps);
-
-// applyCaseChoice(stem, nameCase) and then, when caps is given, capitalizeAfter of that with caps: both rules
-// in one pass over the stem.
+// applyCaseChoice(stem, nameCase) and then, when caps is given, capitals after separators: the
+// first character, and every character whose predecessor (as the name case left it) equals one
+// of caps, in title case. Only entries of exactly one character match, exactly and
+// case-sensitively; nothing is lowered by that second rule. Both rules in one pass over the stem.
 QString caseStem(const QString& stem, int nameCase, const CapsAfter* caps);
 
 // The extension (dot included) by extensionCase: 0 lower, 1 upper, anything else unchanged.

@@ -63,23 +63,23 @@ QString Converter::replaceAnchor(const QString& stem, const QString& originalSte
 }
 
 QString Converter::convert(
-    const QString& fPath, const QString& fName, bool suggest, bool startsFolder, bool r)
+    const QString& folder, const QString& oldName, bool useSuggestion, bool startsFolder, bool resetPass)
 {
-    if (r) {
+    if (resetPass) {
         m_suggestionRow = 0;
         return QString();
     }
-    const QString suggestion = suggest ? folderSuggestion(startsFolder) : QString();
-    reportProgress(fName);
+    const QString suggestion = useSuggestion ? folderSuggestion(startsFolder) : QString();
+    reportProgress(oldName);
 
     QString stem, extension;
-    split(fName, stem, extension);
+    split(oldName, stem, extension);
     const QString originalStem = stem;
     // A "%f" that the old name itself holds is text, not an anchor: from the prefix on, its "%"
     // is held as a noncharacter and given back after the anchors are replaced, so that
     // "50%fat.txt" does not become "5050%fatat.txt". The rules before see the "%" itself.
     const bool shield = stem.contains(u'%') && stem.contains(QLatin1String("%f"), Qt::CaseInsensitive)
-        && !fName.contains(kShieldedPercent);
+        && !oldName.contains(kShieldedPercent);
 
     stem = removeDigitsAndReplace(stem);
     if (!numberInSeries(stem, startsFolder)) {
@@ -91,8 +91,8 @@ QString Converter::convert(
     stem = stripCharacters(stem);
     if (shield)
         stem = shieldPercents(stem);
-    stem = addPrefixAndSuffix(stem, suggest, suggestion);
-    stem = nameFromMp3Tag(stem, fPath + fName, extension);
+    stem = addPrefixAndSuffix(stem, useSuggestion, suggestion);
+    stem = nameFromMp3Tag(stem, folder + oldName, extension);
     stem = applyNameCase(stem, shield);
     stem = replaceAnchor(stem, originalStem);
     if (shield)
@@ -100,7 +100,7 @@ QString Converter::convert(
     extension = CaseRules::extensionCase(extension, m_options.extensionCase);
     QString name = tidySpaces(stem + extension);
     // Length and illegal characters are checked on every name.
-    name = CleanupRules::replaceIllegal(name, fName, m_options, m_messenger);
+    name = CleanupRules::replaceIllegal(name, oldName, m_options, m_messenger);
 
     ++m_state.convertedCount;
     return name;
@@ -116,11 +116,11 @@ QString Converter::folderSuggestion(bool startsFolder)
     return QString();
 }
 
-void Converter::reportProgress(const QString& fName)
+void Converter::reportProgress(const QString& oldName)
 {
     ++m_state.progressCount;
     if (m_progress)
-        m_progress(m_state.progressCount, fName);
+        m_progress(m_state.progressCount, oldName);
 }
 
 QString Converter::removeDigitsAndReplace(QString stem) const
@@ -153,10 +153,10 @@ QString Converter::stripCharacters(QString stem) const
     return stem;
 }
 
-QString Converter::addPrefixAndSuffix(QString stem, bool suggest, const QString& suggestion) const
+QString Converter::addPrefixAndSuffix(QString stem, bool useSuggestion, const QString& suggestion) const
 {
     // The suggestion takes the prefix's place.
-    if (suggest)
+    if (useSuggestion)
         stem = suggestion + stem;
     else if (m_options.prefixEnabled == 1)
         stem = m_options.prefixText() + stem;

@@ -36,11 +36,12 @@ public:
     Converter(Options& options, ConversionState& state, FileSystem& fs, Messenger& messenger,
         Progress progress = {});
 
-    // The new name of fName in fPath ("" when the rules leave no name). With r true: the reset
+    // The new name of oldName in folder ("" when the rules leave no name). With resetPass true: the reset
     // call that opens a pass; returns "" and changes nothing but the suggestion row number.
     // A row that gets no serial number (a number outside the 16-bit range, or a start or step
     // that is not a number) returns "" with the reason in state.pendingRemark.
-    QString convert(const QString& fPath, const QString& fName, bool suggest, bool startsFolder, bool r);
+    QString convert(
+        const QString& folder, const QString& oldName, bool useSuggestion, bool startsFolder, bool resetPass);
 
     SerialCounter& serial() { return m_serial; }
 
@@ -58,12 +59,12 @@ public:
 private:
     // The rules of convert(), in the order it runs them.
     QString folderSuggestion(bool startsFolder); // the suggestion of the row's folder
-    void reportProgress(const QString& fName);
+    void reportProgress(const QString& oldName);
     QString removeDigitsAndReplace(QString stem) const;
     // The serial number as the stem; false when the counter has no number for the row.
     bool numberInSeries(QString& stem, bool startsFolder);
     QString stripCharacters(QString stem) const; // leading and trailing characters
-    QString addPrefixAndSuffix(QString stem, bool suggest, const QString& suggestion) const;
+    QString addPrefixAndSuffix(QString stem, bool useSuggestion, const QString& suggestion) const;
     QString nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension);
     QString applyNameCase(QString stem, bool shield); // name case, capitals after separators
     QString tidySpaces(QString name) const; // extra and leading spaces

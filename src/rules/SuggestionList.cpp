@@ -25,10 +25,10 @@ QString stripDigits(const QString& name)
     return text.left(end).toString();
 }
 
-QString suggestForFolder(const QString& pth, const Options& options, FileSystem& fs)
+QString suggestForFolder(const QString& path, const Options& options, FileSystem& fs)
 {
     const int n = 10 * std::clamp(options.suggestScope(), 0, 5);
-    QString folder = pth;
+    QString folder = path;
     if (!folder.endsWith(u'/'))
         folder += u'/';
 

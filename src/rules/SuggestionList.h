@@ -26,10 +26,10 @@ using SuggestionList = std::vector<SuggestionRow>;
 QString stripDigits(const QString& name);
 
 // The most frequent sampling stem among the first ordinary file (not hidden, not system, not
-// a folder) of pth and up to 10 x suggestScope more, in the order the file system lists them. An
+// a folder) of path and up to 10 x suggestScope more, in the order the file system lists them. An
 // empty stem counts as prefixText; of equal counts the stem met first wins. Scope 0 samples the
 // first file alone. "" when the folder holds no ordinary file or cannot be listed.
-QString suggestForFolder(const QString& pth, const Options& options, FileSystem& fs);
+QString suggestForFolder(const QString& path, const Options& options, FileSystem& fs);
 
 // True when a preview uses suggested stems: serialNaming and autoSuggest are both 1.
 bool suggestionsInUse(const Options& options);

@@ -133,7 +133,7 @@ private Q_SLOTS:
     void storedShellExt_data()
     {
         QTest::addColumn<QString>("stored");
-        QTest::addColumn<int>("chkShell");
+        QTest::addColumn<int>("folderCommands");
         QTest::newRow("1") << "1" << 1;
         QTest::newRow("0") << "0" << 0;
         QTest::newRow("other text changes nothing") << "2" << 0;
@@ -297,7 +297,7 @@ private Q_SLOTS:
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("words"); // FOLDER stands for the folder
-        QTest::addColumn<int>("chksubdir");
+        QTest::addColumn<int>("recurse");
         QTest::newRow("folder alone") << strings({ "FOLDER" }) << 0;
         QTest::newRow("folder /r") << strings({ "FOLDER", "/r" }) << 1;
         QTest::newRow("folder /R") << strings({ "FOLDER", "/R" }) << 0;

@@ -172,8 +172,8 @@ private Q_SLOTS:
     // entries never, "." and ".." never. Links are entries.
     void plainListing_data()
     {
-        QTest::addColumn<int>("check2");
-        QTest::addColumn<int>("chkDirs");
+        QTest::addColumn<int>("includeHidden");
+        QTest::addColumn<int>("renameFolders");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("files only") << 0 << 0 << words("f.txt link");
         QTest::newRow("hidden files") << 1 << 0 << words(".h.txt f.txt link");

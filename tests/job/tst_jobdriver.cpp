@@ -149,7 +149,7 @@ private Q_SLOTS:
         QCOMPARE(job.onDisk().size(), 10); // a preview renames nothing
     }
 
-    void dchange_data()
+    void startsFolder_data()
     {
         QTest::addColumn<QStringList>("paths");
         QTest::addColumn<std::vector<bool>>("flags");

@@ -101,7 +101,7 @@ private Q_SLOTS:
 
     // attributesText on real entries: "<DIR>" for folders even when hidden, "h " for dot files,
     // "s " for a FIFO, nothing for a plain file, "" and the error for a missing entry.
-    void getatrOnDisk()
+    void attributesOnDisk()
     {
         QTemporaryDir dir;
         const QString root = dir.path() + u'/';
@@ -111,17 +111,25 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("pipe")).constData(), 0644), 0);
 
         PosixFileSystem fs;
-        QCOMPARE(attributesText(fs, root + QStringLiteral(".folder")), QStringLiteral("<DIR>"));
-        QCOMPARE(attributesText(fs, root + QStringLiteral(".profile")), QStringLiteral("h "));
-        QCOMPARE(attributesText(fs, root + QStringLiteral("pipe")), QStringLiteral("s "));
-        QCOMPARE(attributesText(fs, root + QStringLiteral("plain.txt")), QString());
+        // The attribute text of one entry, as the view computes it for a row without details.
+        auto attributesText = [&fs](const QString& path, Error* error = nullptr) {
+            EntryInfo info;
+            const Error result = fs.entryInfo(path, info);
+            if (error)
+                *error = result;
+            return result.ok() ? RowDetails::attributeText(info.attributes) : QString();
+        };
+        QCOMPARE(attributesText(root + QStringLiteral(".folder")), QStringLiteral("<DIR>"));
+        QCOMPARE(attributesText(root + QStringLiteral(".profile")), QStringLiteral("h "));
+        QCOMPARE(attributesText(root + QStringLiteral("pipe")), QStringLiteral("s "));
+        QCOMPARE(attributesText(root + QStringLiteral("plain.txt")), QString());
         Error error;
-        QCOMPARE(attributesText(fs, root + QStringLiteral("gone.txt"), &error), QString());
+        QCOMPARE(attributesText(root + QStringLiteral("gone.txt"), &error), QString());
         QCOMPARE(error.number, ErrorNumber::FileNotFound);
 
         if (::geteuid() != 0) { // the superuser may write anything: nothing is read-only to it
             QVERIFY(QFile::setPermissions(root + QStringLiteral("plain.txt"), QFile::ReadOwner));
-            QCOMPARE(attributesText(fs, root + QStringLiteral("plain.txt")), QStringLiteral("r "));
+            QCOMPARE(attributesText(root + QStringLiteral("plain.txt")), QStringLiteral("r "));
         }
     }
 

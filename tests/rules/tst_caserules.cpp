@@ -3,14 +3,39 @@
 
 #include <QtTest>
 
+namespace {
+
+constexpr int LeaveAsIs = 4; // the name case that changes nothing
+
+// Capitals after separators on their own, written plainly as the reference of the one-pass
+// rule: the first character, and each one whose predecessor is a one-character entry of caps,
+// in title case.
+QString capitalsAfter(const QString& stem, const QStringList& caps)
+{
+    const QList<uint> units = stem.toUcs4();
+    QString out;
+    for (qsizetype i = 0; i < units.size(); ++i) {
+        bool raise = i == 0;
+        for (const QString& entry : caps)
+            if (i > 0 && entry.toUcs4() == QList<uint> { units[i - 1] })
+                raise = true;
+        const char32_t c = units[i];
+        const char32_t title = c < 0x80 ? (c >= U'a' && c <= U'z' ? c - 32 : c) : QChar::toTitleCase(c);
+        out += QString::fromUcs4(raise ? &title : &c, 1);
+    }
+    return out;
+}
+
+} // namespace
+
 class TestCaseRules : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void filecase_data()
+    void applyCaseChoice_data()
     {
         QTest::addColumn<QString>("stem");
-        QTest::addColumn<int>("optcase");
+        QTest::addColumn<int>("nameCase");
         QTest::addColumn<QString>("result");
 
         QTest::newRow("each word") << "mY fIle" << 0 << "My File";
@@ -91,7 +116,7 @@ private Q_SLOTS:
         QCOMPARE(CaseRules::applyCaseChoice(stem, nameCase), result);
     }
 
-    void MidCAPS_data()
+    void capitalizeAfter_data()
     {
         QTest::addColumn<QString>("stem");
         QTest::addColumn<QStringList>("caps");
@@ -129,7 +154,8 @@ private Q_SLOTS:
         QFETCH(QString, stem);
         QFETCH(QStringList, caps);
         QFETCH(QString, result);
-        QCOMPARE(CaseRules::capitalizeAfter(stem, caps), result);
+        const CaseRules::CapsAfter after(caps);
+        QCOMPARE(CaseRules::caseStem(stem, LeaveAsIs, &after), result);
     }
 
     // The one-pass form gives exactly what the two rules give one after the other.
@@ -149,7 +175,7 @@ private Q_SLOTS:
                 for (const QStringList& caps : capsLists) {
                     const CaseRules::CapsAfter after(caps);
                     QCOMPARE(CaseRules::caseStem(stem, nameCase, &after),
-                        CaseRules::capitalizeAfter(CaseRules::applyCaseChoice(stem, nameCase), caps));
+                        capitalsAfter(CaseRules::applyCaseChoice(stem, nameCase), caps));
                     QCOMPARE(CaseRules::caseStem(stem, nameCase, nullptr),
                         CaseRules::applyCaseChoice(stem, nameCase));
                 }
@@ -158,7 +184,7 @@ private Q_SLOTS:
     void extensionCase_data()
     {
         QTest::addColumn<QString>("extension");
-        QTest::addColumn<int>("option1");
+        QTest::addColumn<int>("extensionCase");
         QTest::addColumn<QString>("result");
         QTest::newRow("all capital") << ".jpeg" << 1 << ".JPEG";
         QTest::newRow("all small") << ".JPeG" << 0 << ".jpeg";

@@ -32,7 +32,7 @@ class TestCleanupRules : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void nodigits_data()
+    void stripDigits_data()
     {
         QTest::addColumn<QString>("stem");
         QTest::addColumn<QString>("result");
@@ -54,7 +54,7 @@ private Q_SLOTS:
         QCOMPARE(CleanupRules::stripDigits(stem), result);
     }
 
-    void nobadchar_data()
+    void replaceIllegalCharacters_data()
     {
         QTest::addColumn<QString>("stem");
         QTest::addColumn<QStringList>("pairs");

@@ -1,7 +1,6 @@
 #include "ConverterRig.h"
 
 #include "rules/Converter.h"
-#include "rules/PathNames.h"
 
 #include <QtTest>
 
@@ -41,30 +40,6 @@ private Q_SLOTS:
         QCOMPARE(gotExtension, extension);
     }
 
-    void pathNames_data()
-    {
-        QTest::addColumn<QString>("path");
-        QTest::addColumn<QString>("fname");
-        QTest::addColumn<QString>("dirname");
-        QTest::newRow("file in folder") << "/music/a.mp3"
-                                        << "a.mp3"
-                                        << "/music/";
-        QTest::newRow("no separator") << "a.mp3"
-                                      << ""
-                                      << "";
-        QTest::newRow("root") << "/"
-                              << ""
-                              << "/";
-    }
-    void pathNames()
-    {
-        QFETCH(QString, path);
-        QFETCH(QString, fname);
-        QFETCH(QString, dirname);
-        QCOMPARE(getfname(path), fname);
-        QCOMPARE(getdirname(path), dirname);
-    }
-
     void anchor_data()
     {
         QTest::addColumn<QString>("stem");
@@ -91,7 +66,7 @@ private Q_SLOTS:
     // "%f" in the old name is part of the name; only the anchors the user typed are replaced.
     void anchorInTheOldNameIsText_data()
     {
-        QTest::addColumn<int>("optcase");
+        QTest::addColumn<int>("nameCase");
         QTest::addColumn<QString>("prefix");
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("result");

@@ -33,7 +33,7 @@ private Q_SLOTS:
     void combinations_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("optcase");
+        QTest::addColumn<int>("nameCase");
         QTest::addColumn<bool>("capAfter");
         QTest::addColumn<bool>("noDigits");
         QTest::addColumn<bool>("replace"); // the default replace list
@@ -95,8 +95,8 @@ private Q_SLOTS:
     void spaces_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<bool>("extraspc");
-        QTest::addColumn<bool>("chklead");
+        QTest::addColumn<bool>("removeExtraSpaces");
+        QTest::addColumn<bool>("stripLeadingSpaces");
         QTest::addColumn<QString>("result");
         QTest::newRow("runs collapsed")
             << "letter      to     mom.rtf" << true << false << "Letter To Mom.rtf";

@@ -44,63 +44,63 @@ FolderBrowser::FolderBrowser(Options& options, FileSystem& fs, Messenger& messen
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
 
-    auto* frame1 = new QGroupBox(QStringLiteral("Select Source"), this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* frame1Layout = new QVBoxLayout(frame1);
-    m_drive = new DriveList(m_fs, frame1);
-    m_drive->setObjectName(QStringLiteral("Drive1"));
-    m_dir = new FolderTree(m_fs, frame1);
-    m_dir->setObjectName(QStringLiteral("Dir1"));
-    m_dir->setContextMenuPolicy(Qt::CustomContextMenu);
-    m_showpath = new QLineEdit(frame1);
-    m_showpath->setObjectName(QStringLiteral("showpath"));
-    m_showpath->setToolTip(
+    auto* sourceFrame = new QGroupBox(QStringLiteral("Select Source"), this);
+    sourceFrame->setObjectName(QStringLiteral("Frame1"));
+    auto* sourceLayout = new QVBoxLayout(sourceFrame);
+    m_driveList = new DriveList(m_fs, sourceFrame);
+    m_driveList->setObjectName(QStringLiteral("Drive1"));
+    m_folderTree = new FolderTree(m_fs, sourceFrame);
+    m_folderTree->setObjectName(QStringLiteral("Dir1"));
+    m_folderTree->setContextMenuPolicy(Qt::CustomContextMenu);
+    m_pathEdit = new QLineEdit(sourceFrame);
+    m_pathEdit->setObjectName(QStringLiteral("showpath"));
+    m_pathEdit->setToolTip(
         QStringLiteral("Direct input bar: You may directly enter the directory path here"));
-    QPalette tipColours = m_showpath->palette();
+    QPalette tipColours = m_pathEdit->palette();
     tipColours.setColor(QPalette::Base, tipColours.color(QPalette::ToolTipBase));
     tipColours.setColor(QPalette::Text, tipColours.color(QPalette::ToolTipText));
-    m_showpath->setPalette(tipColours);
-    m_showpath->installEventFilter(this);
-    frame1Layout->addWidget(m_drive);
-    frame1Layout->addWidget(m_dir, 1);
-    frame1Layout->addWidget(m_showpath);
+    m_pathEdit->setPalette(tipColours);
+    m_pathEdit->installEventFilter(this);
+    sourceLayout->addWidget(m_driveList);
+    sourceLayout->addWidget(m_folderTree, 1);
+    sourceLayout->addWidget(m_pathEdit);
 
-    auto* frame2 = new QGroupBox(QStringLiteral("Files in directory  (Do not select files here)"), this);
-    frame2->setObjectName(QStringLiteral("Frame2"));
-    auto* frame2Layout = new QGridLayout(frame2);
-    m_file = new QListWidget(frame2);
-    m_file->setObjectName(QStringLiteral("File1"));
-    m_file->setUniformItemSizes(true);
-    auto* label2 = new QLabel(QStringLiteral("File Pattern:"), frame2);
-    label2->setObjectName(QStringLiteral("Label2"));
-    m_combo = new QComboBox(frame2);
-    m_combo->setObjectName(QStringLiteral("Combo1"));
-    m_combo->setEditable(true);
-    m_combo->setInsertPolicy(QComboBox::NoInsert);
-    QFont bold = m_combo->font();
+    auto* filesFrame = new QGroupBox(QStringLiteral("Files in directory  (Do not select files here)"), this);
+    filesFrame->setObjectName(QStringLiteral("Frame2"));
+    auto* filesLayout = new QGridLayout(filesFrame);
+    m_fileList = new QListWidget(filesFrame);
+    m_fileList->setObjectName(QStringLiteral("File1"));
+    m_fileList->setUniformItemSizes(true);
+    auto* patternLabel = new QLabel(QStringLiteral("File Pattern:"), filesFrame);
+    patternLabel->setObjectName(QStringLiteral("Label2"));
+    m_patternBox = new QComboBox(filesFrame);
+    m_patternBox->setObjectName(QStringLiteral("Combo1"));
+    m_patternBox->setEditable(true);
+    m_patternBox->setInsertPolicy(QComboBox::NoInsert);
+    QFont bold = m_patternBox->font();
     bold.setBold(true);
-    m_combo->setFont(bold);
-    label2->setBuddy(m_combo);
-    frame2Layout->addWidget(m_file, 0, 0, 1, 2);
-    frame2Layout->addWidget(label2, 1, 0);
-    frame2Layout->addWidget(m_combo, 1, 1);
-    frame2Layout->setColumnStretch(1, 1);
-    frame2Layout->setRowStretch(0, 1);
+    m_patternBox->setFont(bold);
+    patternLabel->setBuddy(m_patternBox);
+    filesLayout->addWidget(m_fileList, 0, 0, 1, 2);
+    filesLayout->addWidget(patternLabel, 1, 0);
+    filesLayout->addWidget(m_patternBox, 1, 1);
+    filesLayout->setColumnStretch(1, 1);
+    filesLayout->setRowStretch(0, 1);
 
     // Each frame takes half the width, as the two buttons below them do.
-    layout->addWidget(frame1, 1);
-    layout->addWidget(frame2, 1);
+    layout->addWidget(sourceFrame, 1);
+    layout->addWidget(filesFrame, 1);
 
-    connect(m_drive, &QComboBox::activated, this, &FolderBrowser::driveChosen);
-    connect(
-        m_dir, &FolderTree::folderOpened, this, [this](const QString& folder) { setCurrentFolder(folder); });
-    connect(m_dir, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { Q_EMIT folderMenuRequested(m_dir->viewport()->mapToGlobal(at)); });
-    connect(m_showpath, &QLineEdit::returnPressed, this, &FolderBrowser::typedPathEntered);
-    connect(m_combo, &QComboBox::currentTextChanged, this, [this] { listFiles(); });
-    connect(m_file, &QListWidget::itemClicked, this, &FolderBrowser::fileListClicked);
+    connect(m_driveList, &QComboBox::activated, this, &FolderBrowser::driveChosen);
+    connect(m_folderTree, &FolderTree::folderOpened, this,
+        [this](const QString& folder) { setCurrentFolder(folder); });
+    connect(m_folderTree, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { Q_EMIT folderMenuRequested(m_folderTree->viewport()->mapToGlobal(at)); });
+    connect(m_pathEdit, &QLineEdit::returnPressed, this, &FolderBrowser::typedPathEntered);
+    connect(m_patternBox, &QComboBox::currentTextChanged, this, [this] { listFiles(); });
+    connect(m_fileList, &QListWidget::itemClicked, this, &FolderBrowser::fileListClicked);
 
-    QPointer<QComboBox> combo(m_combo);
+    QPointer<QComboBox> combo(m_patternBox);
     m_options.recurse.onChange([combo](int value) {
         if (!combo)
             return;
@@ -112,12 +112,12 @@ FolderBrowser::FolderBrowser(Options& options, FileSystem& fs, Messenger& messen
 
 QString FolderBrowser::currentFolder() const
 {
-    return m_dir->path();
+    return m_folderTree->path();
 }
 
 QString FolderBrowser::filePattern() const
 {
-    return m_combo->currentText();
+    return m_patternBox->currentText();
 }
 
 QString FolderBrowser::fileCountTip(int count)
@@ -136,17 +136,17 @@ Error FolderBrowser::setCurrentFolder(const QString& folder)
 
 void FolderBrowser::showFolder(const QString& folder)
 {
-    m_dir->setPath(folder);
-    m_showpath->setText(folder);
-    m_drive->selectDriveOf(folder);
+    m_folderTree->setPath(folder);
+    m_pathEdit->setText(folder);
+    m_driveList->selectDriveOf(folder);
     listFiles();
 }
 
 Error FolderBrowser::refresh()
 {
-    m_drive->fill();
-    m_drive->selectDriveOf(currentFolder());
-    const Error tree = m_dir->refresh();
+    m_driveList->fill();
+    m_driveList->selectDriveOf(currentFolder());
+    const Error tree = m_folderTree->refresh();
     const Error files = listFiles();
     return tree.failed() ? tree : files;
 }
@@ -162,10 +162,10 @@ void FolderBrowser::setPatterns(const QStringList& patterns)
     QStringList sorted = patterns;
     sortIgnoringCase(sorted);
     {
-        QSignalBlocker block(m_combo);
-        m_combo->clear();
-        m_combo->addItems(sorted);
-        m_combo->setCurrentIndex(0);
+        QSignalBlocker block(m_patternBox);
+        m_patternBox->clear();
+        m_patternBox->addItems(sorted);
+        m_patternBox->setCurrentIndex(0);
     }
     listFiles();
 }
@@ -183,17 +183,17 @@ Error FolderBrowser::listFiles()
         });
         sortIgnoringCase(names);
     }
-    m_file->setUpdatesEnabled(false);
-    m_file->clear();
-    m_file->addItems(names);
-    m_file->setUpdatesEnabled(true);
-    m_file->setToolTip(fileCountTip(static_cast<int>(names.size())));
+    m_fileList->setUpdatesEnabled(false);
+    m_fileList->clear();
+    m_fileList->addItems(names);
+    m_fileList->setUpdatesEnabled(true);
+    m_fileList->setToolTip(fileCountTip(static_cast<int>(names.size())));
     return listed;
 }
 
 void FolderBrowser::driveChosen(int index)
 {
-    const QString root = m_drive->rootAt(index);
+    const QString root = m_driveList->rootAt(index);
     for (;;) {
         const Error e = setCurrentFolder(root);
         if (e.ok())
@@ -203,7 +203,7 @@ void FolderBrowser::driveChosen(int index)
             : QStringLiteral("Some error has been trapped !\r\nPress RETRY to retry.");
         if (m_messenger.show(text, QStringLiteral("Error Trapped !"), Messenger::Buttons::RetryCancel)
             != Messenger::Answer::Retry) {
-            m_drive->selectDriveOf(currentFolder());
+            m_driveList->selectDriveOf(currentFolder());
             return;
         }
     }
@@ -211,7 +211,7 @@ void FolderBrowser::driveChosen(int index)
 
 void FolderBrowser::typedPathEntered()
 {
-    QString typed = m_showpath->text();
+    QString typed = m_pathEdit->text();
     if (typed == QLatin1String("~") || typed.startsWith(QLatin1String("~/")))
         typed = QDir::homePath() + typed.mid(1);
     if (!typed.isEmpty() && !QDir::isAbsolutePath(typed))
@@ -220,13 +220,13 @@ void FolderBrowser::typedPathEntered()
     if (e.ok())
         Q_EMIT typedFolderOpened();
     else if (e.number == ErrorNumber::PathNotFound)
-        m_showpath->selectAll();
+        m_pathEdit->selectAll();
 }
 
 bool FolderBrowser::eventFilter(QObject* watched, QEvent* event)
 {
     // Selected after the click that gave the focus has placed the cursor.
-    if (watched == m_showpath && event->type() == QEvent::FocusIn)
-        QTimer::singleShot(0, m_showpath, &QLineEdit::selectAll);
+    if (watched == m_pathEdit && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, m_pathEdit, &QLineEdit::selectAll);
     return QWidget::eventFilter(watched, event);
 }

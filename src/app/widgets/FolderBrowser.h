@@ -63,9 +63,9 @@ private:
     Messenger& m_messenger;
     bool m_fileListShowsHidden = false;
 
-    DriveList* m_drive = nullptr; // Drive1
-    FolderTree* m_dir = nullptr; // Dir1
-    QLineEdit* m_showpath = nullptr;
-    QListWidget* m_file = nullptr; // File1
-    QComboBox* m_combo = nullptr; // Combo1
+    DriveList* m_driveList = nullptr; // design: Drive1
+    FolderTree* m_folderTree = nullptr; // design: Dir1
+    QLineEdit* m_pathEdit = nullptr; // design: showpath
+    QListWidget* m_fileList = nullptr; // design: File1
+    QComboBox* m_patternBox = nullptr; // design: Combo1
 };

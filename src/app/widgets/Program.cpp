@@ -159,7 +159,7 @@ UpdateDialog* Program::updateWindow() const
 
 void Program::showGuiderNote(int number)
 {
-    showGuiderNote(m_services.store, number, m_main.get());
+    ::showGuiderNote(m_services.store, number, m_main.get());
 }
 
 void Program::checkForNewVersion()

@@ -19,53 +19,53 @@ AboutDialog::AboutDialog(QWidget* parent)
         setWindowIcon(parent->windowIcon());
     setWindowTitle(QStringLiteral("About ") + ProgramInfo::title());
 
-    auto* picIcon = new QLabel(this);
-    picIcon->setObjectName(QStringLiteral("picIcon"));
-    picIcon->setPixmap(windowIcon().pixmap(48, 48));
-    picIcon->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
+    auto* iconLabel = new QLabel(this);
+    iconLabel->setObjectName(QStringLiteral("picIcon"));
+    iconLabel->setPixmap(windowIcon().pixmap(48, 48));
+    iconLabel->setAlignment(Qt::AlignTop | Qt::AlignHCenter);
 
-    auto* lblTitle = new QLabel(ProgramInfo::title(), this);
-    lblTitle->setObjectName(QStringLiteral("lblTitle"));
-    QFont titleFont = lblTitle->font();
+    auto* titleLabel = new QLabel(ProgramInfo::title(), this);
+    titleLabel->setObjectName(QStringLiteral("lblTitle"));
+    QFont titleFont = titleLabel->font();
     titleFont.setPointSizeF(9.75);
     titleFont.setBold(true);
-    lblTitle->setFont(titleFont);
-    QPalette darkRed = lblTitle->palette();
+    titleLabel->setFont(titleFont);
+    QPalette darkRed = titleLabel->palette();
     darkRed.setColor(QPalette::WindowText, QColor(0x80, 0, 0));
-    lblTitle->setPalette(darkRed);
+    titleLabel->setPalette(darkRed);
 
-    auto* lblVersion = new QLabel(versionLine(), this);
-    lblVersion->setObjectName(QStringLiteral("lblVersion"));
-    auto* lbldefine = new QLabel(description(), this);
-    lbldefine->setObjectName(QStringLiteral("lbldefine"));
-    lbldefine->setWordWrap(true);
+    auto* versionLabel = new QLabel(versionLine(), this);
+    versionLabel->setObjectName(QStringLiteral("lblVersion"));
+    auto* descriptionLabel = new QLabel(description(), this);
+    descriptionLabel->setObjectName(QStringLiteral("lbldefine"));
+    descriptionLabel->setWordWrap(true);
 
     auto* line = new QFrame(this);
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    auto* lblWarning = new QLabel(legalWarning(), this);
-    lblWarning->setObjectName(QStringLiteral("lblWarning"));
-    lblWarning->setWordWrap(true);
-    QFont small = lblWarning->font();
+    auto* warningLabel = new QLabel(legalWarning(), this);
+    warningLabel->setObjectName(QStringLiteral("lblWarning"));
+    warningLabel->setWordWrap(true);
+    QFont small = warningLabel->font();
     small.setPointSizeF(small.pointSizeF() * 0.9);
-    lblWarning->setFont(small);
+    warningLabel->setFont(small);
 
-    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    cmdOK->setMinimumWidth(84);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("cmdOK"));
+    okButton->setDefault(true);
+    okButton->setMinimumWidth(84);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* layout = new QGridLayout(this);
     layout->setHorizontalSpacing(16);
-    layout->addWidget(picIcon, 0, 0, 3, 1);
-    layout->addWidget(lblTitle, 0, 1);
-    layout->addWidget(lblVersion, 1, 1);
-    layout->addWidget(lbldefine, 2, 1);
+    layout->addWidget(iconLabel, 0, 0, 3, 1);
+    layout->addWidget(titleLabel, 0, 1);
+    layout->addWidget(versionLabel, 1, 1);
+    layout->addWidget(descriptionLabel, 2, 1);
     layout->addWidget(line, 3, 0, 1, 3);
-    layout->addWidget(lblWarning, 4, 0, 1, 2);
-    layout->addWidget(cmdOK, 4, 2, Qt::AlignBottom);
+    layout->addWidget(warningLabel, 4, 0, 1, 2);
+    layout->addWidget(okButton, 4, 2, Qt::AlignBottom);
     layout->setColumnStretch(1, 1);
     layout->setColumnMinimumWidth(1, 260);
 

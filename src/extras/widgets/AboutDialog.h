@@ -6,7 +6,7 @@ class QLabel;
 
 // The about box: program title, version, a one-line description and a legal warning.
 // Modal over the main window, whose icon it shows; "OK", Enter or Esc closes it. Stores nothing.
-class AboutDialog : public QDialog {
+class AboutDialog : public QDialog { // design: frmAbout
     Q_OBJECT
 
 public:

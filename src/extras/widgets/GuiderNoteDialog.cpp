@@ -32,10 +32,10 @@ GuiderNoteDialog::GuiderNoteDialog(
     auto* frameLayout = new QVBoxLayout(frame);
     frameLayout->addWidget(m_noteText);
 
-    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &GuiderNoteDialog::ok);
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("cmdOK"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &GuiderNoteDialog::ok);
 
     m_silenceBox = new QCheckBox(QStringLiteral("Do Not Show Next Time"), this);
     m_silenceBox->setObjectName(QStringLiteral("chkNoNext"));
@@ -50,7 +50,7 @@ GuiderNoteDialog::GuiderNoteDialog(
     layout->addWidget(m_silenceBox, 1, 0);
     layout->addWidget(label, 1, 1, Qt::AlignRight);
     layout->addWidget(m_noteTitle, 1, 2);
-    layout->addWidget(cmdOK, 1, 3);
+    layout->addWidget(okButton, 1, 3);
     layout->setColumnStretch(0, 1);
 
     setFixedSize(400, 260);

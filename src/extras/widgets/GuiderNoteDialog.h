@@ -11,7 +11,7 @@ class SettingsStore;
 // "Tip #" and the note's number. A fixed tool window, modal, centred, not in the task bar.
 // "OK" with the box ticked silences the note (section "HideTips"); closing it by its title
 // bar (or Esc) stores nothing. Loaded for one showing.
-class GuiderNoteDialog : public QDialog {
+class GuiderNoteDialog : public QDialog { // design: frmInfo
     Q_OBJECT
 
 public:
@@ -22,9 +22,9 @@ private:
     void ok();
 
     SettingsStore& m_store;
-    QPlainTextEdit* m_noteText = nullptr;
-    QCheckBox* m_silenceBox = nullptr;
-    QLabel* m_noteTitle = nullptr;
+    QPlainTextEdit* m_noteText = nullptr; // design: Text1
+    QCheckBox* m_silenceBox = nullptr; // design: chkNoNext
+    QLabel* m_noteTitle = nullptr; // design: lbltip
 };
 
 // Shows the note modally unless the user has silenced it, and returns when it is closed.

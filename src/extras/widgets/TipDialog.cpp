@@ -70,23 +70,23 @@ TipDialog::TipDialog(TipOfDay& tips, QWidget* parent)
     // Clicks only: ticking it from the load stores nothing.
     connect(m_showTipsBox, &QCheckBox::clicked, this, [this](bool on) { m_tips.setShowAtStartup(on); });
 
-    auto* cmdNextTip = new QPushButton(QStringLiteral("&Next Tip"), this);
-    cmdNextTip->setObjectName(QStringLiteral("cmdNextTip"));
-    cmdNextTip->setAutoDefault(false);
-    connect(cmdNextTip, &QPushButton::clicked, this, [this] {
+    auto* nextTipButton = new QPushButton(QStringLiteral("&Next Tip"), this);
+    nextTipButton->setObjectName(QStringLiteral("cmdNextTip"));
+    nextTipButton->setAutoDefault(false);
+    connect(nextTipButton, &QPushButton::clicked, this, [this] {
         m_tips.showNextTip();
         refresh();
     });
 
     // Enter presses the default button; Esc rejects the dialog, which hides it the same way.
-    auto* cmdOK = new QPushButton(QStringLiteral("OK"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setDefault(true);
-    connect(cmdOK, &QPushButton::clicked, this, &QDialog::accept);
+    auto* okButton = new QPushButton(QStringLiteral("OK"), this);
+    okButton->setObjectName(QStringLiteral("cmdOK"));
+    okButton->setDefault(true);
+    connect(okButton, &QPushButton::clicked, this, &QDialog::accept);
 
     auto* buttons = new QVBoxLayout;
-    buttons->addWidget(cmdOK);
-    buttons->addWidget(cmdNextTip);
+    buttons->addWidget(okButton);
+    buttons->addWidget(nextTipButton);
     buttons->addStretch(1);
 
     auto* top = new QHBoxLayout;

@@ -11,7 +11,7 @@ class TipOfDay;
 // Tips at Startup" (stored at once), "&Next Tip" and "OK" (Enter and Esc). Modal, centred,
 // without minimise and maximise buttons, with its owner's icon. It shows what tips holds and
 // forwards presses to it; loaded once by the start-up, it stays until the program ends.
-class TipDialog : public QDialog {
+class TipDialog : public QDialog { // design: frmTip
     Q_OBJECT
 
 public:
@@ -27,6 +27,6 @@ private:
     void refresh();
 
     TipOfDay& m_tips;
-    QLabel* m_tipText = nullptr;
-    QCheckBox* m_showTipsBox = nullptr;
+    QLabel* m_tipText = nullptr; // design: lblTipText
+    QCheckBox* m_showTipsBox = nullptr; // design: chkLoadTipsAtStartup
 };

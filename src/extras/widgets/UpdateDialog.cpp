@@ -46,24 +46,24 @@ UpdateDialog::UpdateDialog(
     if (parent)
         setWindowIcon(parent->windowIcon());
 
-    auto* label2 = new QLabel(QStringLiteral("Check Availability of A New Version"), this);
-    label2->setObjectName(QStringLiteral("Label2"));
-    label2->setAlignment(Qt::AlignCenter);
-    QFont heading = label2->font();
+    auto* headingLabel = new QLabel(QStringLiteral("Check Availability of A New Version"), this);
+    headingLabel->setObjectName(QStringLiteral("Label2"));
+    headingLabel->setAlignment(Qt::AlignCenter);
+    QFont heading = headingLabel->font();
     heading.setBold(true);
     heading.setUnderline(true);
-    label2->setFont(heading);
+    headingLabel->setFont(heading);
 
-    auto* label1 = new QLabel(QStringLiteral("Your Version:"), this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    auto* label3 = new QLabel(Version::own().text(), this);
-    label3->setObjectName(QStringLiteral("Label3"));
-    auto* label5 = new QLabel(QStringLiteral("Latest Version:"), this);
-    label5->setObjectName(QStringLiteral("Label5"));
-    m_versionLabel = new QLabel(QStringLiteral("Unknown"), this);
-    m_versionLabel->setObjectName(QStringLiteral("Label4"));
-    label5->setToolTip(connectTip());
-    m_versionLabel->setToolTip(connectTip());
+    auto* yourVersionCaption = new QLabel(QStringLiteral("Your Version:"), this);
+    yourVersionCaption->setObjectName(QStringLiteral("Label1"));
+    auto* yourVersionLabel = new QLabel(Version::own().text(), this);
+    yourVersionLabel->setObjectName(QStringLiteral("Label3"));
+    auto* latestVersionCaption = new QLabel(QStringLiteral("Latest Version:"), this);
+    latestVersionCaption->setObjectName(QStringLiteral("Label5"));
+    m_latestVersionLabel = new QLabel(QStringLiteral("Unknown"), this);
+    m_latestVersionLabel->setObjectName(QStringLiteral("Label4"));
+    latestVersionCaption->setToolTip(connectTip());
+    m_latestVersionLabel->setToolTip(connectTip());
 
     m_whatsNewFrame = new QGroupBox(QStringLiteral("Whats New?"), this);
     m_whatsNewFrame->setObjectName(QStringLiteral("Frame1"));
@@ -77,30 +77,30 @@ UpdateDialog::UpdateDialog(
     frameLayout->addWidget(m_whatsnew);
     m_whatsNewFrame->setEnabled(false);
 
-    m_newVersionLabel = new QLabel(shown(downloadNote(downloadPage)), this);
-    m_newVersionLabel->setObjectName(QStringLiteral("Label6"));
-    m_newVersionLabel->setAlignment(Qt::AlignCenter);
-    m_newVersionLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    QPalette orange = m_newVersionLabel->palette();
+    m_downloadNote = new QLabel(shown(downloadNote(downloadPage)), this);
+    m_downloadNote->setObjectName(QStringLiteral("Label6"));
+    m_downloadNote->setAlignment(Qt::AlignCenter);
+    m_downloadNote->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    QPalette orange = m_downloadNote->palette();
     orange.setColor(QPalette::WindowText, QColor(0xff, 0x80, 0x00));
-    m_newVersionLabel->setPalette(orange);
+    m_downloadNote->setPalette(orange);
     // The note's place is kept while it is hidden, so the window never changes size.
-    QSizePolicy keep = m_newVersionLabel->sizePolicy();
+    QSizePolicy keep = m_downloadNote->sizePolicy();
     keep.setRetainSizeWhenHidden(true);
-    m_newVersionLabel->setSizePolicy(keep);
-    m_newVersionLabel->hide();
+    m_downloadNote->setSizePolicy(keep);
+    m_downloadNote->hide();
 
-    m_closeButton = new QPushButton(QStringLiteral("&Connect!"), this);
-    m_closeButton->setObjectName(QStringLiteral("Command2"));
-    m_closeButton->setDefault(true);
-    setBold(m_closeButton, true);
-    connect(m_closeButton, &QPushButton::clicked, this, &UpdateDialog::connectPressed);
+    m_connectButton = new QPushButton(QStringLiteral("&Connect!"), this);
+    m_connectButton->setObjectName(QStringLiteral("Command2"));
+    m_connectButton->setDefault(true);
+    setBold(m_connectButton, true);
+    connect(m_connectButton, &QPushButton::clicked, this, &UpdateDialog::connectPressed);
 
     // Esc rejects the dialog, which closes it as "Clos&e" does.
-    auto* command1 = new QPushButton(QStringLiteral("Clos&e"), this);
-    command1->setObjectName(QStringLiteral("Command1"));
-    command1->setAutoDefault(false);
-    connect(command1, &QPushButton::clicked, this, &QDialog::close);
+    auto* closeButton = new QPushButton(QStringLiteral("Clos&e"), this);
+    closeButton->setObjectName(QStringLiteral("Command1"));
+    closeButton->setAutoDefault(false);
+    connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("Status"));
@@ -111,23 +111,23 @@ UpdateDialog::UpdateDialog(
     m_status->setText(QStringLiteral("Ready!"));
 
     auto* versions = new QGridLayout;
-    versions->addWidget(label1, 0, 0);
-    versions->addWidget(label3, 0, 1);
-    versions->addWidget(label5, 1, 0);
-    versions->addWidget(m_versionLabel, 1, 1);
+    versions->addWidget(yourVersionCaption, 0, 0);
+    versions->addWidget(yourVersionLabel, 0, 1);
+    versions->addWidget(latestVersionCaption, 1, 0);
+    versions->addWidget(m_latestVersionLabel, 1, 1);
     versions->setColumnStretch(1, 1);
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    buttons->addWidget(m_closeButton);
-    buttons->addWidget(command1);
+    buttons->addWidget(m_connectButton);
+    buttons->addWidget(closeButton);
     buttons->addStretch(1);
 
     auto* body = new QVBoxLayout;
-    body->addWidget(label2);
+    body->addWidget(headingLabel);
     body->addLayout(versions);
     body->addWidget(m_whatsNewFrame, 1);
-    body->addWidget(m_newVersionLabel);
+    body->addWidget(m_downloadNote);
     body->addLayout(buttons);
 
     auto* layout = new QVBoxLayout(this);
@@ -158,13 +158,13 @@ void UpdateDialog::connectPressed()
 {
     if (m_checker->running())
         return;
-    m_closeButton->setEnabled(false);
+    m_connectButton->setEnabled(false);
     m_checker->start();
 }
 
 void UpdateDialog::checked(const UpdateOutcome& outcome)
 {
-    m_closeButton->setEnabled(true);
+    m_connectButton->setEnabled(true);
     using Kind = UpdateOutcome::Kind;
     switch (outcome.kind) {
     case Kind::NotConnected:
@@ -172,21 +172,21 @@ void UpdateDialog::checked(const UpdateOutcome& outcome)
     case Kind::Trashed:
         break;
     case Kind::NoVersion:
-        m_versionLabel->setText(QStringLiteral("Unknown"));
-        setBold(m_versionLabel, false);
+        m_latestVersionLabel->setText(QStringLiteral("Unknown"));
+        setBold(m_latestVersionLabel, false);
         m_whatsNewFrame->setEnabled(false);
         break;
     case Kind::MostCurrent:
-        m_versionLabel->setText(outcome.contents.latest.text());
+        m_latestVersionLabel->setText(outcome.contents.latest.text());
         m_whatsnew->setPlainText(shown(UpdateOutcome::mostCurrentText()));
         break;
     case Kind::Newer:
-        m_versionLabel->setText(outcome.contents.latest.text());
-        setBold(m_versionLabel, true);
+        m_latestVersionLabel->setText(outcome.contents.latest.text());
+        setBold(m_latestVersionLabel, true);
         m_whatsNewFrame->setEnabled(true);
-        m_newVersionLabel->show();
+        m_downloadNote->show();
         m_whatsnew->setPlainText(shown(outcome.contents.whatsNew));
-        m_versionLabel->setToolTip(QStringLiteral("Released on ") + outcome.contents.releaseDate);
+        m_latestVersionLabel->setToolTip(QStringLiteral("Released on ") + outcome.contents.releaseDate);
         break;
     }
     if (!outcome.message.isEmpty())

@@ -16,7 +16,7 @@ struct UpdateOutcome;
 // fixed in size, centred on its owner, whose icon it shows. It forwards "&Connect!" to its
 // UpdateChecker and shows what the check reports; the window stays usable while a check runs,
 // with "&Connect!" disabled. Closing it ends a running check.
-class UpdateDialog : public QDialog {
+class UpdateDialog : public QDialog { // design: frmUpdate
     Q_OBJECT
 
 public:
@@ -35,10 +35,10 @@ private:
 
     Messenger& m_messenger;
     UpdateChecker* m_checker;
-    QLabel* m_versionLabel = nullptr;
-    QLabel* m_newVersionLabel = nullptr;
-    QGroupBox* m_whatsNewFrame = nullptr;
+    QLabel* m_latestVersionLabel = nullptr; // design: Label4
+    QLabel* m_downloadNote = nullptr; // design: Label6
+    QGroupBox* m_whatsNewFrame = nullptr; // design: Frame1
     QPlainTextEdit* m_whatsnew = nullptr;
-    QPushButton* m_closeButton = nullptr;
-    QLabel* m_status = nullptr;
+    QPushButton* m_connectButton = nullptr; // design: Command2
+    QLabel* m_status = nullptr; // design: StatusPanel
 };

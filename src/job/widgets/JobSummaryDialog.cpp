@@ -9,6 +9,7 @@
 JobSummaryDialog::JobSummaryDialog(const JobSummary& summary, QWidget* parent, const QLocale& locale)
     : QDialog(parent)
 {
+    setObjectName(QStringLiteral("frmDone"));
     setWindowTitle(QStringLiteral("Job Complete"));
     if (parent)
         setWindowIcon(parent->window()->windowIcon());

@@ -12,7 +12,7 @@ class QPushButton;
 
 // The summary dialog "Job Complete": six caption labels (Label) with their values (info)
 // beside them, and "OK", which closes it. It only shows the figures it is given.
-class JobSummaryDialog : public QDialog {
+class JobSummaryDialog : public QDialog { // design: frmDone
     Q_OBJECT
 
 public:

@@ -15,6 +15,7 @@ SuggestionDialog::SuggestionDialog(SuggestionList& list, QWidget* parent)
     , m_model(new SuggestionModel(list, this))
     , m_proceed(new QPushButton(QStringLiteral("Proceed"), this))
 {
+    setObjectName(QStringLiteral("frmSuggest"));
     setWindowTitle(QStringLiteral("Pre-Serialization Auto Suggestion"));
 
     m_label->setObjectName(QStringLiteral("Label1"));

@@ -14,7 +14,7 @@ class SuggestionModel;
 // "Proceed" (the default button), Esc and the title bar's close button all end it the same
 // way, and the caller goes on with the texts as the user left them; an edit still open when
 // the dialog ends is kept. In an open edit, Enter ends the edit only and Esc cancels it.
-class SuggestionDialog : public QDialog {
+class SuggestionDialog : public QDialog { // design: frmSuggest
     Q_OBJECT
 
 public:
@@ -24,8 +24,8 @@ public:
     static void ask(SuggestionList& list, QWidget* parent = nullptr);
 
 private:
-    QLabel* m_label;
-    QTreeView* m_view;
+    QLabel* m_label; // design: Label1
+    QTreeView* m_view; // design: lstSuggest
     SuggestionModel* m_model;
-    QPushButton* m_proceed;
+    QPushButton* m_proceed; // design: cmdProceed
 };
