@@ -111,7 +111,8 @@ int main(int argc, char* argv[])
     }
 
     Options options;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     size_t plainRows = 0;
     int gatheredRows = 0;
     // Warm the caches once for both.

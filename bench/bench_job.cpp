@@ -166,7 +166,8 @@ void printPhases(const QByteArray& folder)
         std::fprintf(stderr, "%s\n", qPrintable(error));
         return;
     }
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     StderrMessenger messenger;
     PhaseView view;
     std::FILE* devNull = std::fopen("/dev/null", "w");

@@ -2,13 +2,18 @@
 // pipeline over every row, as the preview pass runs it. Prints both times and their ratio.
 // Then the same with ID3v2 tags read too: files with an ID3v2 tag (and none of ID3v1) against
 // the untagged files, both with the ID3v2 option on, in interleaved rounds; the ratio is the
-// median of the rounds' ratios.
+// median of the rounds' ratios. Last, the MP3 naming step alone over the ID3v2 set, its naming
+// frames decoded directly (the program's way) against TagLib decoding every tag, in interleaved
+// rounds.
 
 #include "job/JobList.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "rules/Converter.h"
+#include "rules/Id3v1Reader.h"
+#include "rules/Id3v2Reader.h"
+#include "rules/Mp3Naming.h"
 #include "settings/Options.h"
 
 #include <QCoreApplication>
@@ -125,7 +130,8 @@ struct Previewer {
 
     Options options;
     JobState state;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     ScriptedMessenger messenger;
     Converter converter { options, state, fs, messenger };
 };
@@ -139,6 +145,36 @@ double preview(const JobList& list, int mp3)
         best = std::min(best, p.pass(list));
     return best;
 }
+
+// The MP3 naming of every row of list with the ID3v2 option on, both tags read as a preview
+// reads them, the naming frames decoded as decoding says.
+struct TagNamer {
+    explicit TagNamer(Id3v2Reader::Decoding decoding)
+        : v2(*fs, decoding)
+    {
+        options.loadStartupValues();
+        options.mp3Naming.set(1);
+        options.readId3v2.set(1);
+    }
+
+    // One pass over list, in milliseconds; names the first row's name into first.
+    double pass(const JobList& list, QString& first)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        for (const JobItem& row : list.rows()) {
+            const QString name = mp3name(row.originalName, row.path + row.originalName, options, v1, v2);
+            if (first.isEmpty())
+                first = name;
+        }
+        return timer.nsecsElapsed() / 1e6;
+    }
+
+    Options options;
+    const std::unique_ptr<FileSystem> fs = makePosixFileSystem();
+    Id3v1Reader v1 { *fs };
+    Id3v2Reader v2;
+};
 
 double median(std::vector<double> values)
 {
@@ -192,5 +228,26 @@ int main(int argc, char** argv)
     out << "untagged files:      " << median(plainTimes) << " ms\n";
     out << "untagged, ID3v2 off: " << median(offTimes) << " ms\n";
     out << "ID3v2 / untagged:    " << median(ratios) << " (goal: at most 1.5)\n";
+
+    // The direct decoding of the naming frames against TagLib alone; both must name alike.
+    TagNamer direct(Id3v2Reader::Decoding::Direct);
+    TagNamer tagLib(Id3v2Reader::Decoding::TagLibOnly);
+    std::vector<double> directTimes, tagLibTimes, decoderRatios;
+    for (int round = 0; round < kInterleavedRounds; ++round) {
+        QString directFirst, tagLibFirst;
+        directTimes.push_back(direct.pass(tagged2, directFirst));
+        tagLibTimes.push_back(tagLib.pass(tagged2, tagLibFirst));
+        decoderRatios.push_back(tagLibTimes.back() / directTimes.back());
+        if (directFirst != tagLibFirst || directFirst != QStringLiteral("Artist 0 - Song 0 (Album)")) {
+            out << "the decoders named the ID3v2 set differently: " << directFirst << ", " << tagLibFirst
+                << "\n";
+            return 1;
+        }
+    }
+    out << "\nMP3 naming of the ID3v2-tagged files, median of " << kInterleavedRounds
+        << " interleaved rounds\n";
+    out << "direct decoding:     " << median(directTimes) << " ms\n";
+    out << "TagLib alone:        " << median(tagLibTimes) << " ms\n";
+    out << "TagLib / direct:     " << median(decoderRatios) << "\n";
     return 0;
 }

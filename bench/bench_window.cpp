@@ -197,7 +197,8 @@ void closeSummarySoon()
 WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
 {
     WindowTimes times;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     SettingsStore store(fs);
     ScriptedMessenger messenger; // answers every question as if nobody were there: OK, Yes
     Options options(&store);

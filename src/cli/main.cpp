@@ -38,7 +38,9 @@ int main(int argc, char* argv[])
         return 0;
     }
 
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+    FileSystem& fs = *posix;
     StderrMessenger messenger;
     NullJobView view;
     return runCliJob(args, fs, messenger, view, stdout, stderr);

@@ -1,7 +1,7 @@
 #include "job/JobList.h"
 
 #include "job/UpdateView.h"
-#include "platform/FileSystem.h"
+#include "platform/LocalTime.h"
 
 #include <algorithm>
 

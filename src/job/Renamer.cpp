@@ -3,6 +3,7 @@
 #include "job/JobList.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderRenames.h"
 #include "platform/LineEnds.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"

@@ -8,9 +8,6 @@
 
 #include <functional>
 #include <memory>
-#include <unordered_map>
-
-struct stat;
 
 // Entry attributes, as the listing and the Attributes column know them.
 namespace Attribute {
@@ -39,9 +36,6 @@ struct ListedEntry {
     qint64 modifiedSecs = 0; // seconds since the epoch
 };
 
-// The local wall-clock time of secs (seconds since the epoch), with its offset from UTC.
-QDateTime localDateTime(qint64 secs);
-
 // A folder held open for renames inside it (FileSystem::openFolder); closed when destroyed.
 // Renames through it reach the folder itself even when its path changes meanwhile.
 class FolderHandle {
@@ -53,6 +47,19 @@ public:
 class FileLock {
 public:
     virtual ~FileLock() = default;
+};
+
+// A file opened with FileSystem::openForReading(); closed when destroyed.
+class ReadableFile {
+public:
+    virtual ~ReadableFile() = default;
+
+    // The file's length when it was opened.
+    virtual qint64 size() const = 0;
+
+    // Reads the n bytes from offset on into data (which it replaces) with one positioned read:
+    // fewer only where the file ends, none from the end on. On failure data is empty.
+    virtual Error read(qint64 offset, qint64 n, QByteArray& data) = 0;
 };
 
 // Every file-system call of the program goes through this interface, so that the rules and
@@ -92,9 +99,8 @@ public:
         const std::function<bool(const ListedEntry&)>& entry)
         = 0;
 
-    // Reads the last count bytes of a file with one open and one positioned read. size
-    // receives the file's length; when it is count or less, tail stays empty.
-    virtual Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) = 0;
+    // Opens the file at path for reading and learns its length; file holds it on success.
+    virtual Error openForReading(const QString& path, std::unique_ptr<ReadableFile>& file) = 0;
 
     // Reads the whole file at path into data (left empty on failure).
     virtual Error readFile(const QString& path, QByteArray& data) = 0;
@@ -123,78 +129,13 @@ public:
     // keeps the lock until it is destroyed; a lock held elsewhere is error 75.
     virtual Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) = 0;
 
-    // How far the head of a file should reach, judged from its first bytes and its length.
-    using HeadExtent = std::function<qint64(const QByteArray& first, qint64 size)>;
-
-    // Reads the start and the end of a file with one open. The head: its first count bytes (all
-    // of it when it is shorter); then, when extent is given and asks for more than those bytes,
-    // the bytes that follow up to that length (never past the end of the file) with one more
-    // positioned read. The tail: the last tailCount bytes (empty when the file has tailCount
-    // bytes or less). size receives the file's length. On failure head and tail are both empty.
-    virtual Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
-        int tailCount, QByteArray& tail, qint64& size)
-        = 0;
-
     // Lets the file at path be run: adds the execute bit to each of owner, group and others
     // that may read it. Links are followed.
     virtual Error setExecutable(const QString& path) = 0;
 };
 
-// Renames folder by folder through FileSystem::renameIn, keeping the last folder open while the
-// renames stay in it: a pass over rows grouped by folder opens each folder once.
-class FolderRenames {
-public:
-    explicit FolderRenames(FileSystem& fs)
-        : m_fs(fs)
-    {
-    }
-
-    // Renames oldName to newName inside folder; a folder that cannot be opened is tried again
-    // at the next call.
-    Error rename(QStringView folder, const QString& oldName, const QString& newName);
-
-    // The same for two full paths, which must name entries of one folder; a target in another
-    // folder (a new name that held "/") is refused with error 52.
-    Error renamePaths(const QString& from, const QString& to);
-
-private:
-    FileSystem& m_fs;
-    std::unique_ptr<FolderHandle> m_handle;
-    QString m_folder;
-};
-
 // The real file system of the running process.
-class PosixFileSystem : public FileSystem {
-public:
-    Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
-    Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
-    Error entryInfo(const QString& path, EntryInfo& info) override;
-    bool exists(const QString& path) override;
-    bool isFolder(const QString& path) override;
-    Error remove(const QString& path) override;
-    Error list(const QString& folder, const QString& pattern, int attributeSet,
-        const std::function<bool(const ListedEntry&)>& entry) override;
-    Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override;
-    Error readFile(const QString& path, QByteArray& data) override;
-    using FileSystem::appendFile;
-    using FileSystem::replaceFile;
-    Error replaceFile(const QString& path, const ChunkSource& source) override;
-    Error appendFile(const QString& path, const ChunkSource& source) override;
-    Error makeFolder(const QString& folder) override;
-    Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
-    Error setExecutable(const QString& path) override;
-
-    Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
-        int tailCount, QByteArray& tail, qint64& size) override;
-
-private:
-    // Whether the running user may write the entry that path names relative to the open
-    // folder dirfd (AT_FDCWD: path is absolute).
-    bool writable(int dirfd, const char* path, const struct stat& st);
-
-    // Read-only mounts by device, learnt once per device and forgotten at each listing.
-    std::unordered_map<unsigned long, bool> m_readOnlyDevice;
-};
+std::unique_ptr<FileSystem> makePosixFileSystem();
 
 // A name that may be given to an entry: not empty, ".", "..", and without "/" or NUL.
 bool isAcceptableName(const QString& name);
@@ -209,21 +150,3 @@ inline bool inAttributeSet(int attributes, int attributeSet)
     return attributeSet == -1
         || !(attributes & ~attributeSet & (Attribute::Hidden | Attribute::System | Attribute::Directory));
 }
-
-// A file pattern, prepared once for matching many names. Patterns match as on Windows: without
-// regard to case, spaces around the pattern ignored, "", "*" and "*.*" match every name, "x.*"
-// also matches "x", "?" matches one character.
-class FilePattern {
-public:
-    explicit FilePattern(const QString& pattern);
-    bool matches(const QString& name) const;
-
-private:
-    QString m_folded; // trimmed and case-folded
-    QString m_stem; // m_folded without its ".*" (when m_hasStem)
-    bool m_hasStem = false;
-    bool m_all = false;
-};
-
-// FilePattern(pattern).matches(name), for a single name.
-bool matchesPattern(const QString& pattern, const QString& name);

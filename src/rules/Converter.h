@@ -1,8 +1,8 @@
 #pragma once
 
 #include "rules/CaseRules.h"
+#include "rules/Id3v1Reader.h"
 #include "rules/Id3v2Reader.h"
-#include "rules/MP3TagEditor.h"
 #include "rules/SerialNumber.h"
 #include "rules/SuggestionList.h"
 
@@ -74,7 +74,7 @@ private:
     Messenger& m_messenger;
     Progress m_progress;
     SerialCounter m_serial;
-    MP3TagEditor m_tags;
+    Id3v1Reader m_tags;
     Id3v2Reader m_tags2;
     const SuggestionList* m_suggestions = nullptr;
     int m_suggestionRow = 0; // 1-based row of the SuggestionList of the current folder

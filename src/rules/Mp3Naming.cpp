@@ -1,10 +1,10 @@
 #include "rules/Mp3Naming.h"
 
+#include "rules/Id3v1Reader.h"
 #include "rules/Id3v2Reader.h"
-#include "rules/MP3TagEditor.h"
 #include "settings/Options.h"
 
-QString mp3name(const QString& stem, const QString& fileName, const Options& options, MP3TagEditor& reader,
+QString mp3name(const QString& stem, const QString& fileName, const Options& options, Id3v1Reader& reader,
     Id3v2Reader& v2reader)
 {
     // A file that cannot be read counts as a file without a tag. Both tags are read with one
@@ -13,17 +13,17 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
     if (options.readId3v2 == 1)
         id3v2 = v2reader.loadWithId3v1(fileName, reader);
     else
-        reader.LoadMP3(fileName);
+        reader.loadFile(fileName);
     // The readers give their texts trimmed of spaces, so blank means empty here; without a tag
     // the title is blank.
     QString title, artist, album, year, comment, genre;
-    if (reader.TagExists()) {
-        title = reader.Title();
-        artist = reader.Artist();
-        album = reader.Album();
-        year = reader.Year();
-        comment = reader.Comment();
-        genre = MP3TagEditor::GenraLookupByID(reader.Genra());
+    if (reader.tagExists()) {
+        title = reader.title();
+        artist = reader.artist();
+        album = reader.album();
+        year = reader.year();
+        comment = reader.comment();
+        genre = Id3v1Reader::genreName(reader.genre());
     }
     if (id3v2) {
         const Id3v2Reader::Fields& v2 = v2reader.fields();

@@ -3,7 +3,7 @@
 #include <QString>
 
 class Options;
-class MP3TagEditor;
+class Id3v1Reader;
 class Id3v2Reader;
 
 // The new stem of an MP3 row from the tag of fileName (the row's own file, as gathered):
@@ -12,5 +12,5 @@ class Id3v2Reader;
 // The ID3v1 tag is always read. With options.readId3v2 set the ID3v2 tag is read too, in the
 // same open, and each of its fields that is not blank takes the place of the ID3v1 one; without
 // it v2reader is never used and the ID3v1 tail is the only read.
-QString mp3name(const QString& stem, const QString& fileName, const Options& options, MP3TagEditor& reader,
+QString mp3name(const QString& stem, const QString& fileName, const Options& options, Id3v1Reader& reader,
     Id3v2Reader& v2reader);

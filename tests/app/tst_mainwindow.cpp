@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "ModalHandler.h"
 #include "TestSupport.h"
 
@@ -34,7 +35,8 @@ const QString Settings = QStringLiteral("Settings");
 struct Window {
     TestHome home;
     QTemporaryDir folder;
-    FaultyFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FaultyFileSystem fs { *posix };
     SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
@@ -204,7 +206,8 @@ private Q_SLOTS:
     void optionsOutliveTheWindow()
     {
         TestHome home;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, home.configFolder());
         ScriptedMessenger messenger;
         Options options(&store);
@@ -325,7 +328,7 @@ private Q_SLOTS:
         if (error == 0)
             x.fs.notFolders.insert(root);
         else
-            x.fs.listErrors.insert(root, error);
+            x.fs.listFaults.insert(root, { error });
         x.messenger.answer(Messenger::Answer::Retry);
         x.messenger.answer(Messenger::Answer::Cancel);
         drive->setCurrentIndex(chosen);
@@ -340,7 +343,7 @@ private Q_SLOTS:
         QCOMPARE(drive->currentIndex(), before);
 
         x.fs.notFolders.clear();
-        x.fs.listErrors.clear();
+        x.fs.listFaults.clear();
         drive->setCurrentIndex(chosen);
         Q_EMIT drive->activated(chosen);
         QCOMPARE(x.w.currentFolder(), root);

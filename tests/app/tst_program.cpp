@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "ModalHandler.h"
 #include "TestSupport.h"
 
@@ -32,29 +33,12 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// Listing one folder fails the next `failures` times (-1: always).
-class FlakyListing : public PosixFileSystem {
-public:
-    QString folder;
-    int failures = 0;
-
-    Error list(const QString& path, const QString& pattern, int attributeSet,
-        const std::function<bool(const ListedEntry&)>& entry) override
-    {
-        if (failures != 0 && QDir::cleanPath(path) == folder) {
-            if (failures > 0)
-                --failures;
-            return makeError(ErrorNumber::DeviceIo, u"list"_s);
-        }
-        return PosixFileSystem::list(path, pattern, attributeSet, entry);
-    }
-};
-
 // The desktop program on test services, its main window showing a temporary folder.
 struct Desk {
     TestHome home;
     QTemporaryDir dir;
-    FlakyListing fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FaultyFileSystem fs { *posix };
     SettingsStore store { fs };
     ScriptedMessenger messenger;
     Options options { &store };
@@ -151,7 +135,8 @@ private Q_SLOTS:
         TestHome home;
         QTemporaryDir dir;
         makeFile(dir.filePath(u"a.txt"_s));
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store { fs };
         Options options { &store };
         struct ParentRecorder : ScriptedMessenger {
@@ -223,8 +208,7 @@ private Q_SLOTS:
         QVERIFY(form);
         desk.messenger.clear();
 
-        desk.fs.folder = desk.dir.path();
-        desk.fs.failures = failures;
+        desk.fs.listFaults.insert(desk.dir.path(), { ErrorNumber::DeviceIo, failures });
         desk.messenger.answer(Messenger::Answer(answer));
         form->closeButton()->click();
         QCOMPARE(desk.messenger.shown().size(), size_t(1));
@@ -241,7 +225,7 @@ private Q_SLOTS:
         QVERIFY(form->isVisible());
 
         // Once the folder can be listed again, the window closes.
-        desk.fs.failures = 0;
+        desk.fs.listFaults.clear();
         form->closeButton()->click();
         QVERIFY(!desk.program.jobWindow());
         QTRY_VERIFY(form.isNull());

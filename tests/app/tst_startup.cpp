@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "ModalHandler.h"
 #include "TestSupport.h"
 
@@ -32,7 +33,8 @@ const QString FirstRunQuestion
 struct Run {
     TestHome home;
     QTemporaryDir programDir;
-    FaultyFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FaultyFileSystem fs { *posix };
     SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
     ScriptedMessenger messenger;
     Options options { &store };
@@ -365,7 +367,7 @@ private Q_SLOTS:
         QFETCH(QString, caption);
         Run run;
         QTemporaryDir locked;
-        run.fs.listErrors.insert(locked.path(), error);
+        run.fs.listFaults.insert(locked.path(), { error });
         run.store.save(App, Settings, QStringLiteral("Path"), locked.path());
         run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
         run.start();

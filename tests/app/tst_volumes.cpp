@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "TestSupport.h"
 
 #include "app/Volumes.h"
@@ -34,7 +35,8 @@ private Q_SLOTS:
 
     void mountedVolumesHoldEveryFolder()
     {
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         const std::vector<Volume> volumes = mountedVolumes(fs);
         QVERIFY(!volumes.empty());
         QVERIFY(volumeOf(QDir::tempPath(), volumes) >= 0);
@@ -45,14 +47,15 @@ private Q_SLOTS:
     void checkFolder()
     {
         QTemporaryDir dir;
-        FaultyFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FaultyFileSystem fs(*posix);
         QVERIFY(::checkFolder(fs, dir.path()).ok());
         QCOMPARE(
             ::checkFolder(fs, dir.filePath(QStringLiteral("missing"))).number, ErrorNumber::PathNotFound);
         QCOMPARE(::checkFolder(fs, makeFile(dir.filePath(QStringLiteral("file")))).number,
             ErrorNumber::PathNotFound);
         QCOMPARE(::checkFolder(fs, QString()).number, ErrorNumber::PathNotFound);
-        fs.listErrors.insert(dir.path(), ErrorNumber::PermissionDenied);
+        fs.listFaults.insert(dir.path(), { ErrorNumber::PermissionDenied });
         QCOMPARE(::checkFolder(fs, dir.path()).number, ErrorNumber::PermissionDenied);
     }
 };

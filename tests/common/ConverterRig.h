@@ -17,7 +17,8 @@
 struct ConverterRig {
     Options options;
     JobState state;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     ScriptedMessenger messenger;
     Converter converter { options, state, fs, messenger };
 

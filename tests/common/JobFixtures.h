@@ -65,14 +65,3 @@ public:
     int depth = 0;
     int outerUpdates = 0; // outermost begin/end pairs: how often a window would redraw its list
 };
-
-// Passes every call to the real file system and counts the reads.
-class CountingFileSystem : public PosixFileSystem {
-public:
-    Error entryInfo(const QString& path, EntryInfo& info) override
-    {
-        ++entryInfoCalls;
-        return PosixFileSystem::entryInfo(path, info);
-    }
-    int entryInfoCalls = 0;
-};

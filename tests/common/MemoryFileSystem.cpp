@@ -1,9 +1,12 @@
 #include "MemoryFileSystem.h"
 
+#include "platform/FilePattern.h"
+
 #include <QDate>
 #include <QTime>
 
 #include <algorithm>
+#include <cerrno>
 
 namespace {
 
@@ -93,28 +96,9 @@ bool MemoryFileSystem::locked(const QString& path) const
     return m_locks.contains(path) || m_foreignLocks.contains(path);
 }
 
-void MemoryFileSystem::failOn(Op op, int n, int err)
-{
-    m_faults[static_cast<size_t>(op)].emplace_back(calls(op) + n, err);
-}
-
 void MemoryFileSystem::holdLock(const QString& path, bool holderAlive)
 {
     m_foreignLocks.insert(path, holderAlive);
-}
-
-Error MemoryFileSystem::fault(Op op, const QString& operation)
-{
-    const auto index = static_cast<size_t>(op);
-    const int call = ++m_calls[index];
-    auto& planned = m_faults[index];
-    const auto it
-        = std::find_if(planned.begin(), planned.end(), [call](const auto& f) { return f.first == call; });
-    if (it == planned.end())
-        return {};
-    const int err = it->second;
-    planned.erase(it);
-    return errorFromErrno(err, operation);
 }
 
 Error MemoryFileSystem::failure(int err, const QString& operation, const QString& path) const
@@ -151,8 +135,6 @@ Error MemoryFileSystem::createFolders(const QString& folder, const QString& oper
     const Error parent = createFolders(parentOf(folder), operation);
     if (parent.failed())
         return parent.number == ErrorNumber::FileExists ? errorFromErrno(ENOTDIR, operation) : parent;
-    if (diskFull && !operation.isEmpty())
-        return errorFromErrno(ENOSPC, operation);
     create(folder, true, Attribute::Directory);
     return {};
 }
@@ -184,8 +166,6 @@ Error MemoryFileSystem::openFolder(const QString& folder, std::unique_ptr<Folder
 Error MemoryFileSystem::renameIn(FolderHandle& folder, const QString& oldName, const QString& newName)
 {
     const QString op = QStringLiteral("rename");
-    if (Error e = fault(Op::Rename, op); e.failed())
-        return e;
     const QString& dir = static_cast<MemoryFolderHandle&>(folder).path;
     const QString prefixed = dir == QLatin1String("/") ? dir : dir + u'/';
     if (!isAcceptableName(oldName) || !isAcceptableName(newName))
@@ -219,8 +199,6 @@ Error MemoryFileSystem::renameIn(FolderHandle& folder, const QString& oldName, c
 Error MemoryFileSystem::entryInfo(const QString& path, EntryInfo& info)
 {
     const QString op = QStringLiteral("stat");
-    if (Error e = fault(Op::EntryInfo, op); e.failed())
-        return e;
     const Node* node = find(path);
     if (!node)
         return failure(ENOENT, op, path);
@@ -244,8 +222,6 @@ bool MemoryFileSystem::isFolder(const QString& path)
 Error MemoryFileSystem::remove(const QString& path)
 {
     const QString op = QStringLiteral("remove");
-    if (Error e = fault(Op::Remove, op); e.failed())
-        return e;
     const QString p = normalised(path);
     const Node* node = find(p);
     if (!node)
@@ -262,8 +238,6 @@ Error MemoryFileSystem::list(const QString& folder, const QString& pattern, int 
     const std::function<bool(const ListedEntry&)>& entry)
 {
     const QString op = QStringLiteral("list");
-    if (Error e = fault(Op::List, op); e.failed())
-        return e;
     const QString p = normalised(folder);
     const Node* node = find(p);
     if (!node)
@@ -286,49 +260,40 @@ Error MemoryFileSystem::list(const QString& folder, const QString& pattern, int 
     return {};
 }
 
-Error MemoryFileSystem::readTail(const QString& path, int count, QByteArray& tail, qint64& size)
-{
-    tail.clear();
-    size = 0;
-    if (Error e = fault(Op::ReadTail, QStringLiteral("read")); e.failed())
-        return e;
-    const Node* node = find(path);
-    if (!node)
-        return failure(ENOENT, QStringLiteral("read"), path);
-    size = node->data.size();
-    if (size > count)
-        tail = node->data.right(count);
-    return {};
-}
+namespace {
 
-Error MemoryFileSystem::readHeadAndTail(const QString& path, int count, const HeadExtent& extent,
-    QByteArray& head, int tailCount, QByteArray& tail, qint64& size)
+class MemoryReadableFile : public ReadableFile {
+public:
+    explicit MemoryReadableFile(const QByteArray& data)
+        : m_data(data)
+    {
+    }
+    qint64 size() const override { return m_data.size(); }
+    Error read(qint64 offset, qint64 n, QByteArray& data) override
+    {
+        data = m_data.mid(static_cast<qsizetype>(offset), static_cast<qsizetype>(n));
+        return {};
+    }
+
+private:
+    const QByteArray m_data;
+};
+
+} // namespace
+
+Error MemoryFileSystem::openForReading(const QString& path, std::unique_ptr<ReadableFile>& file)
 {
-    head.clear();
-    tail.clear();
-    size = 0;
-    if (Error e = fault(Op::ReadTail, QStringLiteral("read")); e.failed())
-        return e;
+    file.reset();
     const Node* node = find(path);
     if (!node)
         return failure(ENOENT, QStringLiteral("read"), path);
-    size = node->data.size();
-    head = node->data.left(count);
-    if (extent) {
-        const qint64 reach = std::min(extent(head, size), size);
-        if (reach > head.size())
-            head = node->data.left(reach);
-    }
-    if (size > tailCount)
-        tail = node->data.right(tailCount);
+    file = std::make_unique<MemoryReadableFile>(node->data);
     return {};
 }
 
 Error MemoryFileSystem::readFile(const QString& path, QByteArray& data)
 {
     data.clear();
-    if (Error e = fault(Op::ReadFile, kOpen); e.failed())
-        return e;
     const Node* node = find(path);
     if (!node)
         return failure(ENOENT, kOpen, path);
@@ -338,18 +303,14 @@ Error MemoryFileSystem::readFile(const QString& path, QByteArray& data)
     return {};
 }
 
-Error MemoryFileSystem::openForWriting(Op op, const QString& p, Node*& node)
+Error MemoryFileSystem::openForWriting(const QString& p, Node*& node)
 {
-    if (Error e = fault(op, kOpen); e.failed())
-        return e;
     const Node* parent = find(parentOf(p));
     if (!parent || !parent->folder)
         return errorFromErrno(ENOENT, kOpen); // as Qt's files tell it
     node = find(p);
     if (node && node->folder)
         return errorFromErrno(EISDIR, kOpen);
-    if (diskFull)
-        return errorFromErrno(ENOSPC, QStringLiteral("write"));
     return {};
 }
 
@@ -370,10 +331,8 @@ Error MemoryFileSystem::replaceFile(const QString& path, const ChunkSource& sour
     const QByteArray data = allOf(source);
     Node* node = nullptr;
     const QString p = normalised(path);
-    if (Error e = openForWriting(Op::Replace, p, node); e.failed())
+    if (Error e = openForWriting(p, node); e.failed())
         return e;
-    if (syncFails)
-        return errorFromErrno(EIO, QStringLiteral("commit"));
     if (!node)
         node = &create(p, false, Attribute::Normal);
     node->data = data;
@@ -385,7 +344,7 @@ Error MemoryFileSystem::appendFile(const QString& path, const ChunkSource& sourc
     const QByteArray data = allOf(source);
     Node* node = nullptr;
     const QString p = normalised(path);
-    if (Error e = openForWriting(Op::Append, p, node); e.failed())
+    if (Error e = openForWriting(p, node); e.failed())
         return e;
     if (!node)
         node = &create(p, false, Attribute::Normal);
@@ -396,8 +355,6 @@ Error MemoryFileSystem::appendFile(const QString& path, const ChunkSource& sourc
 Error MemoryFileSystem::makeFolder(const QString& folder)
 {
     const QString op = QStringLiteral("mkdir");
-    if (Error e = fault(Op::MakeFolder, op); e.failed())
-        return e;
     return createFolders(normalised(folder), op);
 }
 
@@ -405,8 +362,6 @@ Error MemoryFileSystem::lock(const QString& path, int, int, std::unique_ptr<File
 {
     const QString op = QStringLiteral("lock");
     held.reset();
-    if (Error e = fault(Op::Lock, op); e.failed())
-        return e;
     const auto foreign = m_foreignLocks.constFind(path);
     if (m_locks.contains(path) || (foreign != m_foreignLocks.cend() && *foreign))
         return makeError(ErrorNumber::PathFileAccess, op, QStringLiteral("Locked by another process"));

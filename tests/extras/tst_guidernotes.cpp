@@ -28,7 +28,8 @@ enum class Close { Ok, OkTicked, TitleBarTicked, EscapeTicked };
 
 struct Notes {
     TestHome home;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
     QStringList captions; // of every note shown
     QStringList texts;
@@ -172,7 +173,8 @@ private Q_SLOTS:
     void fileListClickShowsNoteFour()
     {
         TestHome home;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
         ScriptedMessenger messenger;
         Options options { &store };

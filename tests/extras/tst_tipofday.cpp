@@ -16,7 +16,8 @@ const QString Section = u"Options"_s;
 struct Tips {
     TestHome home;
     QTemporaryDir dir;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
 
     QString file() const { return dir.path() + u"/TIPOFDAY.TXT"_s; }

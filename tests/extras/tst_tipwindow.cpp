@@ -40,7 +40,8 @@ struct Desk {
     TestHome home;
     QTemporaryDir programDir;
     QTemporaryDir shareDir;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
 
     Desk()

@@ -353,7 +353,8 @@ private Q_SLOTS:
         server.answer = CannedServer::ok(publishedFile("4", "0", "7"));
         TestHome home;
         qputenv("TAMECASE_UPDATE_URL", server.url().toEncoded());
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
         ScriptedMessenger messenger;
         Options options { &store };

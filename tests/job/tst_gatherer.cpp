@@ -143,7 +143,9 @@ private Q_SLOTS:
         symlink(QStringLiteral("."), root + QStringLiteral("/self")); // another loop
         symlink(root + QStringLiteral("/.git"), root + QStringLiteral("/E/git")); // into a dot folder
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         Gathering x { fs };
         QStringList expectedFiles, expectedFolders;
         expectedOrder(fs, root + u'/', expectedFiles, expectedFolders);
@@ -196,7 +198,9 @@ private Q_SLOTS:
         QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("/pipe")).constData(), 0644), 0);
         symlink(QStringLiteral("sub"), root + QStringLiteral("/link"));
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         Gathering x { fs };
         x.options.includeHidden.set(includeHidden);
         x.options.renameFolders.set(renameFolders);
@@ -238,7 +242,8 @@ private Q_SLOTS:
             makeFile(root + QStringLiteral("/a.txt"));
             makeFile(root + QStringLiteral("/b.doc"));
         }
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         Gathering x { fs };
         x.gatherer.displayFiles(root, pattern, fixedLocale());
 
@@ -250,7 +255,8 @@ private Q_SLOTS:
 
     void recursiveListingOfMissingFolder()
     {
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         Gathering x { fs };
         x.options.recurse.set(1);
         QTemporaryDir dir;
@@ -334,7 +340,9 @@ private Q_SLOTS:
         RawNamedFile bad(root, "caf\xe9.txt"); // Latin-1, not UTF-8
         QVERIFY(bad.created());
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         Gathering x { fs };
         x.gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
 

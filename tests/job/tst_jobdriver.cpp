@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "TestSupport.h"
 #include "job/JobDriver.h"
 #include "job/JobView.h"
@@ -45,6 +46,8 @@ struct ButtonState {
 // A faulty file system that can look at the disk before each rename.
 class HookedFileSystem : public FaultyFileSystem {
 public:
+    using FaultyFileSystem::FaultyFileSystem;
+
     std::function<void()> onRename;
 
     Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override
@@ -59,7 +62,8 @@ public:
 struct Job {
     TestHome home;
     QTemporaryDir dir;
-    HookedFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    HookedFileSystem fs { *posix };
     SettingsStore store { fs };
     Options options { &store };
     ScriptedMessenger messenger;
@@ -407,7 +411,7 @@ private Q_SLOTS:
         job.driver.press();
         job.fs.renameFailures = { makeError(number, QStringLiteral("rename")) };
         job.driver.press();
-        QCOMPARE(job.fs.renameCalls, 2); // tried once, no retry
+        QCOMPARE(job.fs.calls(FaultyFileSystem::Op::Rename), 2); // tried once, no retry
         QCOMPARE(job.list[0].remarks, remark);
         QCOMPARE(job.list[0].statusMark, 2);
         QCOMPARE(job.list[1].remarks, QString());
@@ -443,7 +447,7 @@ private Q_SLOTS:
         const Error oom = makeError(ErrorNumber::OutOfMemory, QStringLiteral("rename"));
         job.fs.renameFailures = { oom, oom, oom };
         job.driver.press();
-        QCOMPARE(job.fs.renameCalls, 2);
+        QCOMPARE(job.fs.calls(FaultyFileSystem::Op::Rename), 2);
         QCOMPARE(job.list[0].remarks, QStringLiteral("Unknown Error"));
         QCOMPARE(job.onDisk(), QStringList { u"a"_s });
     }
@@ -577,9 +581,9 @@ private Q_SLOTS:
         QVERIFY(done.closeDefault);
 
         // The job is done: a further press changes nothing.
-        const int calls = job.fs.renameCalls;
+        const int calls = job.fs.calls(FaultyFileSystem::Op::Rename);
         job.driver.press();
-        QCOMPARE(job.fs.renameCalls, calls);
+        QCOMPARE(job.fs.calls(FaultyFileSystem::Op::Rename), calls);
     }
 
     void stepsRunInOrder()
@@ -838,7 +842,8 @@ private Q_SLOTS:
     void fileCountGrows()
     {
         TestHome home;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs);
         QCOMPARE(JobSummary::addToFileCount(store, 3), qint64(3));
         QCOMPARE(JobSummary::addToFileCount(store, 0), qint64(3));

@@ -32,7 +32,8 @@ QStringList onDisk(const QString& folder)
 struct Desk {
     TestHome home;
     QTemporaryDir dir;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     SettingsStore store { fs };
     Options options { &store };
     ScriptedMessenger messenger;

@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "MemoryFileSystem.h"
 #include "TestSupport.h"
 #include "job/JobList.h"
@@ -28,7 +29,8 @@ private Q_SLOTS:
     void writesSelectedRowsInOrder()
     {
         QTemporaryDir data;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         const QString music = QStringLiteral("/home/u/Music/");
         JobList list;
@@ -48,7 +50,8 @@ private Q_SLOTS:
     void quotesAreDoubled()
     {
         QTemporaryDir data;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         JobList list;
         addRow(list, QStringLiteral("/d/"), QStringLiteral("say \"hi\""), QStringLiteral("Say \"Hi\""), true);
@@ -67,7 +70,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, withRows);
         QTemporaryDir data;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         makeFile(journal.path(), "\"/d/a\",\"/d/A\"\r\n");
         QVERIFY(journal.exists());
@@ -94,7 +98,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, allRenamed);
         QTemporaryDir data;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         makeFile(journal.path(), "\"/old\",\"/job\"\r\n");
         JobList list;
@@ -115,7 +120,8 @@ private Q_SLOTS:
     void longJournalWrittenInPieces()
     {
         QTemporaryDir data;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         JobList list;
         std::vector<JournalRecord> expected;
@@ -170,7 +176,8 @@ private Q_SLOTS:
         QFETCH(QString, folder);
         QFETCH(QString, name);
         QTemporaryDir data;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         JobList list;
         addRow(list, folder, name, name + QStringLiteral("X"), true);
@@ -229,7 +236,8 @@ private Q_SLOTS:
     {
         QTemporaryDir data;
         const QString blocker = makeFile(data.path() + QStringLiteral("/plain"));
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, blocker + QStringLiteral("/Tamecase/"));
         JobList list;
         addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"), true);
@@ -264,30 +272,31 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(bool, removeFails);
         QFETCH(int, number);
-        MemoryFileSystem fs;
+        MemoryFileSystem memory;
+        FaultyFileSystem fs(memory);
         UndoJournal journal(fs, QStringLiteral("/data/Tamecase"));
         const QByteArray previous("\"/d/old\",\"/d/Old\"\r\n");
-        fs.setFile(journal.path(), previous);
+        memory.setFile(journal.path(), previous);
         fs.diskFull = fault == u"full";
         fs.syncFails = fault == u"sync";
         if (fault == u"eio")
-            fs.failOn(MemoryFileSystem::Op::Replace, 1);
+            fs.failOn(FaultyFileSystem::Op::Replace, 1);
         if (removeFails)
-            fs.failOn(MemoryFileSystem::Op::Remove, 1);
+            fs.failOn(FaultyFileSystem::Op::Remove, 1);
         JobList list;
         addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"), true);
 
         QCOMPARE(journal.backup(list).number, number);
-        QCOMPARE(fs.isFile(journal.path()), removeFails);
+        QCOMPARE(memory.isFile(journal.path()), removeFails);
         if (removeFails)
-            QCOMPARE(fs.content(journal.path()), previous);
+            QCOMPARE(memory.content(journal.path()), previous);
 
         // The same through the messenger: the user hears of it, the undo command follows the file.
-        fs.setFile(journal.path(), previous);
+        memory.setFile(journal.path(), previous);
         if (fault == u"eio")
-            fs.failOn(MemoryFileSystem::Op::Replace, 1);
+            fs.failOn(FaultyFileSystem::Op::Replace, 1);
         if (removeFails)
-            fs.failOn(MemoryFileSystem::Op::Remove, 1);
+            fs.failOn(FaultyFileSystem::Op::Remove, 1);
         ScriptedMessenger messenger;
         QCOMPARE(journal.backup(list, messenger), removeFails);
         QCOMPARE(messenger.shown().size(), size_t(1));
@@ -299,10 +308,11 @@ private Q_SLOTS:
     // Reading goes through the file system too: its failure is the journal's, by number.
     void failedRead()
     {
-        MemoryFileSystem fs;
+        MemoryFileSystem memory;
+        FaultyFileSystem fs(memory);
         UndoJournal journal(fs, QStringLiteral("/data/"));
-        fs.setFile(journal.path(), "\"/d/a\",\"/d/A\"\r\n");
-        fs.failOn(MemoryFileSystem::Op::ReadFile, 1);
+        memory.setFile(journal.path(), "\"/d/a\",\"/d/A\"\r\n");
+        fs.failOn(FaultyFileSystem::Op::ReadFile, 1);
         JournalContents contents;
         QCOMPARE(journal.read(contents).number, 57);
         QVERIFY(contents.records.empty());
@@ -313,7 +323,8 @@ private Q_SLOTS:
     void readMissing()
     {
         QTemporaryDir data;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         JournalContents contents;
         QCOMPARE(journal.read(contents).number, 53);

@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "MemoryFileSystem.h"
 #include "TestSupport.h"
 #include "job/JobList.h"
@@ -47,7 +48,8 @@ QStringList head()
 // A data folder and a settings store of its own.
 struct LogHome {
     QTemporaryDir dir;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     SettingsStore store { fs, dir.path() + QStringLiteral("/config") };
     JobLog log { fs, dir.path() + QStringLiteral("/data"), store };
 
@@ -352,7 +354,8 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(int, style);
         QFETCH(int, number);
-        MemoryFileSystem fs;
+        MemoryFileSystem memory;
+        FaultyFileSystem fs(memory);
         SettingsStore store(fs, QStringLiteral("/config/Tamecase"));
         JobLog log(fs, QStringLiteral("/data/Tamecase"), store);
         const QString app = ProgramInfo::application();
@@ -360,7 +363,7 @@ private Q_SLOTS:
             store.save(app, QStringLiteral("Settings"), QStringLiteral("purgeafter"), QStringLiteral("2")));
         QVERIFY(store.save(app, QStringLiteral("Settings"), QStringLiteral("logday"), QStringLiteral(" 5")));
         const QByteArray old("old log\r\n");
-        fs.setFile(log.path(), old);
+        memory.setFile(log.path(), old);
 
         Options options;
         if (style != 0) {
@@ -370,26 +373,26 @@ private Q_SLOTS:
         fs.diskFull = fault == u"full";
         fs.syncFails = fault == u"sync";
         if (fault == u"eio-append")
-            fs.failOn(MemoryFileSystem::Op::Append, 1);
+            fs.failOn(FaultyFileSystem::Op::Append, 1);
         if (fault == u"eio-replace")
-            fs.failOn(MemoryFileSystem::Op::Replace, 1);
+            fs.failOn(FaultyFileSystem::Op::Replace, 1);
         JobList list;
         addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
 
         QCOMPARE(log.log(list, options, kGerman, kNow).number, number);
-        QCOMPARE(fs.content(log.path()), old);
+        QCOMPARE(memory.content(log.path()), old);
         QCOMPARE(store.get(app, QStringLiteral("Settings"), QStringLiteral("logday")), QStringLiteral(" 5"));
 
         if (fault.startsWith(u"eio"))
             fs.failOn(
-                fault == u"eio-append" ? MemoryFileSystem::Op::Append : MemoryFileSystem::Op::Replace, 1);
+                fault == u"eio-append" ? FaultyFileSystem::Op::Append : FaultyFileSystem::Op::Replace, 1);
         ScriptedMessenger messenger;
         QVERIFY(log.log(list, options, messenger));
         QCOMPARE(messenger.shown().size(), size_t(1));
         QVERIFY(messenger.shown()[0].text.startsWith(
             QStringLiteral("The job is done, but it could not be recorded in the log file:\r\n") + log.path()
             + QStringLiteral("\r\n")));
-        QCOMPARE(fs.content(log.path()), old);
+        QCOMPARE(memory.content(log.path()), old);
     }
 
     // A log that cannot be written is told to the user; the caller learns the log's state.
@@ -397,7 +400,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString blocker = makeFile(dir.path() + QStringLiteral("/plain"));
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path() + QStringLiteral("/config"));
         JobLog log(fs, blocker + QStringLiteral("/Tamecase"), store);
         Options options;

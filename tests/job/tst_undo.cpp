@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "TestSupport.h"
 #include "job/JobList.h"
 #include "job/JobUndo.h"
@@ -28,7 +29,8 @@ struct RenamedTree {
     QTemporaryDir root;
     QTemporaryDir data;
     JobList list;
-    PosixFileSystem disk;
+    const std::unique_ptr<FileSystem> posixDisk = makePosixFileSystem();
+    FileSystem& disk = *posixDisk;
     UndoJournal journal { disk, data.path() };
 
     QString folder(const QString& sub = QStringLiteral("A/")) const { return root.path() + u'/' + sub; }
@@ -37,7 +39,8 @@ struct RenamedTree {
     void renamed(const QString& oldName, const QString& newName, const QString& sub = QStringLiteral("A/"))
     {
         makeFile(folder(sub) + oldName, "x");
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QVERIFY(fs.rename(folder(sub) + oldName, folder(sub) + newName).ok());
         list.append(oldName, folder(sub));
         list[list.count() - 1].newName = newName;
@@ -79,7 +82,9 @@ private Q_SLOTS:
                     + QStringLiteral("x.txt\",\"") + a + QStringLiteral("X.txt\"\r\n"));
         }
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         JobUndo undo(tree.journal, fs, messenger);
         QStringList events;
@@ -128,7 +133,9 @@ private Q_SLOTS:
         makeFile(tree.folder() + QStringLiteral("2"), "third"); // the file that was "3"
         tree.writeJournal();
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
 
@@ -151,7 +158,9 @@ private Q_SLOTS:
         tree.renamed(QStringLiteral("a,\"b\",c"), QStringLiteral("A,\"B\",C"));
         tree.writeJournal();
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
         QCOMPARE(result.restored, 4);
@@ -168,7 +177,9 @@ private Q_SLOTS:
         tree.threeRenamed();
         QVERIFY(QFile::remove(tree.list[1].newFullPath()));
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         messenger.answer(Answer::Ok);
         messenger.answer(Answer::Ok);
@@ -203,7 +214,9 @@ private Q_SLOTS:
         tree.threeRenamed();
         QVERIFY(QFile::remove(tree.list[2].newFullPath()));
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         messenger.answer(Answer::Ok);
         messenger.answer(Answer::Ok);
@@ -232,7 +245,9 @@ private Q_SLOTS:
         const QString away = tree.root.path() + QStringLiteral("/away");
         QVERIFY(QFile::rename(tree.list[1].newFullPath(), away));
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger first;
         UndoResult result = JobUndo(tree.journal, fs, first).runUnattended();
         QCOMPARE(result.restored, 2);
@@ -265,7 +280,9 @@ private Q_SLOTS:
         const JournalRecord good { tree.list[0].oldFullPath(), tree.list[0].newFullPath() };
         QVERIFY(tree.journal.keepOnly({ good, across }, false).ok());
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         const UndoResult result = JobUndo(tree.journal, fs, messenger).runUnattended();
         QCOMPARE(result.restored, 1);
@@ -298,7 +315,8 @@ private Q_SLOTS:
             { dir + QStringLiteral("c1"), dir + QStringLiteral("C1") },
             { dir + QStringLiteral("d1"), dir + QStringLiteral("D1") },
         };
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         makeFile(journal.pendingPath(), UndoJournal::encode(records));
         const QString earlier = root.path() + QStringLiteral("/E/x");
@@ -334,7 +352,9 @@ private Q_SLOTS:
         QLockFile other(tree.data.path() + u'/' + UndoJournal::lockFileName());
         QVERIFY(other.tryLock(0));
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
         QCOMPARE(result.outcome, UndoResult::Outcome::Busy);
@@ -358,7 +378,9 @@ private Q_SLOTS:
         tree.writeJournal();
         QVERIFY(QDir(tree.folder(QStringLiteral("B/"))).removeRecursively());
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         messenger.answer(Answer::Ok);
         messenger.answer(Answer::Ok);
@@ -415,11 +437,12 @@ private Q_SLOTS:
         tree.renamed(QStringLiteral("one"), QStringLiteral("ONE"));
         tree.renamed(QStringLiteral("two"), QStringLiteral("TWO"));
         tree.writeJournal();
-        FaultyFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FaultyFileSystem fs(*posix);
         if (number == 0)
             makeFile(tree.list[1].oldFullPath(), "someone else's");
         else
-            fs.fail(tree.list[1].newFullPath(), number, times);
+            fs.renameFaults.insert(tree.list[1].newFullPath(), { number, times });
 
         ScriptedMessenger messenger;
         messenger.answer(Answer::Ok);
@@ -469,7 +492,9 @@ private Q_SLOTS:
         tree.renamed(QStringLiteral("two"), QStringLiteral("TWO"), QStringLiteral("C/"));
         tree.writeJournal();
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         if (cancelAt == 1)
             messenger.answer(Answer::Ok);
@@ -505,7 +530,8 @@ private Q_SLOTS:
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
         QTemporaryDir data;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         if (content != "-")
             makeFile(journal.path(), content);
@@ -525,7 +551,8 @@ private Q_SLOTS:
     void unreadableJournalKept()
     {
         QTemporaryDir data;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
         QVERIFY(QDir().mkpath(journal.path()));
 
@@ -549,7 +576,9 @@ private Q_SLOTS:
         bytes.insert(third, "not a record\r\n");
         makeFile(tree.journal.path(), bytes);
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
         QCOMPARE(result.restored, 2);
@@ -573,7 +602,9 @@ private Q_SLOTS:
         QVERIFY(QFile::remove(tree.list[0].newFullPath()));
         makeFile(tree.list[2].oldFullPath(), "taken");
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         ScriptedMessenger messenger;
         JobUndo undo(tree.journal, fs, messenger);
         const UndoResult result = undo.runUnattended();

@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "JobFixtures.h"
 
 #include "job/JobList.h"
@@ -110,7 +111,8 @@ private Q_SLOTS:
         touch(root + QStringLiteral("plain.txt"));
         QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("pipe")).constData(), 0644), 0);
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         // The attribute text of one entry, as the view computes it for a row without details.
         auto attributesText = [&fs](const QString& path, Error* error = nullptr) {
             EntryInfo info;
@@ -150,7 +152,8 @@ private Q_SLOTS:
             QVERIFY(f.setFileTime(times[i], QFileDevice::FileModificationTime));
             list.append(name, root);
         }
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         NullJobView view;
         UpdateView(list, fs, view, german());
         QStringList shown;
@@ -181,7 +184,7 @@ private Q_SLOTS:
         RawNamedFile bad(root, "bad\xff.txt");
         QVERIFY(bad.created());
         QString listedBadName;
-        PosixFileSystem().list(root, QStringLiteral("bad*"), -1, [&](const ListedEntry& e) {
+        makePosixFileSystem()->list(root, QStringLiteral("bad*"), -1, [&](const ListedEntry& e) {
             listedBadName = e.name;
             return true;
         });
@@ -194,11 +197,12 @@ private Q_SLOTS:
             list.append(name, root);
         list[4].remarks = QStringLiteral("kept");
 
-        CountingFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FaultyFileSystem fs(*posix);
         RecordingJobView view;
         UpdateView(list, fs, view, german());
 
-        QCOMPARE(fs.entryInfoCalls, list.count());
+        QCOMPARE(fs.calls(FaultyFileSystem::Op::EntryInfo), list.count());
         QCOMPARE(list.text(0, JobList::Size), QStringLiteral("0 bytes"));
         QCOMPARE(list.text(0, JobList::LastModified), QStringLiteral("05.03.24"));
         QCOMPARE(list.text(0, JobList::Attributes), QString());

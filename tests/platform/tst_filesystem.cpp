@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 
 #include "platform/Error.h"
+#include "platform/FilePattern.h"
 #include "platform/FileSystem.h"
+#include "platform/FolderRenames.h"
 
 #include <QDirIterator>
 #include <QFile>
@@ -65,7 +67,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString a = makeFile(dir.filePath(QStringLiteral("a.txt")), "A");
         const QString b = makeFile(dir.filePath(QStringLiteral("b.txt")), "B");
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         const Error e = fs.rename(a, b);
         QCOMPARE(e.number, ErrorNumber::FileExists);
         QCOMPARE(contentOf(a), QByteArray("A"));
@@ -77,7 +80,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString a = makeFile(dir.filePath(QStringLiteral("a")), "A");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("empty")));
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QCOMPARE(fs.rename(a, dir.filePath(QStringLiteral("empty"))).number, ErrorNumber::FileExists);
         QVERIFY(QFileInfo(dir.filePath(QStringLiteral("empty"))).isDir());
         QCOMPARE(contentOf(a), QByteArray("A"));
@@ -87,7 +91,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString from = makeFile(dir.filePath(QStringLiteral("song.MP3")), "x");
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QVERIFY(fs.rename(from, dir.filePath(QStringLiteral("Song.mp3"))).ok());
         QCOMPARE(namesIn(dir.path()), QStringList { QStringLiteral("Song.mp3") });
     }
@@ -100,7 +105,8 @@ private Q_SLOTS:
         const QString a = makeFile(dir.filePath(QStringLiteral("a")), "same");
         const QString b = dir.filePath(QStringLiteral("b"));
         QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QCOMPARE(fs.rename(a, b).number, ErrorNumber::FileExists);
         QCOMPARE(namesIn(dir.path()), (QStringList { QStringLiteral("a"), QStringLiteral("b") }));
     }
@@ -121,7 +127,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString a = makeFile(dir.filePath(QStringLiteral("a")), "A");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         const Error e = fs.rename(a, dir.path() + u'/' + target);
         QCOMPARE(e.number, ErrorNumber::BadFileName);
         QCOMPARE(namesIn(dir.path()), (QStringList { QStringLiteral("a"), QStringLiteral("sub") }));
@@ -131,7 +138,8 @@ private Q_SLOTS:
     void renameErrors()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QCOMPARE(
             fs.rename(dir.filePath(QStringLiteral("missing")), dir.filePath(QStringLiteral("new"))).number,
             ErrorNumber::FileNotFound);
@@ -147,7 +155,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("f"));
         makeFile(folder + QStringLiteral("/a"), "A");
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         std::unique_ptr<FolderHandle> handle;
         QVERIFY(fs.openFolder(folder + u'/', handle).ok());
         QVERIFY(fs.renameIn(*handle, QStringLiteral("a"), QStringLiteral("b")).ok());
@@ -179,7 +188,8 @@ private Q_SLOTS:
             makeFile(one + name);
             makeFile(two + name);
         }
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         FolderRenames renames(fs);
         QVERIFY(renames.rename(one, QStringLiteral("a"), QStringLiteral("A")).ok());
         QVERIFY(renames.rename(two, QStringLiteral("a"), QStringLiteral("A")).ok());
@@ -203,7 +213,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         RawNamedFile bad(dir.path(), "bad\xff.txt");
         QVERIFY(bad.created());
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         const QStringList listed = listedNames(fs, dir.path());
         QCOMPARE(listed.size(), 1);
         const Error e = fs.rename(dir.path() + u'/' + listed[0], dir.filePath(QStringLiteral("good.txt")));
@@ -265,7 +276,8 @@ private Q_SLOTS:
             it.next();
             expected << it.fileName();
         }
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QCOMPARE(listedNames(fs, dir.path()), expected);
     }
 
@@ -307,7 +319,9 @@ private Q_SLOTS:
         QVERIFY(QFile::link(dir.filePath(QStringLiteral("sub")), dir.filePath(QStringLiteral("link"))));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral("fifo"))).constData(), 0644), 0);
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         QStringList listed = listedNames(fs, dir.path(), pattern, attributeSet);
         listed.sort();
         QCOMPARE(listed, expected);
@@ -320,7 +334,8 @@ private Q_SLOTS:
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".cache")));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral(".pipe"))).constData(), 0644), 0);
         QVERIFY(QFile::link(dir.filePath(QStringLiteral(".cache")), dir.filePath(QStringLiteral("link"))));
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QMap<QString, int> attributes;
         fs.list(dir.path(), QString(), -1, [&](const ListedEntry& e) {
             attributes[e.name] = e.attributes;
@@ -351,7 +366,9 @@ private Q_SLOTS:
         RawNamedFile bad(dir.path(), "bad\xff.txt");
         QVERIFY(bad.created());
 
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+
+        FileSystem& fs = *posix;
         int listed = 0;
         fs.list(dir.path(), QString(), -1, [&](const ListedEntry& e) {
             ++listed;
@@ -377,7 +394,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         for (int i = 0; i < 5; ++i)
             makeFile(dir.filePath(QString::number(i)));
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         int seen = 0;
         QVERIFY(fs.list(dir.path(), QString(), -1, [&](const ListedEntry&) { return ++seen < 2; }).ok());
         QCOMPARE(seen, 2);
@@ -386,7 +404,8 @@ private Q_SLOTS:
     void listErrors()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         const auto none = [](const ListedEntry&) { return true; };
         QCOMPARE(fs.list(dir.filePath(QStringLiteral("gone")), QString(), -1, none).number,
             ErrorNumber::FileNotFound);
@@ -405,7 +424,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadWrite));
         QVERIFY(f.setFileTime(stamp, QFileDevice::FileModificationTime));
         f.close();
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         EntryInfo info;
         QVERIFY(fs.entryInfo(path, info).ok());
         QCOMPARE(info.size, 5);
@@ -424,7 +444,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString path = makeFile(dir.filePath(QStringLiteral("locked")), "x");
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         EntryInfo info;
         QVERIFY(fs.entryInfo(path, info).ok());
         QCOMPARE(info.attributes, int(Attribute::ReadOnly));
@@ -434,7 +455,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString path = makeFile(dir.filePath(QStringLiteral("x")));
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QVERIFY(fs.remove(path).ok());
         QVERIFY(!fs.exists(path));
         QCOMPARE(fs.remove(path).number, ErrorNumber::FileNotFound);
@@ -451,7 +473,8 @@ private Q_SLOTS:
     {
         QFETCH(bool, inMemory);
         QTemporaryDir dir;
-        PosixFileSystem disk;
+        const std::unique_ptr<FileSystem> posixDisk = makePosixFileSystem();
+        FileSystem& disk = *posixDisk;
         MemoryFileSystem memory;
         FileSystem& fs = inMemory ? static_cast<FileSystem&>(memory) : disk;
         const QString root = inMemory ? QStringLiteral("/t") : dir.path();
@@ -497,105 +520,60 @@ private Q_SLOTS:
         QVERIFY(fs.lock(lockFile, 0, 10000, second).ok());
     }
 
-    void readTail_data()
+    // An open file gives its length and the bytes of any range, fewer where the file ends; on
+    // the disk and in memory alike.
+    void readRanges_data()
     {
         QTest::addColumn<int>("length");
-        QTest::addColumn<bool>("hasTail");
-        QTest::newRow("shorter than the tail") << 127 << false;
-        QTest::newRow("exactly the tail") << 128 << false;
-        QTest::newRow("one byte more") << 129 << true;
-        QTest::newRow("long file") << 5000 << true;
+        QTest::addColumn<qint64>("offset");
+        QTest::addColumn<qint64>("n");
+        QTest::addColumn<int>("expected"); // bytes read
+        QTest::newRow("empty file") << 0 << qint64(0) << qint64(10) << 0;
+        QTest::newRow("shorter than asked") << 7 << qint64(0) << qint64(10) << 7;
+        QTest::newRow("exactly as asked") << 10 << qint64(0) << qint64(10) << 10;
+        QTest::newRow("head of a long file") << 5000 << qint64(0) << qint64(10) << 10;
+        QTest::newRow("nothing asked") << 5000 << qint64(0) << qint64(0) << 0;
+        QTest::newRow("tail") << 5000 << qint64(4872) << qint64(128) << 128;
+        QTest::newRow("one byte more than the tail") << 129 << qint64(1) << qint64(128) << 128;
+        QTest::newRow("whole file") << 500 << qint64(0) << qint64(500) << 500;
+        QTest::newRow("past the end") << 500 << qint64(400) << qint64(5000) << 100;
+        QTest::newRow("at the end") << 500 << qint64(500) << qint64(10) << 0;
+        QTest::newRow("beyond the end") << 500 << qint64(600) << qint64(10) << 0;
     }
-    void readTail()
+    void readRanges()
     {
         QFETCH(int, length);
-        QFETCH(bool, hasTail);
-        QTemporaryDir dir;
-        const QByteArray content = letters(length);
-        const QString path = makeFile(dir.filePath(QStringLiteral("f.mp3")), content);
-        PosixFileSystem fs;
-        QByteArray tail;
-        qint64 size = -1;
-        QVERIFY(fs.readTail(path, 128, tail, size).ok());
-        QCOMPARE(size, qint64(length));
-        QCOMPARE(tail, hasTail ? content.right(128) : QByteArray());
-    }
-
-    // The first bytes, then as far as the extent asks (never past the end of the file).
-    void readHeadAndTail_data()
-    {
-        QTest::addColumn<int>("length");
-        QTest::addColumn<int>("count");
-        QTest::addColumn<qint64>("extent"); // -1: none given
-        QTest::addColumn<int>("expected");
-        QTest::newRow("empty file") << 0 << 10 << qint64(-1) << 0;
-        QTest::newRow("shorter than the head") << 7 << 10 << qint64(-1) << 7;
-        QTest::newRow("exactly the head") << 10 << 10 << qint64(-1) << 10;
-        QTest::newRow("long file") << 5000 << 10 << qint64(-1) << 10;
-        QTest::newRow("nothing asked") << 5000 << 0 << qint64(-1) << 0;
-        QTest::newRow("extent further") << 5000 << 10 << qint64(300) << 300;
-        QTest::newRow("extent within the head") << 5000 << 10 << qint64(4) << 10;
-        QTest::newRow("extent to the end") << 500 << 10 << qint64(500) << 500;
-        QTest::newRow("extent past the end") << 500 << 10 << qint64(5000) << 500;
-        QTest::newRow("file shorter than the head: no extent") << 7 << 10 << qint64(300) << 7;
-        QTest::newRow("head and tail overlap") << 200 << 10 << qint64(150) << 150;
-        QTest::newRow("one byte more than the tail") << 129 << 10 << qint64(-1) << 10;
-    }
-    void readHeadAndTail()
-    {
-        QFETCH(int, length);
-        QFETCH(int, count);
-        QFETCH(qint64, extent);
+        QFETCH(qint64, offset);
+        QFETCH(qint64, n);
         QFETCH(int, expected);
         QTemporaryDir dir;
         const QByteArray content = letters(length);
         const QString path = makeFile(dir.filePath(QStringLiteral("f.mp3")), content);
-        PosixFileSystem fs;
-        QByteArray head;
-        qint64 size = -1;
-        QByteArray seen;
-        qint64 seenSize = -1;
-        FileSystem::HeadExtent ask;
-        if (extent >= 0) {
-            ask = [&](const QByteArray& first, qint64 fileSize) {
-                seen = first;
-                seenSize = fileSize;
-                return extent;
-            };
-        }
-        QByteArray tail;
-        QVERIFY(fs.readHeadAndTail(path, count, ask, head, 128, tail, size).ok());
-        QCOMPARE(size, qint64(length));
-        QCOMPARE(head, content.left(expected));
-        if (extent >= 0 && length >= count) { // asked only when the first bytes are all there
-            QCOMPARE(seen, content.left(count));
-            QCOMPARE(seenSize, qint64(length));
-        }
-        // The tail as readTail gives it.
-        QCOMPARE(tail, length > 128 ? content.right(128) : QByteArray());
-        // The memory file system reads alike.
+        const std::unique_ptr<FileSystem> disk = makePosixFileSystem();
         MemoryFileSystem memory;
         memory.setFile(QStringLiteral("/m/f.mp3"), content);
-        QByteArray memoryHead, memoryTail;
-        qint64 memorySize = -1;
-        QVERIFY(memory
-                    .readHeadAndTail(
-                        QStringLiteral("/m/f.mp3"), count, ask, memoryHead, 128, memoryTail, memorySize)
-                    .ok());
-        QCOMPARE(memorySize, size);
-        QCOMPARE(memoryHead, head);
-        QCOMPARE(memoryTail, tail);
+        const std::pair<FileSystem*, QString> places[]
+            = { { disk.get(), dir.path() }, { &memory, QStringLiteral("/m") } };
+        for (const auto& [fs, folder] : places) {
+            std::unique_ptr<ReadableFile> file;
+            QVERIFY(fs->openForReading(folder + QStringLiteral("/f.mp3"), file).ok());
+            QCOMPARE(file->size(), qint64(length));
+            QByteArray data("stale");
+            QVERIFY(file->read(offset, n, data).ok());
+            QCOMPARE(data, content.mid(offset, expected));
+            // The same file read again from another place.
+            QVERIFY(file->read(0, length, data).ok());
+            QCOMPARE(data, content);
 
-        QCOMPARE(
-            fs.readHeadAndTail(dir.filePath(QStringLiteral("missing")), count, ask, head, 128, tail, size)
-                .number,
-            ErrorNumber::FileNotFound);
-        QCOMPARE(head, QByteArray());
-        QCOMPARE(tail, QByteArray());
-        QCOMPARE(size, qint64(0));
+            QCOMPARE(fs->openForReading(folder + QStringLiteral("/missing"), file).number,
+                ErrorNumber::FileNotFound);
+            QVERIFY(!file);
+            QCOMPARE(fs->openForReading(folder + QStringLiteral("/gone/f.mp3"), file).number,
+                ErrorNumber::PathNotFound);
+        }
     }
 
-    void matchesPattern_data()
+    void filePattern_data()
     {
         QTest::addColumn<QString>("pattern");
         QTest::addColumn<QString>("name");
@@ -633,12 +611,12 @@ private Q_SLOTS:
         QTest::newRow("non-ASCII case") << "*.ÄÖ"
                                         << "x.äö" << true;
     }
-    void matchesPattern()
+    void filePattern()
     {
         QFETCH(QString, pattern);
         QFETCH(QString, name);
         QFETCH(bool, matches);
-        QCOMPARE(::matchesPattern(pattern, name), matches);
+        QCOMPARE(FilePattern(pattern).matches(name), matches);
     }
 
     void acceptableNames_data()

@@ -4,6 +4,7 @@
 #include "rules/Id3v2Reader.h"
 #include "settings/Options.h"
 
+#include "FaultyFileSystem.h"
 #include "TagBlock.h"
 #include "TestSupport.h"
 
@@ -142,27 +143,16 @@ void compareFields(const Id3v2Reader::Fields& a, const Id3v2Reader::Fields& b)
 // Audio bytes long enough to hold any of the small tags above many times.
 const QByteArray kFrames = kAudio + QByteArray(4096, '\x55');
 
-// Passes every call to the real file system and counts the reads.
-class ReadCounter : public PosixFileSystem {
-public:
-    Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override
-    {
-        ++tails;
-        return PosixFileSystem::readTail(path, count, tail, size);
+// The furthest a read from the start of a file reached, of the reads fs recorded.
+qint64 headReach(const FaultyFileSystem& fs)
+{
+    qint64 reach = 0;
+    for (const FaultyFileSystem::Read& read : fs.reads) {
+        if (read.offset == 0)
+            reach = std::max(reach, read.n);
     }
-    Error readHeadAndTail(const QString& path, int count, const HeadExtent& extent, QByteArray& head,
-        int tailCount, QByteArray& tail, qint64& size) override
-    {
-        ++both;
-        const Error result
-            = PosixFileSystem::readHeadAndTail(path, count, extent, head, tailCount, tail, size);
-        largestHead = std::max(largestHead, head.size());
-        return result;
-    }
-    int tails = 0;
-    int both = 0; // heads and tails read with one open
-    qsizetype largestHead = 0;
-};
+    return reach;
+}
 
 // The pipeline as a preview pass runs it, MP3 naming on and the case rules out of the way.
 struct Rig {
@@ -186,7 +176,8 @@ struct Rig {
 
     Options options;
     ConversionState state;
-    ReadCounter fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FaultyFileSystem fs { *posix };
     ScriptedMessenger messenger;
     Converter converter { options, state, fs, messenger };
 };
@@ -362,17 +353,45 @@ private Q_SLOTS:
             Rig rig(id3v2, templ);
             QCOMPARE(rig.convert(folder, name), id3v2 ? on : off);
             // One open either way: both tags at once, or the ID3v1 tail alone.
+            QCOMPARE(rig.fs.calls(FaultyFileSystem::Op::OpenForReading), 1);
+            const auto tail = [&](const FaultyFileSystem::Read& read) {
+                return read.offset == content.size() - 128 && read.n == 128;
+            };
             if (id3v2) {
-                QCOMPARE(rig.fs.both, 1);
-                QCOMPARE(rig.fs.tails, 0);
+                QVERIFY(headReach(rig.fs) > 0);
                 // Never more than the header, or than the tag the header declares.
-                QVERIFY(rig.fs.largestHead <= std::max<qint64>(Id3v2Reader::kHeaderSize, tagLength));
+                QVERIFY(headReach(rig.fs) <= std::max<qint64>(Id3v2Reader::kHeaderSize, tagLength));
+                QVERIFY(std::all_of(rig.fs.reads.cbegin(), rig.fs.reads.cend(),
+                    [&](const FaultyFileSystem::Read& read) { return read.offset == 0 || tail(read); }));
             } else {
-                QCOMPARE(rig.fs.both, 0);
-                QCOMPARE(rig.fs.tails, 1);
+                QCOMPARE(rig.fs.reads.size(), size_t(content.size() > 128 ? 1 : 0));
+                QVERIFY(std::all_of(rig.fs.reads.cbegin(), rig.fs.reads.cend(), tail));
             }
             QVERIFY(rig.messenger.shown().empty());
         }
+    }
+
+    // A read that fails on the way makes the file one that cannot be read: neither tag names it.
+    void failedRead_data()
+    {
+        QTest::addColumn<int>("read");
+        QTest::newRow("the header") << 1;
+        QTest::newRow("the tag") << 2;
+        QTest::newRow("the ID3v1 tail") << 3;
+    }
+    void failedRead()
+    {
+        QFETCH(int, read);
+        QTemporaryDir dir;
+        const QString folder = dir.path() + u'/';
+        const QString name = QStringLiteral("old name.mp3");
+        makeFile(
+            folder + name, v24({ { "TIT2", QStringLiteral("Yesterday") } }) + kFrames + tagBlock("Fallback"));
+        Rig rig(true);
+        rig.fs.failOn(FaultyFileSystem::Op::Read, read);
+        QCOMPARE(rig.convert(folder, name), name);
+        QCOMPARE(rig.fs.reads.size(), size_t(read));
+        QVERIFY(rig.messenger.shown().empty());
     }
 
     // A tag larger than the cap is refused before it is read; one just within is read.
@@ -394,7 +413,7 @@ private Q_SLOTS:
         makeFile(folder + name, rawTag(3, body) + kFrames);
         Rig rig(true);
         QTEST(rig.convert(folder, name), "expected");
-        QVERIFY(rig.fs.largestHead <= Id3v2Reader::kMaxTagSize);
+        QVERIFY(headReach(rig.fs) <= Id3v2Reader::kMaxTagSize);
     }
 
     // Whole tags as they would come from a file: sound or not, and the title they give.

@@ -1,6 +1,7 @@
 #include "platform/FileSystem.h"
-#include "rules/MP3TagEditor.h"
+#include "rules/Id3v1Reader.h"
 
+#include "FaultyFileSystem.h"
 #include "TagBlock.h"
 #include "TestSupport.h"
 
@@ -9,34 +10,15 @@
 
 namespace {
 
-// Delegates to the real file system, counts tail reads and can fail them.
-class ProbeFileSystem : public PosixFileSystem {
-public:
-    Error readTail(const QString& path, int count, QByteArray& tail, qint64& size) override
-    {
-        ++reads;
-        lastCount = count;
-        if (fail) {
-            tail.clear();
-            size = 0;
-            return makeError(ErrorNumber::PermissionDenied, QStringLiteral("read"));
-        }
-        return PosixFileSystem::readTail(path, count, tail, size);
-    }
-    int reads = 0;
-    int lastCount = 0;
-    bool fail = false;
-};
-
-void expectEmpty(const MP3TagEditor& tags)
+void expectEmpty(const Id3v1Reader& tags)
 {
-    QVERIFY(!tags.TagExists());
-    QCOMPARE(tags.Title(), QString());
-    QCOMPARE(tags.Artist(), QString());
-    QCOMPARE(tags.Album(), QString());
-    QCOMPARE(tags.Year(), QString());
-    QCOMPARE(tags.Comment(), QString());
-    QCOMPARE(tags.Genra(), 255);
+    QVERIFY(!tags.tagExists());
+    QCOMPARE(tags.title(), QString());
+    QCOMPARE(tags.artist(), QString());
+    QCOMPARE(tags.album(), QString());
+    QCOMPARE(tags.year(), QString());
+    QCOMPARE(tags.comment(), QString());
+    QCOMPARE(tags.genre(), 255);
 }
 
 }
@@ -65,13 +47,19 @@ private Q_SLOTS:
         QFETCH(bool, tagged);
         QTemporaryDir dir;
         const QString file = makeFile(dir.filePath(QStringLiteral("song.mp3")), content);
-        ProbeFileSystem fs;
-        MP3TagEditor tags(fs);
-        QVERIFY(tags.LoadMP3(file));
-        QCOMPARE(fs.reads, 1);
-        QCOMPARE(fs.lastCount, 128);
-        QCOMPARE(tags.TagExists(), tagged);
-        QCOMPARE(tags.Title(), tagged ? QStringLiteral("Yesterday") : QString());
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FaultyFileSystem fs(*posix);
+        Id3v1Reader tags(fs);
+        QVERIFY(tags.loadFile(file));
+        // One open, and of the file its last 128 bytes alone when it has more.
+        QCOMPARE(fs.calls(FaultyFileSystem::Op::OpenForReading), 1);
+        QCOMPARE(fs.reads.size(), size_t(content.size() > 128 ? 1 : 0));
+        if (content.size() > 128) {
+            QCOMPARE(fs.reads[0].offset, qint64(content.size() - 128));
+            QCOMPARE(fs.reads[0].n, qint64(128));
+        }
+        QCOMPARE(tags.tagExists(), tagged);
+        QCOMPARE(tags.title(), tagged ? QStringLiteral("Yesterday") : QString());
         if (!tagged)
             expectEmpty(tags);
     }
@@ -138,14 +126,15 @@ private Q_SLOTS:
         QFETCH(QString, comment);
         QTemporaryDir dir;
         const QString file = makeFile(dir.filePath(QStringLiteral("song.mp3")), kAudio + block);
-        PosixFileSystem fs;
-        MP3TagEditor tags(fs);
-        QVERIFY(tags.LoadMP3(file));
-        QVERIFY(tags.TagExists());
-        QCOMPARE(tags.Title(), title);
-        QCOMPARE(tags.Artist(), artist);
-        QCOMPARE(tags.Year(), year);
-        QCOMPARE(tags.Comment(), comment);
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
+        Id3v1Reader tags(fs);
+        QVERIFY(tags.loadFile(file));
+        QVERIFY(tags.tagExists());
+        QCOMPARE(tags.title(), title);
+        QCOMPARE(tags.artist(), artist);
+        QCOMPARE(tags.year(), year);
+        QCOMPARE(tags.comment(), comment);
     }
 
     void genreByte_data()
@@ -166,11 +155,12 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString file = makeFile(
             dir.filePath(QStringLiteral("song.mp3")), kAudio + tagBlock("Yesterday", {}, {}, {}, {}, genre));
-        PosixFileSystem fs;
-        MP3TagEditor tags(fs);
-        QVERIFY(tags.LoadMP3(file));
-        QCOMPARE(tags.Genra(), genre);
-        QCOMPARE(MP3TagEditor::GenraLookupByID(tags.Genra()), name);
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
+        Id3v1Reader tags(fs);
+        QVERIFY(tags.loadFile(file));
+        QCOMPARE(tags.genre(), genre);
+        QCOMPARE(Id3v1Reader::genreName(tags.genre()), name);
     }
 
     void eachLoadReplacesTheLast()
@@ -180,21 +170,22 @@ private Q_SLOTS:
             kAudio + tagBlock("Yesterday", "The Beatles", "Help!", "1965", "Nice", 0));
         const QString untagged
             = makeFile(dir.filePath(QStringLiteral("b.mp3")), kAudio + QByteArray(200, 'x'));
-        ProbeFileSystem fs;
-        MP3TagEditor tags(fs);
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FaultyFileSystem fs(*posix);
+        Id3v1Reader tags(fs);
 
-        QVERIFY(tags.LoadMP3(tagged));
-        QVERIFY(tags.TagExists());
-        QVERIFY(tags.LoadMP3(untagged));
+        QVERIFY(tags.loadFile(tagged));
+        QVERIFY(tags.tagExists());
+        QVERIFY(tags.loadFile(untagged));
         expectEmpty(tags);
 
-        QVERIFY(tags.LoadMP3(tagged));
-        QVERIFY(!tags.LoadMP3(dir.filePath(QStringLiteral("missing.mp3"))));
+        QVERIFY(tags.loadFile(tagged));
+        QVERIFY(!tags.loadFile(dir.filePath(QStringLiteral("missing.mp3"))));
         expectEmpty(tags);
 
-        QVERIFY(tags.LoadMP3(tagged));
-        fs.fail = true;
-        QVERIFY(!tags.LoadMP3(tagged));
+        QVERIFY(tags.loadFile(tagged));
+        fs.failOn(FaultyFileSystem::Op::OpenForReading, 1, EACCES);
+        QVERIFY(!tags.loadFile(tagged));
         expectEmpty(tags);
     }
 
@@ -229,14 +220,14 @@ private Q_SLOTS:
     {
         QFETCH(int, id);
         QFETCH(QString, name);
-        QCOMPARE(MP3TagEditor::GenraLookupByID(id), name);
+        QCOMPARE(Id3v1Reader::genreName(id), name);
     }
 
     void genreTableHas148DistinctNames()
     {
         QSet<QString> names;
         for (int id = 0; id <= 147; ++id) {
-            const QString name = MP3TagEditor::GenraLookupByID(id);
+            const QString name = Id3v1Reader::genreName(id);
             QVERIFY2(!name.isEmpty(), qPrintable(QString::number(id)));
             QVERIFY2(name == name.trimmed(), qPrintable(name));
             names.insert(name);

@@ -1,4 +1,5 @@
 #include "ConverterRig.h"
+#include "MemoryFileSystem.h"
 
 #include "rules/SuggestionList.h"
 
@@ -10,8 +11,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A folder whose listing order the test decides; counts the entries it hands out.
-class ListedFolder : public PosixFileSystem {
+// A folder whose listing order the test decides (names may repeat); counts the entries it hands out.
+class ListedFolder : public MemoryFileSystem {
 public:
     explicit ListedFolder(QStringList names)
         : m_names(std::move(names))
@@ -127,7 +128,8 @@ private Q_SLOTS:
         const QString folder = dir.path() + u"/f/"_s;
         populate(folder, entries);
         Options o;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QCOMPARE(suggestForFolder(folder, o, fs), suggestion);
         // The folder given without its final "/" is the same folder.
         QCOMPARE(suggestForFolder(folder.chopped(1), o, fs), suggestion);
@@ -137,7 +139,8 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         Options o;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QCOMPARE(suggestForFolder(dir.path() + u"/gone/"_s, o, fs), QString());
     }
 
@@ -164,7 +167,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString folder = dir.path() + u"/tie/"_s;
         populate(folder, { u"apple1.txt"_s, u"pear1.txt"_s, u"apple2.txt"_s, u"pear2.txt"_s });
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         QString first;
         fs.list(folder, u"*.*"_s, Attribute::Normal, [&](const ListedEntry& e) {
             first = e.name;
@@ -236,7 +240,8 @@ private Q_SLOTS:
         for (const QString& folder : { trip, trip, scans, scans, trip, own, bare })
             jobs.append(u"x.jpg"_s, folder);
         Options o;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SuggestionList list;
         list.push_back({ u"stale"_s, u"/old/"_s, false });
         fillSuggestions(list, JobDriver::openedFolders(jobs, JobDriver::computeStartsFolder(jobs)), o, fs);
@@ -254,8 +259,7 @@ private Q_SLOTS:
         // A second job gets rows for its own folders only.
         JobList second;
         second.append(u"y.jpg"_s, scans);
-        fillSuggestions(
-            list, JobDriver::openedFolders(second, JobDriver::computeStartsFolder(second)), o, fs);
+        fillSuggestions(list, JobDriver::openedFolders(second, JobDriver::computeStartsFolder(second)), o, fs);
         QCOMPARE(list.size(), size_t(1));
         QCOMPARE(list[0].directory, scans);
     }

@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "MemoryFileSystem.h"
 #include "platform/FileSystem.h"
 #include "settings/FolderCommands.h"
@@ -163,7 +164,8 @@ private:
     QString m_dataHome;
     QString m_program; // a stub that writes its arguments, each ending with NUL, to m_out
     QString m_out;
-    PosixFileSystem m_fs;
+    const std::unique_ptr<FileSystem> m_posix = makePosixFileSystem();
+    FileSystem& m_fs = *m_posix;
 
     void makeStub(const QString& programFolder)
     {
@@ -338,21 +340,22 @@ private Q_SLOTS:
     {
         SettingsStore store(m_fs, m_tmp.path() + QStringLiteral("/config"));
         MemoryFileSystem memory;
+        FaultyFileSystem faulty(memory);
         FolderCommands onMemory(
-            memory, store, QStringLiteral("/usr/bin/tamecase"), QStringLiteral("/home/u/.local/share"));
+            faulty, store, QStringLiteral("/usr/bin/tamecase"), QStringLiteral("/home/u/.local/share"));
 
-        memory.diskFull = true;
+        faulty.diskFull = true;
         QCOMPARE(onMemory.addFolderCommands().number, ErrorNumber::DiskFull);
         QCOMPARE(store.get(QStringLiteral("Tamecase"), SettingsKeys::Settings, SettingsKeys::ShellExt),
             QStringLiteral("1"));
 
-        memory.diskFull = false;
+        faulty.diskFull = false;
         QVERIFY(onMemory.addFolderCommands().ok());
         for (const FolderCommands::File& f : onMemory.files()) {
             QCOMPARE(memory.content(f.path), f.content);
             QCOMPARE(memory.isExecutable(f.path), f.executable);
         }
-        memory.failOn(MemoryFileSystem::Op::Remove, 1, EACCES);
+        faulty.failOn(FaultyFileSystem::Op::Remove, 1, EACCES);
         QCOMPARE(onMemory.removeFolderCommands().number, ErrorNumber::PermissionDenied);
         QCOMPARE(store.get(QStringLiteral("Tamecase"), SettingsKeys::Settings, SettingsKeys::ShellExt),
             QStringLiteral("0"));

@@ -37,7 +37,8 @@ private Q_SLOTS:
     void startupValuesOfAFirstRun()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         Options o(&store);
         o.loadStartupValues();
@@ -142,7 +143,8 @@ private Q_SLOTS:
         QFETCH(QString, logstyle);
         QFETCH(QString, purgeafter);
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         store.save(App, Settings, QStringLiteral("Log"), log);
         store.save(App, Settings, QStringLiteral("Logstyle"), logstyle);
@@ -171,7 +173,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, stored);
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         if (stored != QLatin1String("-"))
             store.save(App, Settings, QStringLiteral("ID3v2"), stored);
@@ -232,7 +235,8 @@ private Q_SLOTS:
     void limitSelectsStyleAndFillsText1()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("77"));
         Options o(&store);
@@ -277,7 +281,8 @@ private Q_SLOTS:
     void renameOptionsDoNotSurviveARun()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         {
             Options o(&store);

@@ -19,7 +19,8 @@ const QString Settings = QStringLiteral("Settings");
 // A record with the dialog's logic on a store of its own; every hook call is written down.
 struct Rig {
     QTemporaryDir dir;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     SettingsStore store { fs, dir.path() };
     ScriptedMessenger messenger;
     Options options { &store };
@@ -568,7 +569,8 @@ private Q_SLOTS:
             r.logic.done();
             QVERIFY(QFile::copy(r.store.fileOf(App), dir.filePath(QStringLiteral("tamecase.ini"))));
         }
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         ScriptedMessenger messenger;
         Options options(&store);
@@ -585,7 +587,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString blocked = dir.filePath(QStringLiteral("blocked"));
         makeFile(blocked); // a file where the store's folder should be
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, blocked);
         ScriptedMessenger messenger;
         Options options(&store);

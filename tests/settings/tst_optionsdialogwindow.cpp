@@ -25,7 +25,8 @@ namespace {
 
 struct Rig {
     QTemporaryDir dir;
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     SettingsStore store { fs, dir.path() };
     ScriptedMessenger messenger;
     Options options { &store };

@@ -1,3 +1,4 @@
+#include "FaultyFileSystem.h"
 #include "MemoryFileSystem.h"
 #include "TestSupport.h"
 
@@ -34,7 +35,8 @@ private Q_SLOTS:
     void defaultFolderIsTheUsersConfigFolder()
     {
         TestHome home;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs);
         QCOMPARE(store.fileOf(App), home.configFolder() + QStringLiteral("/Tamecase/tamecase.ini"));
         QVERIFY(store.save(App, Settings, QStringLiteral("Path"), QStringLiteral("/x")));
@@ -44,7 +46,8 @@ private Q_SLOTS:
     void namesIgnoreCase()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         QVERIFY(store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("30")));
         QCOMPARE(
@@ -66,7 +69,8 @@ private Q_SLOTS:
     void getReturnsDefaultWhenAbsent()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         QCOMPARE(
             store.get(App, Settings, QStringLiteral("fcount"), QStringLiteral("0")), QStringLiteral("0"));
@@ -79,7 +83,8 @@ private Q_SLOTS:
     void creationOrderKept()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         for (const char* k : { "file2", "file0", "File1", "file3" })
             store.save(
@@ -115,7 +120,8 @@ private Q_SLOTS:
     {
         QFETCH(QString, value);
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         QVERIFY(store.save(App, Settings, QStringLiteral("v"), value));
         QVERIFY(store.save(App, Settings, QStringLiteral("after"), QStringLiteral("x")));
@@ -166,7 +172,8 @@ private Q_SLOTS:
         QFETCH(QString, action);
         QFETCH(QByteArray, after);
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         {
             QFile f(store.fileOf(App));
@@ -189,7 +196,8 @@ private Q_SLOTS:
     void handWrittenBackslashesReadAsWritten()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         {
             QFile f(store.fileOf(App));
@@ -206,7 +214,8 @@ private Q_SLOTS:
     void removeKeyAndSection()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         store.save(App, Settings, QStringLiteral("a"), QStringLiteral("1"));
         store.save(App, Settings, QStringLiteral("b"), QStringLiteral("2"));
@@ -223,7 +232,8 @@ private Q_SLOTS:
     void removeAbsentDoesNothing()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         QVERIFY(store.remove(App, QStringLiteral("HideTips")));
         QVERIFY(store.remove(App, Settings, QStringLiteral("none")));
@@ -242,7 +252,8 @@ private Q_SLOTS:
     void damagedFile()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         const QByteArray damaged = QByteArray("garbage before any section\n"
                                               "[Settings]\n"
@@ -278,7 +289,8 @@ private Q_SLOTS:
     void fileThatCannotBeReadIsNeverReplaced()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         QVERIFY(QDir().mkpath(store.fileOf(App))); // a folder where the file should be
         QCOMPARE(
@@ -290,7 +302,8 @@ private Q_SLOTS:
     void twoStoresKeepEachOthersWrites()
     {
         QTemporaryDir dir;
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore first(fs, dir.path());
         SettingsStore second(fs, dir.path());
         first.save(App, Settings, QStringLiteral("a"), QStringLiteral("1"));
@@ -326,28 +339,29 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(bool, removing);
         QFETCH(bool, written);
-        MemoryFileSystem fs;
+        MemoryFileSystem memory;
+        FaultyFileSystem fs(memory);
         SettingsStore store(fs, QStringLiteral("/config/Tamecase"));
         const QByteArray before("; kept\r\n[Settings]\r\nPath=/music\r\nLog=1\r\n");
-        fs.setFile(store.fileOf(App), before);
+        memory.setFile(store.fileOf(App), before);
 
         fs.diskFull = fault == u"full";
         fs.syncFails = fault == u"sync";
         if (fault == u"eio-replace")
-            fs.failOn(MemoryFileSystem::Op::Replace, 1);
+            fs.failOn(FaultyFileSystem::Op::Replace, 1);
         if (fault == u"eio-read")
-            fs.failOn(MemoryFileSystem::Op::ReadFile, 1);
+            fs.failOn(FaultyFileSystem::Op::ReadFile, 1);
         if (fault == u"eio-folder")
-            fs.failOn(MemoryFileSystem::Op::MakeFolder, 1);
+            fs.failOn(FaultyFileSystem::Op::MakeFolder, 1);
         if (fault == u"locked" || fault == u"stale")
-            fs.holdLock(store.fileOf(App) + QStringLiteral(".lock"), fault == u"locked");
+            memory.holdLock(store.fileOf(App) + QStringLiteral(".lock"), fault == u"locked");
 
         const bool ok = removing
             ? store.remove(App, Settings, QStringLiteral("Log"))
             : store.save(App, Settings, QStringLiteral("Path"), QStringLiteral("/films"));
         QCOMPARE(ok, written);
-        QCOMPARE(fs.content(store.fileOf(App)) == before, !written);
-        QVERIFY(!fs.locked(store.fileOf(App) + QStringLiteral(".lock")) || fault == u"locked");
+        QCOMPARE(memory.content(store.fileOf(App)) == before, !written);
+        QVERIFY(!memory.locked(store.fileOf(App) + QStringLiteral(".lock")) || fault == u"locked");
         QCOMPARE(store.get(App, Settings, QStringLiteral("Path")),
             written ? QStringLiteral("/films") : QStringLiteral("/music"));
     }
@@ -357,7 +371,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const int perWriter = 40;
         auto writer = [&](const QString& prefix) {
-            PosixFileSystem fs;
+            const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+            FileSystem& fs = *posix;
             SettingsStore store(fs, dir.path());
             for (int i = 0; i < perWriter; ++i)
                 store.save(App, Settings, prefix + QString::number(i), QString::number(i));
@@ -366,7 +381,8 @@ private Q_SLOTS:
         std::thread two(writer, QStringLiteral("two"));
         one.join();
         two.join();
-        PosixFileSystem fs;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         QCOMPARE(store.getAll(App, Settings).size(), size_t(2 * perWriter));
     }

@@ -57,7 +57,8 @@ Program::~Program()
 
 int Program::run(SingleInstance& instance, const QStringList& arguments)
 {
-    PosixFileSystem fs;
+    const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+    FileSystem& fs = *posix;
     SettingsStore store(fs);
     QtMessenger messenger;
     Options options(&store);

@@ -1,10 +1,11 @@
-#include "rules/MP3TagEditor.h"
+#include "rules/Id3v1Reader.h"
 
 #include "platform/FileSystem.h"
 
 #include <QByteArray>
 
 #include <iterator>
+#include <memory>
 
 namespace {
 
@@ -23,36 +24,35 @@ QString tagText(const QByteArray& block, int offset, int length)
 
 }
 
-MP3TagEditor::MP3TagEditor(FileSystem& fs)
+Id3v1Reader::Id3v1Reader(FileSystem& fs)
     : m_fs(fs)
 {
 }
 
-bool MP3TagEditor::LoadMP3(const QString& fileName)
+bool Id3v1Reader::loadFile(const QString& fileName)
 {
-    QByteArray block;
-    qint64 size = 0;
-    if (m_fs.readTail(fileName, kTagSize, block, size).failed()) {
-        LoadTail(QByteArray(), 0);
+    std::unique_ptr<ReadableFile> file;
+    if (m_fs.openForReading(fileName, file).failed()) {
+        clear();
         return false;
     }
-    LoadTail(block, size);
-    return true;
+    return load(*file);
 }
 
-void MP3TagEditor::LoadTail(QByteArray block, qint64 size)
+bool Id3v1Reader::load(ReadableFile& file)
 {
-    m_tagExists = false;
-    m_title.clear();
-    m_artist.clear();
-    m_album.clear();
-    m_year.clear();
-    m_comment.clear();
-    m_genra = 255;
-    if (size <= kTagSize || block.size() != kTagSize || !block.startsWith("TAG"))
-        return;
+    clear();
+    const qint64 size = file.size();
+    if (size <= kTagSize)
+        return true;
+    QByteArray block;
+    // A file that shrank since it was opened cannot give its tail either.
+    if (file.read(size - kTagSize, kTagSize, block).failed() || block.size() != kTagSize)
+        return false;
+    if (!block.startsWith("TAG"))
+        return true;
 
-    m_genra = static_cast<unsigned char>(block[kTagSize - 1]);
+    m_genre = static_cast<unsigned char>(block[kTagSize - 1]);
     // Zero padding and space padding read alike.
     block.replace('\0', ' ');
     m_tagExists = true;
@@ -61,9 +61,21 @@ void MP3TagEditor::LoadTail(QByteArray block, qint64 size)
     m_album = tagText(block, 63, 30);
     m_year = tagText(block, 93, 4);
     m_comment = tagText(block, 97, 30);
+    return true;
 }
 
-QString MP3TagEditor::GenraLookupByID(int intID)
+void Id3v1Reader::clear()
+{
+    m_tagExists = false;
+    m_title.clear();
+    m_artist.clear();
+    m_album.clear();
+    m_year.clear();
+    m_comment.clear();
+    m_genre = 255;
+}
+
+QString Id3v1Reader::genreName(int genre)
 {
     // clang-format off
     static const char* const names[] = {
@@ -85,9 +97,9 @@ QString MP3TagEditor::GenraLookupByID(int intID)
     };
     // clang-format on
     static_assert(std::size(names) == 148);
-    if (intID >= 0 && intID < static_cast<int>(std::size(names)))
-        return QString::fromLatin1(names[intID]);
-    if (intID == 255)
+    if (genre >= 0 && genre < static_cast<int>(std::size(names)))
+        return QString::fromLatin1(names[genre]);
+    if (genre == 255)
         return QStringLiteral("None");
     return QString();
 }

@@ -1,0 +1,569 @@
+#include "platform/FileSystem.h"
+
+#include "platform/FilePattern.h"
+#include "platform/LocalTime.h"
+#include "platform/PathText.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#include <unordered_map>
+
+#ifndef RENAME_NOREPLACE
+#define RENAME_NOREPLACE (1 << 0)
+#endif
+
+namespace {
+
+// The real file system of the running process.
+class PosixFileSystem : public FileSystem {
+public:
+    Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
+    Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
+    Error entryInfo(const QString& path, EntryInfo& info) override;
+    bool exists(const QString& path) override;
+    bool isFolder(const QString& path) override;
+    Error remove(const QString& path) override;
+    Error list(const QString& folder, const QString& pattern, int attributeSet,
+        const std::function<bool(const ListedEntry&)>& entry) override;
+    Error openForReading(const QString& path, std::unique_ptr<ReadableFile>& file) override;
+    Error readFile(const QString& path, QByteArray& data) override;
+    using FileSystem::appendFile;
+    using FileSystem::replaceFile;
+    Error replaceFile(const QString& path, const ChunkSource& source) override;
+    Error appendFile(const QString& path, const ChunkSource& source) override;
+    Error makeFolder(const QString& folder) override;
+    Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
+    Error setExecutable(const QString& path) override;
+
+private:
+    // Whether the running user may write the entry that path names relative to the open
+    // folder dirfd (AT_FDCWD: path is absolute).
+    bool writable(int dirfd, const char* path, const struct stat& st);
+
+    // Read-only mounts by device, learnt once per device and forgotten at each listing.
+    std::unordered_map<unsigned long, bool> m_readOnlyDevice;
+};
+
+QString parentOf(const QString& path)
+{
+    const QString p = withoutTrailingSlashes(path);
+    const qsizetype cut = p.lastIndexOf(u'/');
+    return cut < 0 ? QString() : p.left(cut + 1);
+}
+
+// ENOENT names the entry itself (53) unless the folder that should hold it is missing (76).
+Error classify(int err, const QString& operation, const QString& path)
+{
+    bool folderOnTheWay = false;
+    if (err == ENOENT) {
+        QByteArray parent;
+        struct stat st;
+        folderOnTheWay = !encodePath(parentOf(path), parent) || ::stat(parent.constData(), &st) != 0
+            || !S_ISDIR(st.st_mode);
+    }
+    return errorFromErrno(err, operation, folderOnTheWay);
+}
+
+// The numbered error of a failed open, write or commit of file through Qt. err is errno as it
+// stood right after the failure (0 when unknown, which counts as a path or file access error);
+// the description is Qt's account of the failure.
+Error fileError(int err, const QFileDevice& file, const QString& operation)
+{
+    Error e = err != 0 ? errorFromErrno(err, operation) : makeError(ErrorNumber::PathFileAccess, operation);
+    e.description = file.errorString();
+    return e;
+}
+
+class PosixFileLock : public FileLock {
+public:
+    explicit PosixFileLock(const QString& path)
+        : file(path)
+    {
+    }
+    QLockFile file;
+};
+
+Error badName(const QString& operation)
+{
+    return makeError(ErrorNumber::BadFileName, operation, QStringLiteral("Bad file name"));
+}
+
+int attributesOf(const QByteArray& name, mode_t mode)
+{
+    int attributes = Attribute::Normal;
+    if (name.startsWith('.'))
+        attributes |= Attribute::Hidden;
+    if (S_ISDIR(mode))
+        attributes |= Attribute::Directory;
+    else if (!S_ISREG(mode) && !S_ISLNK(mode))
+        attributes |= Attribute::System;
+    return attributes;
+}
+
+} // namespace
+
+namespace {
+
+class PosixFolderHandle : public FolderHandle {
+public:
+    explicit PosixFolderHandle(int descriptor)
+        : fd(descriptor)
+    {
+    }
+    ~PosixFolderHandle() override { ::close(fd); }
+    PosixFolderHandle(const PosixFolderHandle&) = delete;
+    PosixFolderHandle& operator=(const PosixFolderHandle&) = delete;
+
+    const int fd;
+};
+
+// ENOENT of an entry in an open folder: the entry is gone (53), or the folder itself was
+// removed (76).
+Error classifyIn(int err, const QString& operation, int dirfd)
+{
+    struct stat st;
+    const bool folderGone = err == ENOENT && (::fstat(dirfd, &st) != 0 || st.st_nlink == 0);
+    return errorFromErrno(err, operation, folderGone);
+}
+
+int renameNoReplaceAt(int dirfd, const char* from, const char* to)
+{
+#ifdef SYS_renameat2
+    return static_cast<int>(::syscall(SYS_renameat2, dirfd, from, dirfd, to, RENAME_NOREPLACE));
+#else
+    errno = EINVAL;
+    return -1;
+#endif
+}
+
+// A name's bytes, ended by a NUL; on the stack for the usual lengths.
+using NameBytes = QVarLengthArray<char, 256>;
+
+// isAcceptableName() and encodePath() in one pass, without a conversion of its own for names in
+// plain ASCII.
+bool encodeName(const QString& name, NameBytes& bytes)
+{
+    const qsizetype n = name.size();
+    const QChar* units = name.constData();
+    bool ascii = true;
+    for (qsizetype i = 0; i < n && ascii; ++i)
+        ascii = units[i].unicode() < 0x80 && units[i] != u'/' && units[i] != u'\0';
+    if (!ascii || name == QLatin1String(".") || name == QLatin1String("..") || n == 0) {
+        QByteArray encoded;
+        if (!isAcceptableName(name) || !encodePath(name, encoded))
+            return false;
+        bytes.resize(encoded.size() + 1);
+        std::memcpy(bytes.data(), encoded.constData(), static_cast<size_t>(encoded.size()) + 1);
+        return true;
+    }
+    bytes.resize(n + 1);
+    char* to = bytes.data();
+    for (qsizetype i = 0; i < n; ++i)
+        to[i] = static_cast<char>(units[i].unicode());
+    to[n] = '\0';
+    return true;
+}
+
+} // namespace
+
+Error PosixFileSystem::openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle)
+{
+    const QString op = QStringLiteral("rename");
+    QByteArray bytes;
+    if (!encodePath(folder, bytes))
+        return badName(op);
+    const int fd = ::open(bytes.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) {
+        const int err = errno;
+        return errorFromErrno(err, op, err == ENOENT || err == ENOTDIR);
+    }
+    handle = std::make_unique<PosixFolderHandle>(fd);
+    return {};
+}
+
+Error PosixFileSystem::renameIn(FolderHandle& folder, const QString& oldName, const QString& newName)
+{
+    const QString op = QStringLiteral("rename");
+    const int fd = static_cast<PosixFolderHandle&>(folder).fd;
+    NameBytes srcName, dstName;
+    if (!encodeName(oldName, srcName) || !encodeName(newName, dstName))
+        return badName(op);
+    const char* src = srcName.constData();
+    const char* dst = dstName.constData();
+
+    if (renameNoReplaceAt(fd, src, dst) == 0)
+        return {};
+    int err = errno;
+    if (err == EINVAL || err == ENOSYS) {
+        // The file system cannot refuse a replacing rename itself: check right before.
+        struct stat st;
+        if (::fstatat(fd, dst, &st, AT_SYMLINK_NOFOLLOW) == 0)
+            err = EEXIST;
+        else if (::renameat(fd, src, fd, dst) == 0)
+            return {};
+        else
+            err = errno;
+    }
+    if (err == EEXIST) {
+        // A change of letter case on a case-insensitive file system: the "target" is the
+        // source itself. Go through a unique temporary name in the same folder.
+        struct stat a, b;
+        // Two hard links of one file are the same entry too, but never a case change of one name.
+        if (::fstatat(fd, src, &a, AT_SYMLINK_NOFOLLOW) == 0
+            && ::fstatat(fd, dst, &b, AT_SYMLINK_NOFOLLOW) == 0 && a.st_dev == b.st_dev
+            && a.st_ino == b.st_ino && std::strcmp(src, dst) != 0
+            && oldName.toCaseFolded() == newName.toCaseFolded()) {
+            for (int i = 0; i < 100; ++i) {
+                const QByteArray tmp = QByteArray(src) + ".tamecase-" + QByteArray::number(::getpid()) + "-"
+                    + QByteArray::number(i);
+                if (renameNoReplaceAt(fd, src, tmp.constData()) != 0) {
+                    if (errno == EEXIST)
+                        continue;
+                    return classifyIn(errno, op, fd);
+                }
+                if (renameNoReplaceAt(fd, tmp.constData(), dst) == 0)
+                    return {};
+                const int second = errno;
+                renameNoReplaceAt(fd, tmp.constData(), src);
+                return classifyIn(second, op, fd);
+            }
+        }
+        return errorFromErrno(EEXIST, op);
+    }
+    return classifyIn(err, op, fd);
+}
+
+Error PosixFileSystem::entryInfo(const QString& path, EntryInfo& info)
+{
+    const QString op = QStringLiteral("stat");
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    struct stat st;
+    if (::lstat(bytes.constData(), &st) != 0)
+        return classify(errno, op, path);
+    QByteArray name = bytes;
+    while (name.size() > 1 && name.endsWith('/'))
+        name.chop(1);
+    name = name.mid(name.lastIndexOf('/') + 1);
+    info.size = static_cast<qint64>(st.st_size);
+    info.modified = localDateTime(st.st_mtim.tv_sec);
+    info.attributes = attributesOf(name, st.st_mode);
+    if (!writable(AT_FDCWD, bytes.constData(), st))
+        info.attributes |= Attribute::ReadOnly;
+    return {};
+}
+
+// What access(W_OK) answers, without asking the kernel again for the common cases: the
+// owner's write permission is the owner's mode bit (ACLs keep it so), the super-user may
+// write anything; either way a read-only mount refuses. Everyone else, and links (which
+// access() follows), ask.
+bool PosixFileSystem::writable(int dirfd, const char* path, const struct stat& st)
+{
+    static const uid_t euid = ::geteuid();
+    if (S_ISLNK(st.st_mode) || (euid != 0 && st.st_uid != euid))
+        return ::faccessat(dirfd, path, W_OK, 0) == 0;
+    if (euid != 0 && !(st.st_mode & S_IWUSR))
+        return false;
+    const auto device = static_cast<unsigned long>(st.st_dev);
+    auto known = m_readOnlyDevice.find(device);
+    if (known == m_readOnlyDevice.end()) {
+        bool readOnly = false;
+        const int fd = ::openat(dirfd, path, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0) {
+            struct statvfs vfs;
+            readOnly = ::fstatvfs(fd, &vfs) == 0 && (vfs.f_flag & ST_RDONLY);
+            ::close(fd);
+        }
+        known = m_readOnlyDevice.emplace(device, readOnly).first;
+    }
+    return !known->second;
+}
+
+bool PosixFileSystem::exists(const QString& path)
+{
+    QByteArray bytes;
+    struct stat st;
+    return encodePath(path, bytes) && ::lstat(bytes.constData(), &st) == 0;
+}
+
+bool PosixFileSystem::isFolder(const QString& path)
+{
+    QByteArray bytes;
+    struct stat st;
+    return encodePath(path, bytes) && ::stat(bytes.constData(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+Error PosixFileSystem::remove(const QString& path)
+{
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(QStringLiteral("remove"));
+    if (::unlink(bytes.constData()) != 0)
+        return classify(errno, QStringLiteral("remove"), path);
+    return {};
+}
+
+Error PosixFileSystem::list(const QString& folder, const QString& pattern, int attributeSet,
+    const std::function<bool(const ListedEntry&)>& entry)
+{
+    // A volume may be remounted between jobs: what was learnt of it holds for one listing.
+    m_readOnlyDevice.clear();
+    const QString op = QStringLiteral("list");
+    QByteArray bytes;
+    if (!encodePath(folder, bytes))
+        return badName(op);
+    DIR* dir = ::opendir(bytes.constData());
+    if (!dir)
+        return classify(errno, op, folder);
+    const int fd = ::dirfd(dir);
+    const FilePattern matcher(pattern);
+    while (struct dirent* d = ::readdir(dir)) {
+        const char* raw = d->d_name;
+        if (raw[0] == '.' && (raw[1] == 0 || (raw[1] == '.' && raw[2] == 0)))
+            continue;
+        const QByteArray nameBytes = QByteArray::fromRawData(raw, static_cast<qsizetype>(std::strlen(raw)));
+        mode_t mode = 0;
+        switch (d->d_type) {
+        case DT_REG:
+            mode = S_IFREG;
+            break;
+        case DT_DIR:
+            mode = S_IFDIR;
+            break;
+        case DT_LNK:
+            mode = S_IFLNK;
+            break;
+        case DT_UNKNOWN:
+            break; // learnt from the stat
+        default:
+            mode = S_IFIFO; // device, socket, FIFO
+            break;
+        }
+        // The details of an entry the listing passes come from one stat relative to the open
+        // folder; an entry whose stat fails is passed without them.
+        struct stat st;
+        bool detailed = false;
+        if (mode == 0) {
+            detailed = ::fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0;
+            mode = detailed ? st.st_mode : S_IFREG;
+        }
+        ListedEntry listed;
+        listed.attributes = attributesOf(nameBytes, mode);
+        if (!inAttributeSet(listed.attributes, attributeSet))
+            continue;
+        // Names in plain ASCII need no decoding of their own.
+        listed.name = std::all_of(nameBytes.cbegin(), nameBytes.cend(), [](char c) { return c > 0; })
+            ? QString::fromLatin1(nameBytes)
+            : QFile::decodeName(nameBytes);
+        if (!matcher.matches(listed.name))
+            continue;
+        // A name that does not survive the trip back to bytes gets no details here: its own
+        // read refuses it, as every other use of the name will.
+        if (listed.name.contains(QChar(0xFFFD)))
+            detailed = false;
+        else if (!detailed)
+            detailed = ::fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0;
+        if (detailed) {
+            listed.detailed = true;
+            listed.size = static_cast<qint64>(st.st_size);
+            listed.modifiedSecs = static_cast<qint64>(st.st_mtim.tv_sec);
+            if (!writable(fd, raw, st))
+                listed.attributes |= Attribute::ReadOnly;
+        }
+        if (!entry(listed))
+            break;
+    }
+    ::closedir(dir);
+    return {};
+}
+
+namespace {
+
+class PosixReadableFile : public ReadableFile {
+public:
+    PosixReadableFile(int descriptor, qint64 length, const QString& path)
+        : m_fd(descriptor)
+        , m_size(length)
+        , m_path(path)
+    {
+    }
+    ~PosixReadableFile() override { ::close(m_fd); }
+    PosixReadableFile(const PosixReadableFile&) = delete;
+    PosixReadableFile& operator=(const PosixReadableFile&) = delete;
+
+    qint64 size() const override { return m_size; }
+
+    Error read(qint64 offset, qint64 n, QByteArray& data) override
+    {
+        data.resize(static_cast<qsizetype>(std::max<qint64>(n, 0)));
+        const ssize_t got = data.isEmpty()
+            ? 0
+            : ::pread(m_fd, data.data(), static_cast<size_t>(data.size()), static_cast<off_t>(offset));
+        if (got < 0) {
+            data.clear();
+            return classify(errno, QStringLiteral("read"), m_path);
+        }
+        data.resize(static_cast<qsizetype>(got));
+        return {};
+    }
+
+private:
+    const int m_fd;
+    const qint64 m_size;
+    const QString m_path;
+};
+
+}
+
+Error PosixFileSystem::openForReading(const QString& path, std::unique_ptr<ReadableFile>& file)
+{
+    const QString op = QStringLiteral("read");
+    file.reset();
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return classify(errno, op, path);
+    struct stat st;
+    if (::fstat(fd, &st) != 0) {
+        const Error e = classify(errno, op, path);
+        ::close(fd);
+        return e;
+    }
+    file = std::make_unique<PosixReadableFile>(fd, static_cast<qint64>(st.st_size), path);
+    return {};
+}
+
+Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
+{
+    const QString op = QStringLiteral("open");
+    data.clear();
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return classify(errno, op, path);
+    Error result;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got > 0) {
+            data.append(buffer, static_cast<qsizetype>(got));
+        } else if (got == 0) {
+            break;
+        } else if (errno != EINTR) {
+            result = classify(errno, QStringLiteral("read"), path);
+            data.clear();
+            break;
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+Error PosixFileSystem::replaceFile(const QString& path, const ChunkSource& source)
+{
+    // QSaveFile writes beside the file and syncs before it renames over it.
+    QSaveFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return fileError(errno, file, QStringLiteral("open"));
+    QByteArray chunk;
+    while (source(chunk)) {
+        if (file.write(chunk) != chunk.size())
+            return fileError(errno, file, QStringLiteral("write"));
+    }
+    errno = 0;
+    if (!file.commit())
+        return fileError(errno, file, QStringLiteral("commit"));
+    return {};
+}
+
+Error PosixFileSystem::appendFile(const QString& path, const ChunkSource& source)
+{
+    QFile file(path);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return fileError(errno, file, QStringLiteral("open"));
+    QByteArray chunk;
+    while (source(chunk)) {
+        if (file.write(chunk) != chunk.size())
+            return fileError(errno, file, QStringLiteral("write"));
+    }
+    if (!file.flush())
+        return fileError(errno, file, QStringLiteral("write"));
+    file.close();
+    if (file.error() != QFileDevice::NoError)
+        return fileError(errno, file, QStringLiteral("close"));
+    return {};
+}
+
+Error PosixFileSystem::makeFolder(const QString& folder)
+{
+    errno = 0;
+    if (QDir().mkpath(folder))
+        return {};
+    const int err = errno;
+    Error e = err != 0 ? errorFromErrno(err, QStringLiteral("mkdir"), true)
+                       : makeError(ErrorNumber::PathNotFound, QStringLiteral("mkdir"));
+    e.description = QStringLiteral("The folder %1 cannot be created").arg(folder);
+    return e;
+}
+
+Error PosixFileSystem::lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held)
+{
+    const QString op = QStringLiteral("lock");
+    held.reset();
+    auto lock = std::make_unique<PosixFileLock>(path);
+    lock->file.setStaleLockTime(staleMs);
+    errno = 0;
+    if (lock->file.tryLock(waitMs)) {
+        held = std::move(lock);
+        return {};
+    }
+    switch (lock->file.error()) {
+    case QLockFile::LockFailedError:
+        return makeError(ErrorNumber::PathFileAccess, op, QStringLiteral("Locked by another process"));
+    case QLockFile::PermissionError:
+        return makeError(ErrorNumber::PermissionDenied, op, QStringLiteral("Permission denied"));
+    default:
+        return errno != 0 ? classify(errno, op, path) : makeError(ErrorNumber::PathFileAccess, op);
+    }
+}
+
+Error PosixFileSystem::setExecutable(const QString& path)
+{
+    const QString op = QStringLiteral("chmod");
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return makeError(ErrorNumber::BadFileName, op);
+    struct stat st { };
+    if (::stat(bytes.constData(), &st) != 0)
+        return classify(errno, op, path);
+    const mode_t mode = st.st_mode & 07777;
+    const mode_t runnable = mode | ((mode & 0444) >> 2);
+    if (runnable != mode && ::chmod(bytes.constData(), runnable) != 0)
+        return classify(errno, op, path);
+    return {};
+}
+
+std::unique_ptr<FileSystem> makePosixFileSystem()
+{
+    return std::make_unique<PosixFileSystem>();
+}
