@@ -3,6 +3,9 @@
 #include "job/JobList.h"
 #include "platform/PathText.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
+
 namespace {
 
 constexpr qsizetype kBufferSize = 64 * 1024;
@@ -33,43 +36,11 @@ QString RecordWriter::tsvField(const QString& text)
     return out;
 }
 
-QString RecordWriter::jsonString(const QString& text)
+QByteArray RecordWriter::jsonString(const QString& text)
 {
-    QString out;
-    out.reserve(text.size() + 2);
-    out += u'"';
-    for (QChar c : text) {
-        switch (c.unicode()) {
-        case u'"':
-            out += QStringLiteral("\\\"");
-            break;
-        case u'\\':
-            out += QStringLiteral("\\\\");
-            break;
-        case u'\b':
-            out += QStringLiteral("\\b");
-            break;
-        case u'\f':
-            out += QStringLiteral("\\f");
-            break;
-        case u'\n':
-            out += QStringLiteral("\\n");
-            break;
-        case u'\r':
-            out += QStringLiteral("\\r");
-            break;
-        case u'\t':
-            out += QStringLiteral("\\t");
-            break;
-        default:
-            if (c.unicode() < 0x20)
-                out += QStringLiteral("\\u%1").arg(c.unicode(), 4, 16, QLatin1Char('0'));
-            else
-                out += c;
-        }
-    }
-    out += u'"';
-    return out;
+    // The document of a one-string array, compact: ["..."].
+    const QByteArray array = QJsonDocument(QJsonArray { text }).toJson(QJsonDocument::Compact);
+    return array.mid(1, array.size() - 2);
 }
 
 void RecordWriter::add(const JobItem& r)
@@ -82,11 +53,11 @@ void RecordWriter::add(const JobItem& r)
         break;
     case CliArguments::Format::Json:
         m_buffer += m_count == 0 ? "[\n" : ",\n";
-        m_buffer += QString(QStringLiteral("{\"path\":") + jsonString(r.path)
-            + QStringLiteral(",\"original\":") + jsonString(r.originalName) + QStringLiteral(",\"new\":")
-            + jsonString(r.newName) + QStringLiteral(",\"remark\":") + jsonString(r.remarks)
-            + QStringLiteral(",\"mark\":") + QString::number(r.statusMark) + u'}')
-                        .toUtf8();
+        // Members in this order, which a QJsonObject would sort: each value is written by
+        // QJsonDocument, the record around them here.
+        m_buffer += "{\"path\":" + jsonString(r.path) + ",\"original\":" + jsonString(r.originalName)
+            + ",\"new\":" + jsonString(r.newName) + ",\"remark\":" + jsonString(r.remarks)
+            + ",\"mark\":" + QByteArray::number(r.statusMark) + '}';
         break;
     case CliArguments::Format::Text:
         const QByteArray& folder = m_folders.of(r.path);

@@ -32,7 +32,8 @@ public:
     void finish();
 
     static QString tsvField(const QString& text);
-    static QString jsonString(const QString& text);
+    // text as a JSON string, quotes included, in UTF-8.
+    static QByteArray jsonString(const QString& text);
 
 private:
     void flushIfFull();

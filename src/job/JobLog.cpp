@@ -7,6 +7,7 @@
 #include "platform/Numbers.h"
 #include "platform/PathText.h"
 #include "platform/ProgramInfo.h"
+#include "settings/OptionTable.h"
 #include "settings/Options.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
@@ -79,37 +80,12 @@ QString JobLog::timeText(const QLocale& locale, const QTime& time)
     return locale.toString(time, out.isEmpty() ? locale.timeFormat(QLocale::ShortFormat) : out);
 }
 
-QStringList JobLog::optionTexts(const Options& o)
+QStringList JobLog::optionTexts(const Options& options)
 {
     QStringList texts;
-    if (o.removeDigits == 1)
-        texts << QStringLiteral("All digits were removed ");
-    if (o.replaceEnabled == 1)
-        for (const ReplacePair& pair : o.replaceList())
-            texts << QStringLiteral("All occurrenced of '") + pair.from
-                    + QStringLiteral("' were replaced by '") + pair.to + u'\'';
-    if (o.removeExtraSpaces == 1)
-        texts << QStringLiteral("All extra spaces were removed");
-    if (o.stripLeadingSpaces == 1)
-        texts << QStringLiteral("All leading spaces were stripped");
-    if (o.serialNaming == 1)
-        texts << QStringLiteral("Filename Series were generated. A ") + o.fieldWidth()
-                + QStringLiteral(" field width was selected");
-    if (o.stripPrefix == 1)
-        texts << QStringLiteral("The first ") + o.stripPrefixCount()
-                + QStringLiteral(" charecter(s) (prefix) were removed");
-    // The rule removes the last characters of the name.
-    if (o.stripSuffix == 1)
-        texts << QStringLiteral("The last ") + o.stripSuffixCount()
-                + QStringLiteral(" charecter(s) (suffix) were removed");
-    if (o.prefixEnabled == 1)
-        texts << QStringLiteral("The prefix '") + o.prefixText()
-                + QStringLiteral("' was added before all filenames");
-    if (o.suffixEnabled == 1)
-        texts << QStringLiteral("The suffix '") + o.suffixText()
-                + QStringLiteral("' was added after all filenames");
-    if (o.mp3Naming == 1)
-        texts << QStringLiteral("MP3 songs were named using the information in their ID3 Tags");
+    for (const OptionRow& row : OptionTable::rows())
+        if (row.logLines)
+            texts << row.logLines(options);
     return texts;
 }
 
@@ -189,16 +165,16 @@ bool JobLog::startsAnew(const Options& options, const QLocale& locale) const
 {
     if (options.limitLogSize != 1)
         return false;
-    if (options.logPurgeBySize == 1) {
+    if (options.logStyle == LogStyle::PurgeBySize) {
         EntryInfo info;
         if (m_fs.entryInfo(m_path, info).failed())
             return false;
         const double limit = purgeKilobytes(stored(m_store, SettingsKeys::Purgeafter), locale) * 1024.0;
         return static_cast<double>(info.size) > limit;
     }
-    if (options.logKeepLastJob == 1)
+    if (options.logStyle == LogStyle::KeepLastJob)
         return true;
-    if (options.logPurgeByRuns == 1)
+    if (options.logStyle == LogStyle::PurgeByRuns)
         return Numbers::leadingNumber(stored(m_store, SettingsKeys::Purgeafter))
             < Numbers::leadingNumber(stored(m_store, SettingsKeys::Logday));
     // A limit without a style keeps appending.
@@ -213,7 +189,7 @@ Error JobLog::log(const JobList& list, const Options& options, const QLocale& lo
     const FileSystem::ChunkSource data = blockChunks(list, options, locale, now);
     const bool anew = startsAnew(options, locale);
     const Error error = anew ? m_fs.replaceFile(m_path, data) : m_fs.appendFile(m_path, data);
-    if (error.ok() && anew && options.logPurgeByRuns == 1)
+    if (error.ok() && anew && options.logStyle == LogStyle::PurgeByRuns)
         m_store.save(
             ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Logday, QStringLiteral("1"));
     return error;

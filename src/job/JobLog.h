@@ -18,9 +18,8 @@ class SettingsStore;
 //
 // The log lives in the folder given to the constructor (the data folder in the program, a
 // temporary folder in tests), which is created when first needed; every byte of it is written
-// through fs. The log style is read from
-// the options (limitLogSize, logPurgeBySize, logKeepLastJob, logPurgeByRuns) and the stored settings
-// "Purgeafter" and "logday" of section "Settings" at the moment of writing.
+// through fs. The log style is read from the options (limitLogSize, logStyle) and the stored
+// settings "Purgeafter" and "logday" of section "Settings" at the moment of writing.
 class JobLog {
 public:
     JobLog(FileSystem& fs, const QString& folder, SettingsStore& store);
@@ -51,8 +50,8 @@ public:
     static QByteArray block(
         const JobList& list, const Options& options, const QLocale& locale, const QDateTime& now);
 
-    // The numbered option lines' texts, in order, without their numbers; empty when no
-    // advanced option was on.
+    // The numbered option lines' texts, in order, without their numbers (the option table's
+    // log lines); empty when no advanced option was on.
     static QStringList optionTexts(const Options& options);
 
     // The time as the locale writes it with hours, minutes and seconds (no time zone).

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QObject>
+
 #include <functional>
 #include <utility>
 #include <vector>
@@ -9,8 +11,11 @@
 // set() stores the value and, when it actually differs from the old one, runs every reaction
 // in the order they were added, exactly as a click on the option's control would. Reactions
 // may set other fields. Reading: the field converts to its value, or call value() / ().
-template <typename T>
-class OptionField {
+//
+// A reaction added with an owner lasts as long as the owner: it goes when the owner is
+// destroyed, so a window binds its controls without outliving checks of its own. The field
+// must outlive such owners.
+template <typename T> class OptionField {
 public:
     using Reaction = std::function<void(const T&)>;
 
@@ -38,13 +43,51 @@ public:
     void react()
     {
         const T current = m_value;
-        for (const Reaction& r : m_reactions)
-            r(current);
+        // By index and by copy: a reaction may add reactions or remove them.
+        ++m_reacting;
+        for (size_t i = 0; i < m_reactions.size(); ++i) {
+            const Reaction r = m_reactions[i].reaction;
+            if (r)
+                r(current);
+        }
+        if (--m_reacting == 0)
+            std::erase_if(m_reactions, [](const Entry& e) { return !e.reaction; });
     }
 
-    void onChange(Reaction reaction) { m_reactions.push_back(std::move(reaction)); }
+    // A reaction for the field's whole life.
+    void onChange(Reaction reaction) { add(std::move(reaction)); }
+
+    // A reaction that goes when owner is destroyed.
+    void onChange(QObject* owner, Reaction reaction)
+    {
+        const int id = add(std::move(reaction));
+        QObject::connect(owner, &QObject::destroyed, [this, id] { remove(id); });
+    }
 
 private:
+    struct Entry {
+        int id;
+        Reaction reaction;
+    };
+
+    int add(Reaction reaction)
+    {
+        m_reactions.push_back({ m_nextId, std::move(reaction) });
+        return m_nextId++;
+    }
+
+    // While the reactions run, a removed one is only emptied; the run erases it at its end.
+    void remove(int id)
+    {
+        for (Entry& e : m_reactions)
+            if (e.id == id)
+                e.reaction = nullptr;
+        if (m_reacting == 0)
+            std::erase_if(m_reactions, [](const Entry& e) { return !e.reaction; });
+    }
+
     T m_value {};
-    std::vector<Reaction> m_reactions;
+    std::vector<Entry> m_reactions;
+    int m_nextId = 0;
+    int m_reacting = 0;
 };

@@ -2,16 +2,15 @@
 
 #include "platform/Numbers.h"
 #include "platform/ProgramInfo.h"
+#include "settings/OptionTable.h"
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 Options::Options(SettingsStore* store)
     : m_store(store)
 {
-    mp3Templates[0].set(QStringLiteral("%a - %t (%m)"));
-    mp3Templates[1].set(QStringLiteral("%a - %t"));
-    mp3Templates[2].set(QStringLiteral("%t (%m)"));
-    mp3Templates[3].set(QStringLiteral("%t"));
+    for (const OptionRow& row : OptionTable::rows())
+        OptionTable::set(*this, row, row.form);
     wireReactions();
 }
 
@@ -55,26 +54,8 @@ void Options::wireReactions()
             logSizeLimit.set(m_store ? m_store->get(ProgramInfo::application(), SettingsKeys::Settings,
                                  SettingsKeys::Purgeafter, QStringLiteral("105"))
                                      : QStringLiteral("105"));
-        if (logPurgeBySize != 1 && logKeepLastJob != 1 && logPurgeByRuns != 1)
-            logPurgeBySize.set(1);
-    });
-    logPurgeBySize.onChange([this](int v) {
-        if (v == 1) {
-            logKeepLastJob.set(0);
-            logPurgeByRuns.set(0);
-        }
-    });
-    logKeepLastJob.onChange([this](int v) {
-        if (v == 1) {
-            logPurgeBySize.set(0);
-            logPurgeByRuns.set(0);
-        }
-    });
-    logPurgeByRuns.onChange([this](int v) {
-        if (v == 1) {
-            logPurgeBySize.set(0);
-            logKeepLastJob.set(0);
-        }
+        if (logStyle == LogStyle::None)
+            logStyle.set(LogStyle::PurgeBySize);
     });
     recurse.onChange([this](int v) {
         if (v == 1)
@@ -86,14 +67,16 @@ void Options::wireReactions()
 
 void Options::loadDialogValues()
 {
-    suggestScope.set(2);
     const QString app = ProgramInfo::application();
     auto get = [&](const QString& key, const QString& def) {
         return m_store ? m_store->get(app, SettingsKeys::Settings, key, def) : def;
     };
+    // The logging rows: "Purgeafter" serves both limits, "Logstyle" the limit and the style.
     logRunLimit.set(get(SettingsKeys::Purgeafter, QStringLiteral("7")));
     logging.set(static_cast<int>(Numbers::leadingNumber(get(SettingsKeys::Log, QStringLiteral("1")))));
-    switch (static_cast<int>(Numbers::leadingNumber(get(SettingsKeys::Logstyle, QStringLiteral("2"))))) {
+    const int style
+        = static_cast<int>(Numbers::leadingNumber(get(SettingsKeys::Logstyle, QStringLiteral("2"))));
+    switch (style) {
     case 0:
         limitLogSize.set(0);
         break;
@@ -101,41 +84,33 @@ void Options::loadDialogValues()
         limitLogSize.set(1);
         break;
     case 2:
-        logPurgeBySize.set(1);
+        logStyle.set(LogStyle::PurgeBySize);
         limitLogSize.set(1);
         logSizeLimit.set(get(SettingsKeys::Purgeafter, QStringLiteral("30")));
         break;
     case 3:
-        logKeepLastJob.set(1);
-        limitLogSize.set(1);
-        break;
     case 4:
-        logPurgeByRuns.set(1);
+        logStyle.set(static_cast<LogStyle>(style));
         limitLogSize.set(1);
         break;
     default:
         break;
     }
-    mp3Naming.react();
-    readId3v2.set(
-        static_cast<int>(Numbers::leadingNumber(get(QStringLiteral("ID3v2"), QStringLiteral("0")))));
-    replaceList.set(defaultReplaceList());
-    serialNaming.react();
-    fieldWidth.set(QStringLiteral("Exact"));
-    replaceIllegal.set(1);
-    silentMode.set(1);
-    autoSuggest.set(1);
-    capsAfter.set(1);
-    capsList.set(defaultCapsList());
+
+    for (const OptionRow& row : OptionTable::rows()) {
+        if (row.storage == OptionStorage::Flag) {
+            const QString stored
+                = get(QLatin1String(row.storedKey), QString::number(std::get<int>(row.form)));
+            OptionTable::set(*this, row, static_cast<int>(Numbers::leadingNumber(stored)));
+        } else {
+            OptionTable::apply(*this, row, row.dialogLoad);
+        }
+    }
 }
 
 void Options::applyStartupValues()
 {
-    extensionCase.set(0);
-    nameCase.set(0);
-    allowUndo.set(1);
-    removeDigits.set(0);
-    replaceEnabled.set(0);
+    OptionTable::apply(*this, &OptionRow::startup);
 }
 
 void Options::loadStartupValues()

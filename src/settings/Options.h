@@ -18,29 +18,40 @@ struct ReplacePair {
     bool operator==(const ReplacePair&) const = default;
 };
 
-// Every user option, one field per control of the options dialog, named like the control.
-// Flags are 0 or 1, choices are button indexes (-1: none selected), text fields hold what
-// was typed. One record lives for the whole run; every part reads a field when it needs it.
+// The log style of a limited log: which of the dialog's three exclusive option buttons is
+// selected, if any. The numbers are the ones "Logstyle" stores while the limit is on.
+enum class LogStyle {
+    None = 1, // no button selected
+    PurgeBySize = 2, // "Append but purge if size is more than"
+    KeepLastJob = 3, // "Keep only last job's log"
+    PurgeByRuns = 4, // "Purge after          operations"
+};
+
+// Every user option, one field per option of the options dialog. Flags are 0 or 1, choices
+// are button indexes (-1: none selected), text fields hold what was typed. One record lives
+// for the whole run; every part reads a field when it needs it.
 //
-// A new record holds the dialog's form values. loadDialogValues() and applyStartupValues()
-// bring it to the start-up values the program runs with. The reactions that need no window
-// (logging, recursion, prefix and suffix texts, the log-style group) are wired here; windows
-// add their own with onChange().
+// Each field's control, values, stored key, command-line flag and log line are its row in
+// the option table (settings/OptionTable.h). A new record holds the table's form values;
+// loadDialogValues() and applyStartupValues() bring it to the start-up values the program
+// runs with. The reactions that need no window (logging, recursion, prefix and suffix texts)
+// are wired here; windows add their own with onChange().
 class Options {
 public:
     using Flag = OptionField<int>;
     using Choice = OptionField<int>;
     using Text = OptionField<QString>;
+    using Style = OptionField<LogStyle>;
 
     explicit Options(SettingsStore* store = nullptr);
     Options(const Options&) = delete;
     Options& operator=(const Options&) = delete;
 
-    // The options dialog's load: logging fields from the store, the lists, and the values
-    // the dialog sets (silentMode, replaceIllegal, autoSuggest, capsAfter, suggestScope, field...).
+    // The options dialog's load: the logging fields from the store, then the table's
+    // dialog-load column (the lists, silentMode, replaceIllegal, autoSuggest, ...).
     void loadDialogValues();
 
-    // The options the main window forces at every start.
+    // The table's start-up column: the options the main window forces at every start.
     void applyStartupValues();
 
     // Both of the above, in start-up order: the values every run (and the CLI) starts from.
@@ -51,57 +62,55 @@ public:
     static QStringList fieldChoices(); // "Exact", " 2" ... " 10"
 
     // General
-    Flag folderCommands { 0 };
-    Flag allowUndo { 0 };
-    Flag renameFolders { 0 };
-    Flag recurse { 0 };
-    Flag silentMode { 0 };
-    Flag showTips { 0 };
-    Flag includeHidden { 0 };
+    Flag folderCommands;
+    Flag allowUndo;
+    Flag renameFolders;
+    Flag recurse;
+    Flag silentMode;
+    Flag showTips;
+    Flag includeHidden;
 
     // Simple
-    Choice nameCase { -1 };
-    Flag capsAfter { 0 };
+    Choice nameCase;
+    Flag capsAfter;
     OptionField<QStringList> capsList;
-    Choice extensionCase { -1 };
+    Choice extensionCase;
 
     // Advanced: general
-    Flag removeDigits { 0 };
-    Flag removeExtraSpaces { 0 };
-    Flag stripLeadingSpaces { 0 };
-    Flag replaceIllegal { 0 };
-    Text illegalReplacement { QStringLiteral("-") };
-    Flag stripPrefix { 0 };
-    Text stripPrefixCount { QStringLiteral("1") };
-    Flag stripSuffix { 0 };
-    Text stripSuffixCount { QStringLiteral("1") };
-    Flag replaceEnabled { 0 };
+    Flag removeDigits;
+    Flag removeExtraSpaces;
+    Flag stripLeadingSpaces;
+    Flag replaceIllegal;
+    Text illegalReplacement;
+    Flag stripPrefix;
+    Text stripPrefixCount;
+    Flag stripSuffix;
+    Text stripSuffixCount;
+    Flag replaceEnabled;
     OptionField<std::vector<ReplacePair>> replaceList;
 
     // Advanced: MP3
-    Flag mp3Naming { 0 };
+    Flag mp3Naming;
     std::array<Text, 4> mp3Templates;
-    Flag readId3v2 { 0 }; // also read ID3v2 tags; stored as "ID3v2" in "Settings"
+    Flag readId3v2; // also read ID3v2 tags
 
     // Advanced: serial
-    Flag serialNaming { 0 };
-    Flag autoSuggest { 0 };
-    OptionField<int> suggestScope { 2 };
-    Flag restartSerialPerFolder { 0 };
-    Text serialStart { QStringLiteral("1") };
-    Text serialStep { QStringLiteral("1") };
+    Flag serialNaming;
+    Flag autoSuggest;
+    OptionField<int> suggestScope;
+    Flag restartSerialPerFolder;
+    Text serialStart;
+    Text serialStep;
     Text fieldWidth; // "Exact", a width from fieldChoices(), or typed text
-    Flag prefixEnabled { 0 };
-    Text prefixText { QStringLiteral("File") };
-    Flag suffixEnabled { 0 };
+    Flag prefixEnabled;
+    Text prefixText;
+    Flag suffixEnabled;
     Text suffixText;
 
     // Logging
-    Flag logging { 0 };
-    Flag limitLogSize { 0 };
-    Flag logPurgeBySize { 0 }; // the three log styles form one group: setting one clears the others
-    Flag logKeepLastJob { 0 };
-    Flag logPurgeByRuns { 0 };
+    Flag logging;
+    Flag limitLogSize;
+    Style logStyle;
     Text logSizeLimit;
     Text logRunLimit;
 

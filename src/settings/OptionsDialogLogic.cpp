@@ -4,6 +4,7 @@
 #include "platform/Messenger.h"
 #include "platform/Numbers.h"
 #include "platform/ProgramInfo.h"
+#include "settings/OptionTable.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
@@ -58,11 +59,14 @@ void OptionsDialogLogic::note(int number)
 void OptionsDialogLogic::wireReactions()
 {
     Options& o = m_options;
-    // Reading ID3v2 tags is a lasting choice: stored as soon as it changes.
-    o.readId3v2.onChange([this](int v) {
-        m_store.save(ProgramInfo::application(), kSettings, QStringLiteral("ID3v2"),
-            v == 1 ? QStringLiteral("1") : QStringLiteral("0"));
-    });
+    // A stored flag is a lasting choice: stored as soon as it changes.
+    for (const OptionRow& row : OptionTable::rows()) {
+        if (row.storage != OptionStorage::Flag)
+            continue;
+        (o.*std::get<Options::Flag Options::*>(row.field))
+            .onChange([this, key = QLatin1String(row.storedKey)](
+                          int v) { m_store.save(ProgramInfo::application(), kSettings, key, flagText(v)); });
+    }
     o.limitLogSize.onChange([this](int v) {
         if (v != 1)
             note(kNoteLogSize);
@@ -264,40 +268,7 @@ void OptionsDialogLogic::resetGuiderStatus()
 
 void OptionsDialogLogic::restoreDefaults()
 {
-    Options& o = m_options;
-    o.extensionCase.set(0);
-    o.nameCase.set(0);
-    o.includeHidden.set(0);
-    o.folderCommands.set(1);
-    o.allowUndo.set(1);
-    o.stripPrefix.set(0);
-    o.stripPrefixCount.set(QStringLiteral("1"));
-    o.stripSuffix.set(0);
-    o.stripSuffixCount.set(QStringLiteral("1"));
-    o.removeDigits.set(0);
-    o.replaceEnabled.set(0);
-    o.removeExtraSpaces.set(0);
-    o.stripLeadingSpaces.set(0);
-    o.renameFolders.set(0);
-    o.recurse.set(0);
-    o.logging.set(1);
-    o.limitLogSize.set(0);
-    o.mp3Naming.set(0);
-    o.serialNaming.set(0);
-    o.prefixEnabled.set(0);
-    o.suffixEnabled.set(0);
-    o.fieldWidth.set(Options::fieldChoices().first());
-    o.silentMode.set(1);
-    o.capsAfter.set(1);
-    o.replaceIllegal.set(1);
-    o.illegalReplacement.set(QStringLiteral("-"));
-    o.serialStart.set(QStringLiteral("1"));
-    o.serialStep.set(QStringLiteral("1"));
-    o.logRunLimit.set(QStringLiteral("7"));
-    o.mp3Templates[0].set(QStringLiteral("%a - %t(%m)"));
-    o.mp3Templates[1].set(QStringLiteral("%a - %t"));
-    o.mp3Templates[2].set(QStringLiteral("%t (%m)"));
-    o.mp3Templates[3].set(QStringLiteral("%t"));
+    OptionTable::apply(m_options, &OptionRow::defaults);
 }
 
 void OptionsDialogLogic::done()
@@ -322,16 +293,13 @@ void OptionsDialogLogic::done()
     save(QStringLiteral("Log"), QStringLiteral("1"));
     if (o.limitLogSize() == 1)
         save(QStringLiteral("Logstyle"), QStringLiteral("1"));
-    if (o.logPurgeBySize() == 1) {
-        save(QStringLiteral("Logstyle"), QStringLiteral("2"));
+    // The style is written even with the limit off, which then overwrites it.
+    if (o.logStyle != LogStyle::None)
+        save(QStringLiteral("Logstyle"), QString::number(static_cast<int>(o.logStyle())));
+    if (o.logStyle == LogStyle::PurgeBySize)
         save(QStringLiteral("Purgeafter"), o.logSizeLimit());
-    }
-    if (o.logKeepLastJob() == 1)
-        save(QStringLiteral("Logstyle"), QStringLiteral("3"));
-    if (o.logPurgeByRuns() == 1) {
-        save(QStringLiteral("Logstyle"), QStringLiteral("4"));
+    if (o.logStyle == LogStyle::PurgeByRuns)
         save(QStringLiteral("Purgeafter"), o.logRunLimit());
-    }
     if (o.limitLogSize() != 1)
         save(QStringLiteral("Logstyle"), QStringLiteral("0"));
 }

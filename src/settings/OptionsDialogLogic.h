@@ -82,8 +82,7 @@ public:
     void enableAdvanced();
 
     // Enabled states that follow the option fields.
-    bool logStyleEnabled()
-        const; // logPurgeBySize, logKeepLastJob, logPurgeByRuns, logSizeLimit, "kb", logRunLimit
+    bool logStyleEnabled() const; // the logStyle buttons, logSizeLimit, "kb", logRunLimit
     bool mp3FormatEnabled() const; // Frame5 and the four mp3Templates
     bool serialExtrasEnabled() const; // field, autoSuggest, restartSerialPerFolder
     bool renameFoldersEnabled() const;

@@ -227,7 +227,7 @@ private Q_SLOTS:
         makeFile(home.log.path(), old);
         Options options;
         options.limitLogSize.set(1);
-        QCOMPARE(options.logPurgeBySize(), 1);
+        QCOMPARE(options.logStyle(), LogStyle::PurgeBySize);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         const QByteArray block = JobLog::block(JobList(), options, kGerman, kNow);
         QCOMPARE(home.content(), anew ? block : old + block);
@@ -247,7 +247,8 @@ private Q_SLOTS:
         LogHome home;
         Options options;
         options.limitLogSize.set(anew ? 1 : 0);
-        options.logKeepLastJob.set(anew ? 1 : 0);
+        if (anew)
+            options.logStyle.set(LogStyle::KeepLastJob);
         JobList list;
         QStringList rows;
         for (int i = 0; i < 5000; ++i) {
@@ -271,7 +272,7 @@ private Q_SLOTS:
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         options.limitLogSize.set(1);
-        options.logKeepLastJob.set(1);
+        options.logStyle.set(LogStyle::KeepLastJob);
         JobList list;
         addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
         QVERIFY(home.log.log(list, options, kGerman, kNow).ok());
@@ -312,7 +313,7 @@ private Q_SLOTS:
         makeFile(home.log.path(), old);
         Options options;
         options.limitLogSize.set(1);
-        options.logPurgeByRuns.set(1);
+        options.logStyle.set(LogStyle::PurgeByRuns);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         const QByteArray block = JobLog::block(JobList(), options, kGerman, kNow);
         QCOMPARE(home.content(), anew ? block : old + block);
@@ -327,7 +328,7 @@ private Q_SLOTS:
         makeFile(home.log.path(), old);
         Options options;
         options.limitLogSize.set(1);
-        options.logPurgeBySize.set(0);
+        options.logStyle.set(LogStyle::None);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         QCOMPARE(home.content(), old + JobLog::block(JobList(), options, kGerman, kNow));
     }
@@ -337,7 +338,7 @@ private Q_SLOTS:
     void failedWriteKeepsTheOldLog_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<int>("style"); // 0: append without limit, else logPurgeBySize..4
+        QTest::addColumn<int>("style"); // 0: append without limit, else the logStyle 2..4
         QTest::addColumn<int>("number");
         QTest::newRow("append, full disk") << "full" << 0 << 61;
         QTest::newRow("append, I/O error") << "eio-append" << 0 << 57;
@@ -367,9 +368,7 @@ private Q_SLOTS:
         Options options;
         if (style != 0) {
             options.limitLogSize.set(1);
-            options.logPurgeBySize.set(style == 2 ? 1 : 0);
-            options.logKeepLastJob.set(style == 3 ? 1 : 0);
-            options.logPurgeByRuns.set(style == 4 ? 1 : 0);
+            options.logStyle.set(static_cast<LogStyle>(style));
         }
         fs.diskFull = fault == u"full";
         fs.syncFails = fault == u"sync";

@@ -1,5 +1,6 @@
 #include "TestSupport.h"
 
+#include "settings/OptionTable.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
@@ -86,9 +87,7 @@ private Q_SLOTS:
         QCOMPARE(o.suffixText(), QString());
         QCOMPARE(o.logging(), 1);
         QCOMPARE(o.limitLogSize(), 1);
-        QCOMPARE(o.logPurgeBySize(), 1);
-        QCOMPARE(o.logKeepLastJob(), 0);
-        QCOMPARE(o.logPurgeByRuns(), 0);
+        QCOMPARE(o.logStyle(), LogStyle::PurgeBySize);
         QCOMPARE(o.logSizeLimit(), QStringLiteral("30"));
         QCOMPARE(o.logRunLimit(), QStringLiteral("7"));
         // Loading writes nothing.
@@ -102,48 +101,40 @@ private Q_SLOTS:
         QTest::addColumn<QString>("purgeafter");
         QTest::addColumn<int>("chkLog");
         QTest::addColumn<int>("chkLimit");
-        QTest::addColumn<QString>("styles"); // logPurgeBySize, logKeepLastJob, logPurgeByRuns
+        QTest::addColumn<int>("style"); // logStyle, numbered as "Logstyle" numbers it (1: none)
         QTest::addColumn<QString>("text1");
         QTest::addColumn<QString>("text4");
         QTest::newRow("style 2 with a limit") << "1"
                                               << "2"
-                                              << "64" << 1 << 1 << "100"
-                                              << "64"
+                                              << "64" << 1 << 1 << 2 << "64"
                                               << "64";
         QTest::newRow("style 3") << "1"
                                  << "3"
-                                 << "" << 1 << 1 << "010"
-                                 << "105"
+                                 << "" << 1 << 1 << 3 << "105"
                                  << "7";
         QTest::newRow("style 4 shares Purgeafter") << "1"
                                                    << "4"
-                                                   << "12" << 1 << 1 << "001"
-                                                   << "12"
+                                                   << "12" << 1 << 1 << 4 << "12"
                                                    << "12";
         QTest::newRow("style 0 switches the limit off") << "1"
                                                         << "0"
-                                                        << "" << 1 << 0 << "100"
-                                                        << "105"
+                                                        << "" << 1 << 0 << 2 << "105"
                                                         << "7";
         QTest::newRow("style 1") << "1"
                                  << "1"
-                                 << "" << 1 << 1 << "100"
-                                 << "105"
+                                 << "" << 1 << 1 << 2 << "105"
                                  << "7";
         QTest::newRow("logging off, style 4") << "0"
                                               << "4"
-                                              << "9" << 0 << 1 << "001"
-                                              << "9"
+                                              << "9" << 0 << 1 << 4 << "9"
                                               << "9";
         QTest::newRow("unknown style") << "1"
                                        << "9"
-                                       << "" << 1 << 1 << "100"
-                                       << "105"
+                                       << "" << 1 << 1 << 2 << "105"
                                        << "7";
         QTest::newRow("stored with a leading space") << " 1"
                                                      << " 3"
-                                                     << "" << 1 << 1 << "010"
-                                                     << "105"
+                                                     << "" << 1 << 1 << 3 << "105"
                                                      << "7";
     }
     void loggingFromTheStore()
@@ -163,9 +154,7 @@ private Q_SLOTS:
         o.loadStartupValues();
         QTEST(o.logging(), "chkLog");
         QTEST(o.limitLogSize(), "chkLimit");
-        QTEST(QString(QString::number(o.logPurgeBySize()) + QString::number(o.logKeepLastJob())
-                  + QString::number(o.logPurgeByRuns())),
-            "styles");
+        QTEST(static_cast<int>(o.logStyle()), "style");
         QTEST(o.logSizeLimit(), "text1");
         QTEST(o.logRunLimit(), "text4");
     }
@@ -252,30 +241,29 @@ private Q_SLOTS:
         store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("77"));
         Options o(&store);
         o.limitLogSize.set(1);
-        QCOMPARE(o.logPurgeBySize(), 1);
+        QCOMPARE(o.logStyle(), LogStyle::PurgeBySize);
         QCOMPARE(o.logSizeLimit(), QStringLiteral("77"));
 
         Options kept(&store);
-        kept.logPurgeByRuns.set(1);
+        kept.logStyle.set(LogStyle::PurgeByRuns);
         kept.logSizeLimit.set(QStringLiteral("5"));
         kept.limitLogSize.set(1);
-        QCOMPARE(kept.logPurgeBySize(), 0);
-        QCOMPARE(kept.logPurgeByRuns(), 1);
+        QCOMPARE(kept.logStyle(), LogStyle::PurgeByRuns);
         QCOMPARE(kept.logSizeLimit(), QStringLiteral("5"));
     }
 
+    // The three log styles exclude each other: the last one selected is the style.
     void logStylesExcludeEachOther()
     {
         Options o;
-        o.logPurgeBySize.set(1);
-        o.logKeepLastJob.set(1);
-        QCOMPARE(o.logPurgeBySize(), 0);
-        QCOMPARE(o.logKeepLastJob(), 1);
-        o.logPurgeByRuns.set(1);
-        QCOMPARE(o.logKeepLastJob(), 0);
-        QCOMPARE(o.logPurgeByRuns(), 1);
-        o.logPurgeBySize.set(1);
-        QCOMPARE(o.logPurgeByRuns(), 0);
+        QCOMPARE(o.logStyle(), LogStyle::None);
+        o.logStyle.set(LogStyle::PurgeBySize);
+        o.logStyle.set(LogStyle::KeepLastJob);
+        QCOMPARE(o.logStyle(), LogStyle::KeepLastJob);
+        o.logStyle.set(LogStyle::PurgeByRuns);
+        QCOMPARE(o.logStyle(), LogStyle::PurgeByRuns);
+        o.logStyle.set(LogStyle::PurgeBySize);
+        QCOMPARE(o.logStyle(), LogStyle::PurgeBySize);
     }
 
     void subfoldersClearFolderRenaming()
@@ -309,6 +297,58 @@ private Q_SLOTS:
         QCOMPARE(o.nameCase(), 0);
         QCOMPARE(o.mp3Naming(), 0);
         QVERIFY(!QFile::exists(store.fileOf(App)));
+    }
+
+    // A reaction added with an owner runs until the owner goes, also when the owner goes while
+    // the reactions run.
+    void reactionWithAnOwnerEndsWithIt()
+    {
+        OptionField<int> field;
+        QStringList ran;
+        auto* first = new QObject;
+        auto* second = new QObject;
+        field.onChange(first, [&](int v) {
+            ran << QStringLiteral("first %1").arg(v);
+            delete second;
+        });
+        field.onChange(second, [&](int v) { ran << QStringLiteral("second %1").arg(v); });
+        field.onChange([&](int v) { ran << QStringLiteral("lasting %1").arg(v); });
+        field.set(1);
+        QCOMPARE(ran, strings({ "first 1", "lasting 1" }));
+        delete first;
+        field.set(2);
+        QCOMPARE(ran, strings({ "first 1", "lasting 1", "lasting 2" }));
+    }
+
+    // Each row names a field, a control and flags of its own, and its values fit its field.
+    void optionTableRowsAreDistinct()
+    {
+        QSet<QString> names, controls, flags;
+        Options o;
+        for (const OptionRow& row : OptionTable::rows()) {
+            QVERIFY2(!names.contains(QLatin1String(row.name)), row.name);
+            names << QLatin1String(row.name);
+            QCOMPARE(&OptionTable::row(row.name), &row);
+            QStringList objectNames;
+            if (row.objectName)
+                objectNames << QLatin1String(row.objectName);
+            for (const OptionPart& part : row.parts)
+                objectNames << QLatin1String(part.objectName);
+            for (const QString& name : objectNames) {
+                QVERIFY2(!controls.contains(name), qPrintable(name));
+                controls << name;
+            }
+            for (const OptionFlag& flag : row.flags)
+                for (const QString& name : QString::fromLatin1(flag.help.names).split(u',')) {
+                    QVERIFY2(!flags.contains(name), qPrintable(name));
+                    flags << name;
+                }
+            // Every value given is one of the field's type.
+            for (const OptionMoment* moment : { &row.dialogLoad, &row.startup, &row.defaults })
+                if (const OptionValue* v = std::get_if<OptionValue>(moment))
+                    QCOMPARE(v->index(), row.form.index());
+            QCOMPARE(OptionTable::value(o, row), row.form);
+        }
     }
 };
 

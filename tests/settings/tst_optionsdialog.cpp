@@ -236,20 +236,14 @@ private Q_SLOTS:
         QTest::addColumn<int>("style"); // 0: none, 2, 3 or 4 selected before
         QTest::addColumn<QString>("text1");
         QTest::addColumn<QString>("purgeafter"); // stored; null: absent
-        QTest::addColumn<QString>("styles"); // logPurgeBySize, logKeepLastJob, logPurgeByRuns afterwards
+        QTest::addColumn<int>("styleAfter"); // logStyle afterwards, numbered as "Logstyle" numbers it
         QTest::addColumn<QString>("text1After");
-        QTest::newRow("Option4 kept") << 4 << "50" << QString() << "001"
-                                      << "50";
-        QTest::newRow("Option3 kept") << 3 << "50" << QString() << "010"
-                                      << "50";
-        QTest::newRow("none: Option2") << 0 << "50" << QString() << "100"
-                                       << "50";
-        QTest::newRow("Text1 empty, nothing stored: 105") << 0 << "" << QString() << "100"
-                                                          << "105";
+        QTest::newRow("Option4 kept") << 4 << "50" << QString() << 4 << "50";
+        QTest::newRow("Option3 kept") << 3 << "50" << QString() << 3 << "50";
+        QTest::newRow("none: Option2") << 0 << "50" << QString() << 2 << "50";
+        QTest::newRow("Text1 empty, nothing stored: 105") << 0 << "" << QString() << 2 << "105";
         QTest::newRow("Text1 empty: from Purgeafter") << 4 << ""
-                                                      << "77"
-                                                      << "001"
-                                                      << "77";
+                                                      << "77" << 4 << "77";
     }
     void limitSwitchedOn()
     {
@@ -260,20 +254,13 @@ private Q_SLOTS:
         if (!purgeafter.isNull())
             r.store.save(App, Settings, QStringLiteral("purgeafter"), purgeafter);
         r.options.logSizeLimit.set(text1);
-        if (style == 2)
-            r.options.logPurgeBySize.set(1);
-        if (style == 3)
-            r.options.logKeepLastJob.set(1);
-        if (style == 4)
-            r.options.logPurgeByRuns.set(1);
+        if (style != 0)
+            r.options.logStyle.set(static_cast<LogStyle>(style));
         QVERIFY(!r.logic.logStyleEnabled());
 
         r.options.limitLogSize.set(1);
         QVERIFY(r.logic.logStyleEnabled());
-        QTEST(
-            QString(QString::number(r.options.logPurgeBySize()) + QString::number(r.options.logKeepLastJob())
-                + QString::number(r.options.logPurgeByRuns())),
-            "styles");
+        QTEST(static_cast<int>(r.options.logStyle()), "styleAfter");
         QTEST(r.options.logSizeLimit(), "text1After");
         QVERIFY(r.notes.empty());
 
@@ -436,7 +423,7 @@ private Q_SLOTS:
         o.folderCommands.set(0);
         o.mp3Naming.set(1);
         o.serialNaming.set(1);
-        o.logKeepLastJob.set(1);
+        o.logStyle.set(LogStyle::KeepLastJob);
         o.logSizeLimit.set(QStringLiteral("50"));
         o.logRunLimit.set(QStringLiteral("9"));
         o.showTips.set(0);
@@ -474,7 +461,7 @@ private Q_SLOTS:
         QCOMPARE(o.mp3Templates[0](), QStringLiteral("%a - %t(%m)"));
         QCOMPARE(o.mp3Templates[2](), QStringLiteral("%t (%m)"));
         // Kept as they were.
-        QCOMPARE(o.logKeepLastJob(), 1);
+        QCOMPARE(o.logStyle(), LogStyle::KeepLastJob);
         QCOMPARE(o.logSizeLimit(), QStringLiteral("50"));
         QCOMPARE(o.showTips(), 0);
         QCOMPARE(o.autoSuggest(), 0);
@@ -537,9 +524,7 @@ private Q_SLOTS:
         o.limitLogSize.set(limit);
         o.logging.set(log);
         o.limitLogSize.set(limit);
-        o.logPurgeBySize.set(style == 2 ? 1 : 0);
-        o.logKeepLastJob.set(style == 3 ? 1 : 0);
-        o.logPurgeByRuns.set(style == 4 ? 1 : 0);
+        o.logStyle.set(style == 0 ? LogStyle::None : static_cast<LogStyle>(style));
 
         r.logic.done();
         QTEST(r.get(QStringLiteral("Log")), "Log");
@@ -571,15 +556,15 @@ private Q_SLOTS:
             QStringLiteral("1"));
     }
 
-    // A value saved by "&Done" with logPurgeByRuns comes back in both logSizeLimit and logRunLimit at the
-    // next start.
+    // A value saved by "&Done" with the style PurgeByRuns comes back in both logSizeLimit and logRunLimit at
+    // the next start.
     void doneThenRestart()
     {
         QTemporaryDir dir;
         {
             Rig r;
             r.logic.load();
-            r.options.logPurgeByRuns.set(1);
+            r.options.logStyle.set(LogStyle::PurgeByRuns);
             r.options.logRunLimit.set(QStringLiteral("12"));
             r.logic.done();
             QVERIFY(QFile::copy(r.store.fileOf(App), dir.filePath(QStringLiteral("tamecase.ini"))));
@@ -591,7 +576,7 @@ private Q_SLOTS:
         Options options(&store);
         OptionsDialogLogic logic(options, store, messenger, fs, QString());
         logic.load();
-        QCOMPARE(options.logPurgeByRuns(), 1);
+        QCOMPARE(options.logStyle(), LogStyle::PurgeByRuns);
         QCOMPARE(options.logSizeLimit(), QStringLiteral("12"));
         QCOMPARE(options.logRunLimit(), QStringLiteral("12"));
     }

@@ -3,6 +3,7 @@
 
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
+#include "settings/OptionTable.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
 #include "settings/SettingsStore.h"
@@ -218,6 +219,28 @@ private Q_SLOTS:
         QCOMPARE(r.window.currentPage(), 3);
     }
 
+    // Every row of the option table has its controls in the dialog, named as the row names them;
+    // a check box and an option button show the row's caption.
+    void everyOptionHasItsControl()
+    {
+        Rig r;
+        for (const OptionRow& row : OptionTable::rows()) {
+            QStringList names;
+            if (row.parts.empty())
+                names << QLatin1String(row.objectName);
+            for (const OptionPart& part : row.parts)
+                names << QLatin1String(part.objectName);
+            for (const QString& name : names)
+                QVERIFY2(r.window.findChild<QWidget*>(name), qPrintable(name));
+            if (row.kind == OptionKind::Flag)
+                QCOMPARE(r.child<QCheckBox>(names.first())->text(), QString::fromUtf8(row.caption));
+            if (row.kind == OptionKind::Choice)
+                for (const OptionPart& part : row.parts)
+                    QCOMPARE(r.child<QRadioButton>(QLatin1String(part.objectName))->text(),
+                        QString::fromUtf8(part.caption));
+        }
+    }
+
     // Controls forward edits to the record and show what code sets.
     void controlsAndFields()
     {
@@ -229,12 +252,11 @@ private Q_SLOTS:
         QVERIFY(option2->isEnabled());
 
         r.child<QRadioButton>(QStringLiteral("Option4"))->click();
-        QCOMPARE(r.options.logPurgeByRuns(), 1);
-        QCOMPARE(r.options.logPurgeBySize(), 0);
+        QCOMPARE(r.options.logStyle(), LogStyle::PurgeByRuns);
         QVERIFY(!option2->isChecked());
         // A click on the selected button keeps it selected.
         r.child<QRadioButton>(QStringLiteral("Option4"))->click();
-        QCOMPARE(r.options.logPurgeByRuns(), 1);
+        QCOMPARE(r.options.logStyle(), LogStyle::PurgeByRuns);
         QVERIFY(r.child<QRadioButton>(QStringLiteral("Option4"))->isChecked());
 
         r.child<QCheckBox>(QStringLiteral("chkLog"))->click();

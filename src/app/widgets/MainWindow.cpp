@@ -16,7 +16,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPointer>
 #include <QPushButton>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -158,11 +157,7 @@ void MainWindow::bindToggle(QAction* button, OptionField<int>& field)
     button->setCheckable(true);
     button->setChecked(field() == 1);
     connect(button, &QAction::triggered, this, [&field](bool pressed) { field.set(pressed ? 1 : 0); });
-    QPointer<QAction> guard(button);
-    field.onChange([guard](int value) {
-        if (guard)
-            guard->setChecked(value == 1);
-    });
+    field.onChange(button, [button](int value) { button->setChecked(value == 1); });
 }
 
 void MainWindow::buildControls()

@@ -1,6 +1,8 @@
 #include "settings/widgets/OptionsDialog.h"
 
+#include "platform/Twips.h"
 #include "platform/widgets/WindowPlacement.h"
+#include "settings/OptionTable.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
 
@@ -17,7 +19,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -28,18 +29,10 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <array>
-#include <functional>
 #include <optional>
 #include <vector>
 
 namespace {
-
-// Twips at 96 dots per inch.
-constexpr int pixels(int twips)
-{
-    return twips / 15;
-}
 
 // The tab strip's designed size, and the room the window keeps around it.
 constexpr int kTabStripWidth = 7335;
@@ -47,6 +40,11 @@ constexpr int kTabStripHeight = 5175;
 constexpr int kSideRoom = 400; // both sides together
 constexpr int kButtonWidth = 1215;
 constexpr int kButtonHeight = 375;
+
+QString text(const char* utf8)
+{
+    return utf8 ? QString::fromUtf8(utf8) : QString();
+}
 
 QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent = nullptr)
 {
@@ -63,93 +61,82 @@ QLabel* label(const QString& text, const QString& name = QString())
     return l;
 }
 
-// A check box that shows a flag and sets it when clicked.
-QCheckBox* check(
-    const QString& name, const QString& caption, Options::Flag& field, const QString& tip = QString())
+template <typename T> OptionField<T>& fieldOf(Options& o, const OptionRow& row)
 {
-    auto* box = new QCheckBox(caption);
-    box->setObjectName(name);
-    box->setToolTip(tip);
+    return o.*std::get<OptionField<T> Options::*>(row.field);
+}
+
+// A check box that shows the flag of the named row and sets it when clicked.
+QCheckBox* check(Options& o, const char* name)
+{
+    const OptionRow& row = OptionTable::row(name);
+    Q_ASSERT(row.kind == OptionKind::Flag);
+    Options::Flag& field = fieldOf<int>(o, row);
+    auto* box = new QCheckBox(text(row.caption));
+    box->setObjectName(QLatin1String(row.objectName));
+    box->setToolTip(text(row.tip));
     box->setChecked(field() == 1);
     QObject::connect(box, &QCheckBox::toggled, box, [&field](bool on) { field.set(on ? 1 : 0); });
-    QPointer<QCheckBox> guard(box);
-    field.onChange([guard](int v) {
-        if (guard)
-            guard->setChecked(v == 1);
-    });
+    field.onChange(box, [box](int v) { box->setChecked(v == 1); });
     return box;
 }
 
 // A line edit that shows a text field and sets it when typed into.
-QLineEdit* edit(const QString& name, Options::Text& field, const QString& tip = QString())
+QLineEdit* edit(Options::Text& field, const char* objectName, const char* tip)
 {
     auto* line = new QLineEdit(field());
-    line->setObjectName(name);
-    line->setToolTip(tip);
+    line->setObjectName(QLatin1String(objectName));
+    line->setToolTip(text(tip));
     QObject::connect(line, &QLineEdit::textEdited, line, [&field](const QString& t) { field.set(t); });
-    QPointer<QLineEdit> guard(line);
-    field.onChange([guard](const QString& t) {
-        if (guard && guard->text() != t)
-            guard->setText(t);
+    field.onChange(line, [line](const QString& t) {
+        if (line->text() != t)
+            line->setText(t);
     });
     return line;
 }
 
-// Option buttons that show which one a field selects. The record keeps the group exclusive,
-// so a button only ever asks for its own selection; a click on the selected one changes
-// nothing. It lives as long as owner.
-class RadioGroup : public QObject {
-public:
-    // isSelected(i): whether button i shows as selected; select(i): a click on button i.
-    RadioGroup(QObject* owner, std::vector<QRadioButton*> buttons, std::function<bool(int)> isSelected,
-        std::function<void(int)> select)
-        : QObject(owner)
-        , m_buttons(buttons.begin(), buttons.end())
-        , m_isSelected(std::move(isSelected))
-    {
-        for (int i = 0; i < static_cast<int>(buttons.size()); ++i) {
-            QRadioButton* b = buttons[static_cast<size_t>(i)];
-            b->setAutoExclusive(false);
-            QObject::connect(b, &QRadioButton::clicked, b, [this, i, select] {
-                select(i);
-                refresh();
-            });
-        }
-        refresh();
-    }
-
-    void refresh()
-    {
-        for (int i = 0; i < static_cast<int>(m_buttons.size()); ++i) {
-            if (m_buttons[static_cast<size_t>(i)])
-                m_buttons[static_cast<size_t>(i)]->setChecked(m_isSelected(i));
-        }
-    }
-
-private:
-    std::vector<QPointer<QRadioButton>> m_buttons;
-    std::function<bool(int)> m_isSelected;
-};
-
-QRadioButton* radio(const QString& name, const QString& caption, const QString& tip = QString())
+// The line edit of the named text row.
+QLineEdit* edit(Options& o, const char* name)
 {
-    auto* b = new QRadioButton(caption);
-    b->setObjectName(name);
-    b->setToolTip(tip);
+    const OptionRow& row = OptionTable::row(name);
+    Q_ASSERT(row.kind == OptionKind::Text);
+    return edit(fieldOf<QString>(o, row), row.objectName, row.tip);
+}
+
+QRadioButton* radio(const OptionPart& part)
+{
+    auto* b = new QRadioButton(text(part.caption));
+    b->setObjectName(QLatin1String(part.objectName));
+    b->setToolTip(text(part.tip));
     return b;
 }
 
-// A choice field shown by option buttons, one per index.
-void bindChoice(QObject* owner, std::vector<QRadioButton*> buttons, Options::Choice& field)
+// The option buttons of the named choice row, one per part, each showing whether the field
+// holds its part's value. The record keeps one value, so a button only ever asks for its own;
+// a click on the selected one changes nothing. owner: the frame that holds the buttons.
+std::vector<QRadioButton*> choice(Options& o, const char* name, QObject* owner)
 {
-    auto* group = new RadioGroup(
-        owner, std::move(buttons), [&field](int i) { return field() == i; },
-        [&field](int i) { field.set(i); });
-    QPointer<QObject> guard(owner);
-    field.onChange([guard, group](int) {
-        if (guard)
-            group->refresh();
-    });
+    const OptionRow& row = OptionTable::row(name);
+    Q_ASSERT(row.kind == OptionKind::Choice);
+    std::vector<QRadioButton*> buttons;
+    for (const OptionPart& part : row.parts) {
+        buttons.push_back(radio(part));
+        buttons.back()->setAutoExclusive(false);
+    }
+    auto refresh = [&o, &row, buttons] {
+        const OptionValue now = OptionTable::value(o, row);
+        for (size_t i = 0; i < buttons.size(); ++i)
+            buttons[i]->setChecked(now == row.parts[i].value);
+    };
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        QObject::connect(buttons[i], &QRadioButton::clicked, buttons[i], [&o, &row, i, refresh] {
+            OptionTable::set(o, row, row.parts[i].value);
+            refresh();
+        });
+    }
+    refresh();
+    OptionTable::onChange(o, row, owner, refresh);
+    return buttons;
 }
 
 QPushButton* button(const QString& name, const QString& caption, const QString& tip = QString())
@@ -177,7 +164,7 @@ QWidget* row(std::initializer_list<QWidget*> widgets, bool stretch = true)
 
 QLineEdit* narrow(QLineEdit* line, int twips)
 {
-    line->setFixedWidth(std::max(pixels(twips), line->minimumSizeHint().width()));
+    line->setFixedWidth(std::max(twipsToPixels(twips), line->minimumSizeHint().width()));
     return line;
 }
 
@@ -193,14 +180,14 @@ OptionsDialog::OptionsDialog(OptionsDialogLogic& logic, QWidget* parent)
         setWindowIcon(parent->windowIcon());
 
     auto* layout = new QVBoxLayout(this);
-    const int side = pixels(kSideRoom) / 2;
+    const int side = twipsToPixels(kSideRoom) / 2;
     layout->setContentsMargins(side, side, side, side);
-    layout->setSpacing(pixels(700) - 2 * side);
+    layout->setSpacing(twipsToPixels(700) - 2 * side);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     m_tabStrip = new QTabWidget(this);
     m_tabStrip->setObjectName(QStringLiteral("TabStrip1"));
-    m_tabStrip->setMinimumSize(pixels(kTabStripWidth), pixels(kTabStripHeight));
+    m_tabStrip->setMinimumSize(twipsToPixels(kTabStripWidth), twipsToPixels(kTabStripHeight));
     m_tabStrip->addTab(buildGeneral(), QStringLiteral("General"));
     m_tabStrip->addTab(buildSimple(), QStringLiteral("Simple"));
     m_tabStrip->addTab(buildAdvanced(), QStringLiteral("Advanced"));
@@ -215,7 +202,7 @@ OptionsDialog::OptionsDialog(OptionsDialogLogic& logic, QWidget* parent)
     QPushButton* restoreButton = button(QStringLiteral("Command2"), QStringLiteral("Restore &Defaults"),
         QStringLiteral("Revert to factory defaults"));
     for (QPushButton* b : { m_doneButton, restoreButton })
-        b->setMinimumSize(pixels(kButtonWidth), pixels(kButtonHeight));
+        b->setMinimumSize(twipsToPixels(kButtonWidth), twipsToPixels(kButtonHeight));
     connect(m_doneButton, &QPushButton::clicked, this, &OptionsDialog::pressDone);
     connect(restoreButton, &QPushButton::clicked, this, [this] { m_logic.restoreDefaults(); });
     auto* buttons = new QHBoxLayout;
@@ -226,25 +213,15 @@ OptionsDialog::OptionsDialog(OptionsDialogLogic& logic, QWidget* parent)
 
     // Enabled states follow their fields, whoever sets them.
     Options& o = m_logic.options();
-    QPointer<OptionsDialog> guard(this);
-    auto refresh = [guard](auto&&...) {
-        if (guard)
-            guard->refreshEnabled();
-    };
-    o.limitLogSize.onChange(refresh);
-    o.mp3Naming.onChange(refresh);
-    o.serialNaming.onChange(refresh);
-    o.recurse.onChange(refresh);
-    o.replaceEnabled.onChange(refresh);
-    m_logic.advancedUnlocked.onChange(refresh);
-    o.capsList.onChange([guard](const QStringList&) {
-        if (guard)
-            guard->showCaps();
-    });
-    o.replaceList.onChange([guard](const std::vector<ReplacePair>&) {
-        if (guard)
-            guard->showReplaceList();
-    });
+    auto refresh = [this](auto&&...) { refreshEnabled(); };
+    o.limitLogSize.onChange(this, refresh);
+    o.mp3Naming.onChange(this, refresh);
+    o.serialNaming.onChange(this, refresh);
+    o.recurse.onChange(this, refresh);
+    o.replaceEnabled.onChange(this, refresh);
+    m_logic.advancedUnlocked.onChange(this, refresh);
+    o.capsList.onChange(this, [this](const QStringList&) { showCaps(); });
+    o.replaceList.onChange(this, [this](const std::vector<ReplacePair>&) { showReplaceList(); });
     showCaps();
     showReplaceList();
     refreshEnabled();
@@ -258,25 +235,19 @@ QWidget* OptionsDialog::buildGeneral()
     auto* page = frame(QStringLiteral("Frame0"), QStringLiteral("General Settings and User Preferences"));
     page->setToolTip(QStringLiteral("Enable All Tips, if disabled"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(QStringLiteral("chkShell"), QStringLiteral("Enable Shell Extensions"),
-        o.folderCommands, QStringLiteral("Enable Shell Extension feature")));
-    v->addWidget(check(QStringLiteral("chkBackup"), QStringLiteral("Allow Last Job Undo"), o.allowUndo,
-        QStringLiteral("Allows you to perform a complete UNDO of the last rename job you did")));
-    m_renameFolders = check(QStringLiteral("chkDirs"), QStringLiteral("Rename Dir Names"), o.renameFolders,
-        QStringLiteral("Renames Directory Names Too"));
+    v->addWidget(check(o, "folderCommands"));
+    v->addWidget(check(o, "allowUndo"));
+    m_renameFolders = check(o, "renameFolders");
     v->addWidget(m_renameFolders);
-    v->addWidget(check(QStringLiteral("chksubdir"), QStringLiteral("Recurs Sub-Directories"), o.recurse,
-        QStringLiteral("Search in Sub-Directories too")));
-    v->addWidget(check(QStringLiteral("chkSilent"), QStringLiteral("Silent Mode"), o.silentMode,
-        QStringLiteral("Does not disturb user on most of the errors")));
-    v->addWidget(check(QStringLiteral("chkShowTip"), QStringLiteral("Show Tips on startup"), o.showTips));
+    v->addWidget(check(o, "recurse"));
+    v->addWidget(check(o, "silentMode"));
+    v->addWidget(check(o, "showTips"));
     QPushButton* reset = button(QStringLiteral("cmdResetTip"), QStringLiteral("Reset Guider Status"));
     connect(reset, &QPushButton::clicked, this, [this] { m_logic.resetGuiderStatus(); });
     v->addWidget(row({ reset }));
     auto* attributes = frame(QStringLiteral("fraAttributes"), QStringLiteral("Selection Attributes"));
     auto* a = new QVBoxLayout(attributes);
-    a->addWidget(check(QStringLiteral("Check2"), QStringLiteral("Include Hidden Files"), o.includeHidden,
-        QStringLiteral("Include Hidden Files for Modification")));
+    a->addWidget(check(o, "includeHidden"));
     v->addWidget(attributes);
     v->addStretch(1);
     return page;
@@ -289,25 +260,19 @@ QWidget* OptionsDialog::buildSimple()
     auto* v = new QVBoxLayout(page);
     v->addWidget(label(QStringLiteral("These options will modify just the filename Cases")));
 
-    auto* caseFrame = frame(QStringLiteral("fraCase"), QStringLiteral("Filename Case"));
+    const OptionRow& nameCase = OptionTable::row("nameCase");
+    auto* caseFrame = frame(QStringLiteral("fraCase"), text(nameCase.caption));
     auto* c = new QGridLayout(caseFrame);
-    const QStringList cases { QStringLiteral("Capitalize Each Word"),
-        QStringLiteral("Capitalize first word only"), QStringLiteral("ALL CAPS"),
-        QStringLiteral("de-capitalize only"), QStringLiteral("Leave as is") };
-    std::vector<QRadioButton*> caseButtons;
-    for (int i = 0; i < cases.size(); ++i) {
-        caseButtons.push_back(radio(QStringLiteral("optcase") + QString::number(i), cases[i]));
-        c->addWidget(caseButtons.back(), i, 0, 1, 2);
-    }
-    bindChoice(caseFrame, caseButtons, o.nameCase);
-    c->addWidget(
-        check(QStringLiteral("chkCapAfter"), QStringLiteral("Capitalize any charecter after"), o.capsAfter),
-        static_cast<int>(cases.size()), 0);
+    const std::vector<QRadioButton*> caseButtons = choice(o, "nameCase", caseFrame);
+    const int caseCount = static_cast<int>(caseButtons.size());
+    for (int i = 0; i < caseCount; ++i)
+        c->addWidget(caseButtons[static_cast<size_t>(i)], i, 0, 1, 2);
+    c->addWidget(check(o, "capsAfter"), caseCount, 0);
     m_capsList = new QComboBox;
-    m_capsList->setObjectName(QStringLiteral("cmbCaps"));
+    m_capsList->setObjectName(QLatin1String(OptionTable::row("capsList").objectName));
     m_capsList->setEditable(true);
     m_capsList->setInsertPolicy(QComboBox::NoInsert);
-    m_capsList->setMinimumWidth(pixels(855));
+    m_capsList->setMinimumWidth(twipsToPixels(855));
     m_capsList->lineEdit()->installEventFilter(this);
     m_capsList->installEventFilter(this);
     connect(m_capsList->lineEdit(), &QLineEdit::returnPressed, this, [this] {
@@ -315,21 +280,15 @@ QWidget* OptionsDialog::buildSimple()
         m_logic.capsEntered(typed);
         m_capsList->setEditText(QString());
     });
-    c->addWidget(m_capsList, static_cast<int>(cases.size()), 1, Qt::AlignLeft);
+    c->addWidget(m_capsList, caseCount, 1, Qt::AlignLeft);
     c->setColumnStretch(2, 1);
     v->addWidget(caseFrame);
 
-    auto* extFrame = frame(QStringLiteral("fraExtension"), QStringLiteral("File Extention Type"));
+    auto* extFrame = frame(QStringLiteral("fraExtension"), text(OptionTable::row("extensionCase").caption));
     auto* e = new QHBoxLayout(extFrame);
-    std::vector<QRadioButton*> extButtons { radio(QStringLiteral("Option1_0"), QStringLiteral("All Small"),
-                                                QStringLiteral("'myfile.TXT' becomes 'myfile.txt'")),
-        radio(QStringLiteral("Option1_1"), QStringLiteral("All Capital"),
-            QStringLiteral("'myfile.txt' becomes 'myfile.TXT'")),
-        radio(QStringLiteral("Option1_2"), QStringLiteral("Leave as is")) };
-    for (QRadioButton* b : extButtons)
+    for (QRadioButton* b : choice(o, "extensionCase", extFrame))
         e->addWidget(b);
     e->addStretch(1);
-    bindChoice(extFrame, extButtons, o.extensionCase);
     v->addWidget(extFrame);
     v->addStretch(1);
     return page;
@@ -353,7 +312,7 @@ QWidget* OptionsDialog::buildAdvanced()
     QPushButton* enableAdvancedButton = button(QStringLiteral("Command3"),
         QStringLiteral("Enable &Advanced Options"), QStringLiteral("Enable Advanced Options"));
     connect(enableAdvancedButton, &QPushButton::clicked, this, [this] { m_logic.enableAdvanced(); });
-    v->addSpacing(pixels(35));
+    v->addSpacing(twipsToPixels(35));
     v->addWidget(enableAdvancedButton, 0, Qt::AlignHCenter);
     return page;
 }
@@ -365,33 +324,24 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     auto* h = new QHBoxLayout(page);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(check(QStringLiteral("chkNoDigits"), QStringLiteral("Remove any digits"), o.removeDigits,
-        QStringLiteral("'08Helpme2.txt' becomes 'Helpme.txt'")));
-    left->addWidget(check(QStringLiteral("extraspc"), QStringLiteral("Remove Extra Spaces"),
-        o.removeExtraSpaces, QStringLiteral("'letter      to     mom.rtf' becomes 'letter to mom.rtf'")));
-    left->addWidget(
-        check(QStringLiteral("chklead"), QStringLiteral("Strip Leading Space(s)"), o.stripLeadingSpaces));
-    m_illegalReplacement = narrow(edit(QStringLiteral("txtIllegal"), o.illegalReplacement), 375);
+    left->addWidget(check(o, "removeDigits"));
+    left->addWidget(check(o, "removeExtraSpaces"));
+    left->addWidget(check(o, "stripLeadingSpaces"));
+    m_illegalReplacement = narrow(edit(o, "illegalReplacement"), 375);
     m_illegalReplacement->setMaxLength(1);
     m_illegalReplacement->installEventFilter(this);
-    left->addWidget(row(
-        { check(QStringLiteral("chkIllegal"), QStringLiteral("Replace illegal char with"), o.replaceIllegal),
-            m_illegalReplacement }));
-    left->addWidget(
-        row({ check(QStringLiteral("chkNoPrefix"), QStringLiteral("Strip Prefix chars"), o.stripPrefix),
-            narrow(edit(QStringLiteral("txtNoPrefix"), o.stripPrefixCount), 495) }));
-    left->addWidget(
-        row({ check(QStringLiteral("chkNoSuffix"), QStringLiteral("Strip Suffix chars"), o.stripSuffix),
-            narrow(edit(QStringLiteral("txtNoSuffix"), o.stripSuffixCount), 495) }));
+    left->addWidget(row({ check(o, "replaceIllegal"), m_illegalReplacement }));
+    left->addWidget(row({ check(o, "stripPrefix"), narrow(edit(o, "stripPrefixCount"), 495) }));
+    left->addWidget(row({ check(o, "stripSuffix"), narrow(edit(o, "stripSuffixCount"), 495) }));
     left->addStretch(1);
     h->addLayout(left);
 
-    const QString replaceTip = QStringLiteral("'This_is_cool.doc' becomes 'This is cool.doc'");
+    QCheckBox* replaceEnabled = check(o, "replaceEnabled");
+    const QString replaceTip = replaceEnabled->toolTip();
     auto* replace = frame(QStringLiteral("fraReplace"), QStringLiteral("Replace X by Y"));
     replace->setToolTip(replaceTip);
     auto* r = new QVBoxLayout(replace);
-    r->addWidget(
-        check(QStringLiteral("chkreplace"), QStringLiteral("Enable Replace"), o.replaceEnabled, replaceTip));
+    r->addWidget(replaceEnabled);
     m_replaceEntry = new QComboBox;
     m_replaceEntry->setObjectName(QStringLiteral("cnv"));
     m_replaceEntry->setToolTip(replaceTip);
@@ -399,7 +349,7 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     m_replaceEntry->setInsertPolicy(QComboBox::NoInsert);
     m_replaceEntry->addItems(OptionsDialogLogic::replaceEntryChoices());
     m_replaceEntry->setCurrentIndex(OptionsDialogLogic::replaceEntryDefaultIndex());
-    m_replaceEntry->setMinimumWidth(pixels(1095));
+    m_replaceEntry->setMinimumWidth(twipsToPixels(1095));
     connect(m_replaceEntry->lineEdit(), &QLineEdit::returnPressed, this, [this] {
         m_replaceEntry->setEditText(
             m_logic.replaceEntry(OptionsDialogLogic::EntryPath::EnterKey, m_replaceEntry->currentText()));
@@ -411,10 +361,10 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     });
     r->addWidget(row({ m_replaceEntry, add }));
     m_replaceView = new QTreeWidget;
-    m_replaceView->setObjectName(QStringLiteral("ListView1"));
+    m_replaceView->setObjectName(QLatin1String(OptionTable::row("replaceList").objectName));
     m_replaceView->setHeaderLabels({ QStringLiteral("From"), QStringLiteral("To") });
     m_replaceView->setRootIsDecorated(false);
-    m_replaceView->setMinimumSize(pixels(2415), pixels(1455));
+    m_replaceView->setMinimumSize(twipsToPixels(2415), twipsToPixels(1455));
     m_replaceView->header()->setStretchLastSection(true);
     m_replaceView->installEventFilter(this);
     r->addWidget(m_replaceView, 1);
@@ -427,9 +377,10 @@ QWidget* OptionsDialog::buildMp3()
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Framea1"), QStringLiteral("MP3 Renaming"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(QStringLiteral("chkMP3"), QStringLiteral("Enable Auto MP3 Renaming"), o.mp3Naming));
+    v->addWidget(check(o, "mp3Naming"));
 
-    m_mp3Frame = frame(QStringLiteral("Frame5"), QStringLiteral("Auto Filename Generation Format"));
+    const OptionRow& templates = OptionTable::row("mp3Templates");
+    m_mp3Frame = frame(QStringLiteral("Frame5"), text(templates.caption));
     auto* g = new QGridLayout(m_mp3Frame);
     QLabel* anchors
         = label(QStringLiteral("%t = title        %a = artist        %m = album      %y = year  %g = genre   "
@@ -438,21 +389,18 @@ QWidget* OptionsDialog::buildMp3()
     anchors->setToolTip(QStringLiteral(
         "Anchors for various extra song information. Use them in any combination for a MP3 filename"));
     g->addWidget(anchors, 0, 0, 1, 2);
-    const QStringList names { QStringLiteral("Title,Artist and Album"), QStringLiteral("Title and Artist"),
-        QStringLiteral("Title and Album"), QStringLiteral("Title") };
-    for (int i = 0; i < names.size(); ++i) {
-        g->addWidget(label(names[i]), i + 1, 0);
-        QLineEdit* fmt
-            = edit(QStringLiteral("txtMP3fmt") + QString::number(i), o.mp3Templates[static_cast<size_t>(i)],
-                QString(QStringLiteral("Use this formatting for filenames, if the field(s) ") + names[i]
-                    + QStringLiteral(" exists")));
-        g->addWidget(fmt, i + 1, 1);
+    for (size_t i = 0; i < templates.parts.size(); ++i) {
+        const OptionPart& part = templates.parts[i];
+        const int gridRow = static_cast<int>(i) + 1;
+        g->addWidget(label(text(part.caption)), gridRow, 0);
+        QLineEdit* fmt = edit(o.mp3Templates[i], part.objectName, part.tip);
+        g->addWidget(fmt, gridRow, 1);
         m_mp3Formats << fmt;
     }
     g->setColumnStretch(1, 1);
     v->addWidget(m_mp3Frame);
     v->addWidget(label(QStringLiteral("Supported Standard: ID3v1")));
-    QWidget* id3v2 = check(QStringLiteral("chkID3v2"), QStringLiteral("Also read ID3v2 tags"), o.readId3v2);
+    QWidget* id3v2 = check(o, "readId3v2");
     v->addWidget(id3v2);
     m_mp3Formats << id3v2;
     v->addStretch(1);
@@ -467,12 +415,13 @@ QWidget* OptionsDialog::buildSerial()
 
     auto* serial = frame(QStringLiteral("fraSerial"), QStringLiteral("Auto Serialize Filenames"));
     auto* g = new QGridLayout(serial);
-    g->addWidget(
-        check(QStringLiteral("chkSerial"), QStringLiteral("Auto-Serial Naming"), o.serialNaming), 0, 0, 1, 4);
+    g->addWidget(check(o, "serialNaming"), 0, 0, 1, 4);
 
+    // The width is typed or picked from the proposals.
+    const OptionRow& width = OptionTable::row("fieldWidth");
     auto* field = new QComboBox;
-    field->setObjectName(QStringLiteral("field"));
-    field->setToolTip(QStringLiteral("Select field width for serial numbers"));
+    field->setObjectName(QLatin1String(width.objectName));
+    field->setToolTip(text(width.tip));
     field->setEditable(true);
     field->setInsertPolicy(QComboBox::NoInsert);
     field->addItems(Options::fieldChoices());
@@ -485,38 +434,28 @@ QWidget* OptionsDialog::buildSerial()
     };
     showField(o.fieldWidth());
     connect(field, &QComboBox::currentTextChanged, this, [&o](const QString& t) { o.fieldWidth.set(t); });
-    QPointer<QComboBox> fieldGuard(field);
-    o.fieldWidth.onChange([fieldGuard, showField](const QString& t) {
-        if (fieldGuard)
-            showField(t);
-    });
-    g->addWidget(label(QStringLiteral("Field Width")), 1, 0);
+    o.fieldWidth.onChange(field, showField);
+    g->addWidget(label(text(width.caption)), 1, 0);
     g->addWidget(field, 1, 1);
-    g->addWidget(label(QStringLiteral("Start from")), 1, 2);
-    g->addWidget(narrow(edit(QStringLiteral("txtStart"), o.serialStart), 615), 1, 3);
-    g->addWidget(label(QStringLiteral("Step")), 2, 2);
-    g->addWidget(narrow(edit(QStringLiteral("txtStep"), o.serialStep), 615), 2, 3);
+    g->addWidget(label(text(OptionTable::row("serialStart").caption)), 1, 2);
+    g->addWidget(narrow(edit(o, "serialStart"), 615), 1, 3);
+    g->addWidget(label(text(OptionTable::row("serialStep").caption)), 2, 2);
+    g->addWidget(narrow(edit(o, "serialStep"), 615), 2, 3);
 
-    QCheckBox* suggest = check(QStringLiteral("chkSuggest"), QStringLiteral("Auto Suggest"), o.autoSuggest,
-        QStringLiteral("Enable this to make Tamecase analyze folder contents and suggest a filename"));
+    QCheckBox* suggest = check(o, "autoSuggest");
     g->addWidget(suggest, 2, 0, 1, 2);
+    const OptionRow& scopeRow = OptionTable::row("suggestScope");
     auto* scope = new QSlider(Qt::Horizontal);
-    scope->setObjectName(QStringLiteral("sldScope"));
-    scope->setToolTip(QStringLiteral(
-        "Sample Scope for Analyze Accuracy. (More accurate will make the overall process slower)"));
+    scope->setObjectName(QLatin1String(scopeRow.objectName));
+    scope->setToolTip(text(scopeRow.tip));
     scope->setRange(0, 5);
     scope->setTickPosition(QSlider::TicksBelow);
     scope->setPageStep(1);
     scope->setValue(o.suggestScope());
     connect(scope, &QSlider::valueChanged, this, [&o](int value) { o.suggestScope.set(value); });
-    QPointer<QSlider> scopeGuard(scope);
-    o.suggestScope.onChange([scopeGuard](int value) {
-        if (scopeGuard)
-            scopeGuard->setValue(value);
-    });
+    o.suggestScope.onChange(scope, [scope](int value) { scope->setValue(value); });
     g->addWidget(scope, 3, 0, 1, 2);
-    QCheckBox* restart = check(QStringLiteral("chkRestart"),
-        QStringLiteral("Restart Serial In Each New Directory"), o.restartSerialPerFolder);
+    QCheckBox* restart = check(o, "restartSerialPerFolder");
     g->addWidget(restart, 4, 0, 1, 4);
     g->setColumnStretch(1, 1);
     m_serialExtras = { field, suggest, restart };
@@ -524,10 +463,10 @@ QWidget* OptionsDialog::buildSerial()
 
     auto* prefix = frame(QStringLiteral("fraPrefix"), QStringLiteral("Prefix/Suffix Default"));
     auto* p = new QGridLayout(prefix);
-    p->addWidget(check(QStringLiteral("chkPrefix"), QStringLiteral("Prefix"), o.prefixEnabled), 0, 0);
-    p->addWidget(check(QStringLiteral("chkSuffix"), QStringLiteral("Suffix"), o.suffixEnabled), 0, 1);
-    p->addWidget(edit(QStringLiteral("txtPrefix"), o.prefixText), 1, 0);
-    p->addWidget(edit(QStringLiteral("txtSuffix"), o.suffixText), 1, 1);
+    p->addWidget(check(o, "prefixEnabled"), 0, 0);
+    p->addWidget(check(o, "suffixEnabled"), 0, 1);
+    p->addWidget(edit(o, "prefixText"), 1, 0);
+    p->addWidget(edit(o, "suffixText"), 1, 1);
     p->addWidget(label(QStringLiteral("%f = Original Filename")), 2, 0, 1, 2);
     v->addWidget(prefix);
     v->addStretch(1);
@@ -539,41 +478,20 @@ QWidget* OptionsDialog::buildLogging()
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Frame3"), QStringLiteral("Log File Generation and Maintainence"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(QStringLiteral("chkLog"), QStringLiteral("Enable Logging"), o.logging,
-        QStringLiteral("Enable Logging")));
+    v->addWidget(check(o, "logging"));
 
     auto* size = frame(QStringLiteral("fraLogSize"), QStringLiteral("Log File Size Management"));
     auto* s = new QVBoxLayout(size);
-    s->addWidget(check(QStringLiteral("chkLimit"), QStringLiteral("Limit File Size"), o.limitLogSize,
-        QStringLiteral("Restrict the size of Log file")));
-    const QString purgeTip = QStringLiteral("Reset Log file if filesize exceeds this size");
-    QRadioButton* option2
-        = radio(QStringLiteral("Option2"), QStringLiteral("Append but purge if size is more than"), purgeTip);
-    QLineEdit* text1 = narrow(edit(QStringLiteral("Text1"), o.logSizeLimit, purgeTip), 615);
+    s->addWidget(check(o, "limitLogSize"));
+    const std::vector<QRadioButton*> styles = choice(o, "logStyle", size);
+    QLineEdit* text1 = narrow(edit(o, "logSizeLimit"), 615);
     QLabel* kb = label(QStringLiteral("kb"));
-    QRadioButton* option3 = radio(QStringLiteral("Option3"), QStringLiteral("Keep only last job's log"),
-        QStringLiteral("Keep log of only the last job"));
-    // The count of "Purge after          operations" sits in the gap of its caption.
-    QRadioButton* option4 = radio(QStringLiteral("Option4"), QStringLiteral("Purge after"));
-    QLineEdit* text4 = narrow(edit(QStringLiteral("Text4"), o.logRunLimit), 615);
+    QLineEdit* text4 = narrow(edit(o, "logRunLimit"), 615);
     QLabel* operations = label(QStringLiteral("operations"));
-    s->addWidget(row({ option2, text1, kb }));
-    s->addWidget(option3);
-    s->addWidget(row({ option4, text4, operations }));
-    std::array<Options::Flag*, 3> styles { &o.logPurgeBySize, &o.logKeepLastJob, &o.logPurgeByRuns };
-    {
-        auto* group = new RadioGroup(
-            size, { option2, option3, option4 },
-            [styles](int i) { return *styles[static_cast<size_t>(i)] == 1; },
-            [styles](int i) { styles[static_cast<size_t>(i)]->set(1); });
-        QPointer<QObject> guard(size);
-        for (Options::Flag* f : styles)
-            f->onChange([guard, group](int) {
-                if (guard)
-                    group->refresh();
-            });
-    }
-    m_logStyle = { option2, text1, kb, option3, option4, text4, operations };
+    s->addWidget(row({ styles[0], text1, kb }));
+    s->addWidget(styles[1]);
+    s->addWidget(row({ styles[2], text4, operations }));
+    m_logStyle = { styles[0], text1, kb, styles[1], styles[2], text4, operations };
     v->addWidget(size);
 
     v->addWidget(label(QStringLiteral("Current Log file: Tamecase.log")));

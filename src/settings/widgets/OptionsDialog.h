@@ -17,8 +17,9 @@ class QWidget;
 //
 // It only shows the Options record and forwards to OptionsDialogLogic: every control shows its
 // field and sets it when edited, and a field changed by code (Restore Defaults, the toolbar)
-// shows in its control. Controls are named after their fields (objectName). The logic and its
-// Options must outlive the window. The window is hidden between uses, never deleted during a
+// shows in its control. Each option control takes its objectName, caption and tool tip from its
+// row of the option table (settings/OptionTable.h). The logic and its Options must outlive the
+// window. The window is hidden between uses, never deleted during a
 // run; Esc presses "&Done", which is also the only way out.
 class OptionsDialog : public QDialog {
     Q_OBJECT
@@ -76,8 +77,7 @@ private:
     QGroupBox* m_mp3Frame = nullptr;
     QList<QWidget*> m_mp3Formats;
     QList<QWidget*> m_serialExtras; // field, autoSuggest, restartSerialPerFolder
-    QList<QWidget*> m_logStyle; // logPurgeBySize, logSizeLimit, "kb", logKeepLastJob, logPurgeByRuns,
-                                // logRunLimit, "operations"
+    QList<QWidget*> m_logStyle; // the logStyle buttons, logSizeLimit, "kb", logRunLimit, "operations"
     QLabel* m_logSizeLabel = nullptr;
     QLabel* m_fcountLabel = nullptr;
 };

@@ -1,0 +1,755 @@
+#include "settings/OptionTable.h"
+
+#include "platform/Numbers.h"
+
+#include <QLocale>
+
+#include <algorithm>
+#include <optional>
+#include <type_traits>
+
+namespace {
+
+using Reading = OptionFlagReading;
+
+// A whole number written in plain decimal digits, with an optional minus sign.
+std::optional<int> plainInteger(const QString& text)
+{
+    bool ok = false;
+    const int value = text.toInt(&ok, 10);
+    if (!ok || text.startsWith(u'+') || text.trimmed() != text)
+        return std::nullopt;
+    return value;
+}
+
+// The step that sets the row's field to value, after the flag's box.
+bool step(Reading& r, const OptionRow& row, const OptionFlag& flag, OptionValue value)
+{
+    r.steps.push_back([&row, turnsOn = flag.turnsOn, value = std::move(value)](Options& o) {
+        if (turnsOn)
+            (o.*turnsOn).set(1);
+        OptionTable::set(o, row, value);
+    });
+    return true;
+}
+
+// Flags without a value.
+bool turnOn(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString&)
+{
+    return step(r, row, flag, 1);
+}
+
+bool turnOff(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString&)
+{
+    return step(r, row, flag, 0);
+}
+
+// One of the names of the flag's value ("each|first|..."), the part of the same place.
+bool readChoice(
+    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
+{
+    const QString names = QLatin1String(flag.help.valueName);
+    const qsizetype index = names.split(u'|').indexOf(v);
+    if (index < 0) {
+        r.error = QStringLiteral("option %1 takes one of %2, not '%3'").arg(written, names, v);
+        return false;
+    }
+    return step(r, row, flag, row.parts[static_cast<size_t>(index)].value);
+}
+
+bool readText(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
+{
+    return step(r, row, flag, v);
+}
+
+bool readCharacters(
+    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
+{
+    QStringList characters;
+    for (char32_t c : v.toUcs4())
+        characters << QString::fromUcs4(&c, 1);
+    return step(r, row, flag, characters);
+}
+
+bool readCount(
+    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
+{
+    const std::optional<int> n = plainInteger(v);
+    if (!n || *n < 0) {
+        r.error = QStringLiteral("option %1 needs a count of characters, not '%2'").arg(written, v);
+        return false;
+    }
+    return step(r, row, flag, QString::number(*n));
+}
+
+bool readNumber(
+    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
+{
+    bool ok = false;
+    Numbers::wholeNumber(v, QLocale::system(), &ok);
+    if (!ok) {
+        r.error = QStringLiteral("option %1 needs a number, not '%2'").arg(written, v);
+        return false;
+    }
+    return step(r, row, flag, v);
+}
+
+bool readIllegal(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
+{
+    if (v.toUcs4().size() > 1) {
+        r.error = QStringLiteral("option --illegal takes at most one character, not '%1'").arg(v);
+        return false;
+    }
+    if (!v.isEmpty() && QStringLiteral("\\/:*|\"<>?").contains(v)) {
+        r.error = QStringLiteral("option --illegal: '%1' is itself a character that file names may not "
+                                 "hold (\\ / : * | \" < > ?)")
+                      .arg(v);
+        return false;
+    }
+    return step(r, row, flag, v);
+}
+
+bool readWidth(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
+{
+    if (v.compare(QLatin1String("exact"), Qt::CaseInsensitive) == 0)
+        return step(r, row, flag, Options::fieldChoices().first());
+    const std::optional<int> w = plainInteger(v);
+    if (!w || *w < 1) {
+        r.error = QStringLiteral("option --width takes exact or a width of 1 or more, not '%1'").arg(v);
+        return false;
+    }
+    // The widths the dialog offers are written with the sign place in front.
+    return step(r, row, flag, (*w >= 2 && *w <= 10 ? QStringLiteral(" ") : QString()) + QString::number(*w));
+}
+
+bool readScope(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
+{
+    const std::optional<int> n = plainInteger(v);
+    if (!n || *n < 0 || *n > 5) {
+        r.error = QStringLiteral("option --scope takes a number from 0 to 5, not '%1'").arg(v);
+        return false;
+    }
+    return step(r, row, flag, *n);
+}
+
+// "I=TEMPLATE": template I alone.
+bool readTemplate(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString& v)
+{
+    const qsizetype eq = v.indexOf(u'=');
+    const std::optional<int> n = eq > 0 ? plainInteger(v.left(eq)) : std::nullopt;
+    if (!n || *n < 0 || *n > 3) {
+        r.error = QStringLiteral("option --mp3-format needs I=TEMPLATE with I from 0 to 3, not '%1'").arg(v);
+        return false;
+    }
+    r.steps.push_back([which = static_cast<size_t>(*n), templ = v.mid(eq + 1)](
+                          Options& o) { o.mp3Templates[which].set(templ); });
+    return true;
+}
+
+bool readReplacePair(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString& v)
+{
+    const qsizetype eq = v.indexOf(u'=');
+    if (eq < 0) {
+        r.error = QStringLiteral("option --replace needs FROM=TO, not '%1'").arg(v);
+        return false;
+    }
+    if (eq == 0) {
+        r.error = QStringLiteral("option --replace needs a FROM text before '='");
+        return false;
+    }
+    r.replacePairs.push_back({ v.left(eq), v.mid(eq + 1) });
+    r.replaceExplicit = true;
+    return true;
+}
+
+bool readReplaceDefaults(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString&)
+{
+    r.replaceDefaults = true;
+    return true;
+}
+
+QStringList lineIf(bool on, const QString& text)
+{
+    return on ? QStringList { text } : QStringList();
+}
+
+std::vector<OptionRow> makeRows()
+{
+    using H = HelpSection;
+    return {
+        { .name = "extensionCase",
+            .objectName = "Option1",
+            .kind = OptionKind::Choice,
+            .field = &Options::extensionCase,
+            .caption = "File Extention Type",
+            .parts = { { "Option1_0", "All Small", "'myfile.TXT' becomes 'myfile.txt'", 0 },
+                { "Option1_1", "All Capital", "'myfile.txt' becomes 'myfile.TXT'", 1 },
+                { "Option1_2", "Leave as is", nullptr, 2 } },
+            .form = -1,
+            .startup = 0,
+            .defaults = 0,
+            .flags = { { { "ext", "lower|upper|keep", H::Rules, 2, "extension case (default lower)", 39 },
+                readChoice } } },
+        { .name = "nameCase",
+            .objectName = "optcase",
+            .kind = OptionKind::Choice,
+            .field = &Options::nameCase,
+            .caption = "Filename Case",
+            .parts = { { "optcase0", "Capitalize Each Word", nullptr, 0 },
+                { "optcase1", "Capitalize first word only", nullptr, 1 },
+                { "optcase2", "ALL CAPS", nullptr, 2 }, { "optcase3", "de-capitalize only", nullptr, 3 },
+                { "optcase4", "Leave as is", nullptr, 4 } },
+            .form = -1,
+            .startup = 0,
+            .defaults = 0,
+            .flags
+            = { { { "case", "each|first|upper|lower|keep", H::Rules, 1, "name case (default each)", 39 },
+                readChoice } } },
+        { .name = "capsAfter",
+            .objectName = "chkCapAfter",
+            .kind = OptionKind::Flag,
+            .field = &Options::capsAfter,
+            .caption = "Capitalize any charecter after",
+            .form = 0,
+            .dialogLoad = 1,
+            .defaults = 1,
+            .flags
+            = { { { "no-cap-after", nullptr, H::Rules, 4, "no capitals after separators" }, turnOff } } },
+        { .name = "capsList",
+            .objectName = "cmbCaps",
+            .kind = OptionKind::TextList,
+            .field = &Options::capsList,
+            .form = QStringList(),
+            .dialogLoad = Options::defaultCapsList(),
+            .flags = { { { "cap-after", "CHARS", H::Rules, 3,
+                             "capital after each of CHARS (default: on, default list)" },
+                readCharacters, &Options::capsAfter } } },
+        { .name = "includeHidden",
+            .objectName = "Check2",
+            .kind = OptionKind::Flag,
+            .field = &Options::includeHidden,
+            .caption = "Include Hidden Files",
+            .tip = "Include Hidden Files for Modification",
+            .form = 0,
+            .defaults = 0,
+            .flags = { { { "hidden", nullptr, H::Listing, 2, "include hidden files" }, turnOn } } },
+        // Start-up: "ShellExt" or the first-run question (Startup); written when the folder
+        // commands are added or removed (FolderCommands).
+        { .name = "folderCommands",
+            .objectName = "chkShell",
+            .kind = OptionKind::Flag,
+            .field = &Options::folderCommands,
+            .caption = "Enable Shell Extensions",
+            .tip = "Enable Shell Extension feature",
+            .form = 0,
+            .defaults = 1,
+            .storage = OptionStorage::ByHand,
+            .storedKey = "ShellExt" },
+        { .name = "allowUndo",
+            .objectName = "chkBackup",
+            .kind = OptionKind::Flag,
+            .field = &Options::allowUndo,
+            .caption = "Allow Last Job Undo",
+            .tip = "Allows you to perform a complete UNDO of the last rename job you did",
+            .form = 0,
+            .startup = 1,
+            .defaults = 1,
+            .flags = { { { "no-undo", nullptr, H::Job, 3,
+                             "write no undo journal (the last job's journal is deleted)" },
+                turnOff } } },
+        { .name = "silentMode",
+            .objectName = "chkSilent",
+            .kind = OptionKind::Flag,
+            .field = &Options::silentMode,
+            .caption = "Silent Mode",
+            .tip = "Does not disturb user on most of the errors",
+            .form = 0,
+            .dialogLoad = 1,
+            .defaults = 1 },
+        // Read again at each opening of the dialog and written by "&Done" (OptionsDialogLogic),
+        // under the program file's own name, section "Options".
+        { .name = "showTips",
+            .objectName = "chkShowTip",
+            .kind = OptionKind::Flag,
+            .field = &Options::showTips,
+            .caption = "Show Tips on startup",
+            .form = 0,
+            .storage = OptionStorage::ByHand,
+            .storedKey = "Show Tips at Startup" },
+        { .name = "removeDigits",
+            .objectName = "chkNoDigits",
+            .kind = OptionKind::Flag,
+            .field = &Options::removeDigits,
+            .caption = "Remove any digits",
+            .tip = "'08Helpme2.txt' becomes 'Helpme.txt'",
+            .form = 0,
+            .startup = 0,
+            .defaults = 0,
+            .flags = { { { "no-digits", nullptr, H::Rules, 5, "remove digits" }, turnOn } },
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.removeDigits == 1, QStringLiteral("All digits were removed "));
+                } },
+        { .name = "replaceEnabled",
+            .objectName = "chkreplace",
+            .kind = OptionKind::Flag,
+            .field = &Options::replaceEnabled,
+            .caption = "Enable Replace",
+            .tip = "'This_is_cool.doc' becomes 'This is cool.doc'",
+            .form = 0,
+            .startup = 0,
+            .defaults = 0,
+            .logLines =
+                [](const Options& o) {
+                    QStringList texts;
+                    if (o.replaceEnabled == 1)
+                        for (const ReplacePair& pair : o.replaceList())
+                            texts << QStringLiteral("All occurrenced of '") + pair.from
+                                    + QStringLiteral("' were replaced by '") + pair.to + u'\'';
+                    return texts;
+                } },
+        // Both flags gather into one step after all others (OptionFlagReading::finish).
+        { .name = "replaceList",
+            .objectName = "ListView1",
+            .kind = OptionKind::PairList,
+            .field = &Options::replaceList,
+            .form = std::vector<ReplacePair>(),
+            .dialogLoad = Options::defaultReplaceList(),
+            .flags = { { { "replace", "FROM=TO", H::Rules, 6,
+                             "replace FROM by TO; repeatable; the pairs replace the default\n"
+                             "list (\"(Space)\" and \"(Null)\" stand for a space and nothing)" },
+                           readReplacePair },
+                { { "replace-defaults", nullptr, H::Rules, 7,
+                      "replace with the default list (pairs given follow it)" },
+                    readReplaceDefaults } } },
+        { .name = "removeExtraSpaces",
+            .objectName = "extraspc",
+            .kind = OptionKind::Flag,
+            .field = &Options::removeExtraSpaces,
+            .caption = "Remove Extra Spaces",
+            .tip = "'letter      to     mom.rtf' becomes 'letter to mom.rtf'",
+            .form = 0,
+            .defaults = 0,
+            .flags
+            = { { { "extra-spaces", nullptr, H::Rules, 12, "shrink runs of spaces to one" }, turnOn } },
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.removeExtraSpaces == 1, QStringLiteral("All extra spaces were removed"));
+                } },
+        { .name = "stripLeadingSpaces",
+            .objectName = "chklead",
+            .kind = OptionKind::Flag,
+            .field = &Options::stripLeadingSpaces,
+            .caption = "Strip Leading Space(s)",
+            .form = 0,
+            .defaults = 0,
+            .flags = { { { "lead-spaces", nullptr, H::Rules, 13, "strip leading spaces" }, turnOn } },
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(
+                        o.stripLeadingSpaces == 1, QStringLiteral("All leading spaces were stripped"));
+                } },
+        { .name = "replaceIllegal",
+            .objectName = "chkIllegal",
+            .kind = OptionKind::Flag,
+            .field = &Options::replaceIllegal,
+            .caption = "Replace illegal char with",
+            .form = 0,
+            .dialogLoad = 1,
+            .defaults = 1,
+            .flags = { { { "keep-illegal-names", nullptr, H::Rules, 15,
+                             "keep the old name when a new one holds an illegal character" },
+                turnOff } } },
+        { .name = "illegalReplacement",
+            .objectName = "txtIllegal",
+            .kind = OptionKind::Text,
+            .field = &Options::illegalReplacement,
+            .form = QStringLiteral("-"),
+            .defaults = QStringLiteral("-"),
+            .flags = { { { "illegal", "CHAR", H::Rules, 14,
+                             "replacement of illegal characters (empty: remove them)" },
+                readIllegal } } },
+        { .name = "renameFolders",
+            .objectName = "chkDirs",
+            .kind = OptionKind::Flag,
+            .field = &Options::renameFolders,
+            .caption = "Rename Dir Names",
+            .tip = "Renames Directory Names Too",
+            .form = 0,
+            .defaults = 0,
+            .flags
+            = { { { "dirs", nullptr, H::Listing, 3, "rename the folder's sub-folders too" }, turnOn } } },
+        // Start-up: 1 when the desktop program's second argument is "/r" (Startup).
+        { .name = "recurse",
+            .objectName = "chksubdir",
+            .kind = OptionKind::Flag,
+            .field = &Options::recurse,
+            .caption = "Recurs Sub-Directories",
+            .tip = "Search in Sub-Directories too",
+            .form = 0,
+            .defaults = 0,
+            .flags = { { { "r,recursive", nullptr, H::Listing, 1,
+                             "include every sub-folder (pattern \"*.*\"; --dirs is ignored)" },
+                turnOn } } },
+        // The logging rows are loaded by Options::loadDialogValues and stored by
+        // OptionsDialogLogic::done: "Logstyle" holds both the limit and the style, and
+        // "Purgeafter" both limits.
+        { .name = "logging",
+            .objectName = "chkLog",
+            .kind = OptionKind::Flag,
+            .field = &Options::logging,
+            .caption = "Enable Logging",
+            .tip = "Enable Logging",
+            .form = 0,
+            .defaults = 1,
+            .storage = OptionStorage::ByHand,
+            .storedKey = "Log",
+            .flags = { { { "no-log", nullptr, H::Job, 4, "write no log block for this run" }, turnOff } } },
+        { .name = "limitLogSize",
+            .objectName = "chkLimit",
+            .kind = OptionKind::Flag,
+            .field = &Options::limitLogSize,
+            .caption = "Limit File Size",
+            .tip = "Restrict the size of Log file",
+            .form = 0,
+            .defaults = 0,
+            .storage = OptionStorage::ByHand,
+            .storedKey = "Logstyle" },
+        { .name = "logStyle",
+            .objectName = nullptr,
+            .kind = OptionKind::Choice,
+            .field = &Options::logStyle,
+            .parts = { { "Option2", "Append but purge if size is more than",
+                           "Reset Log file if filesize exceeds this size", LogStyle::PurgeBySize },
+                { "Option3", "Keep only last job's log", "Keep log of only the last job",
+                    LogStyle::KeepLastJob },
+                // The count of "Purge after          operations" sits in the gap of its caption.
+                { "Option4", "Purge after", nullptr, LogStyle::PurgeByRuns } },
+            .form = LogStyle::None,
+            .storage = OptionStorage::ByHand,
+            .storedKey = "Logstyle" },
+        { .name = "logSizeLimit",
+            .objectName = "Text1",
+            .kind = OptionKind::Text,
+            .field = &Options::logSizeLimit,
+            .tip = "Reset Log file if filesize exceeds this size",
+            .form = QString(),
+            .storage = OptionStorage::ByHand,
+            .storedKey = "Purgeafter" },
+        { .name = "logRunLimit",
+            .objectName = "Text4",
+            .kind = OptionKind::Text,
+            .field = &Options::logRunLimit,
+            .form = QString(),
+            .defaults = QStringLiteral("7"),
+            .storage = OptionStorage::ByHand,
+            .storedKey = "Purgeafter" },
+        { .name = "fieldWidth",
+            .objectName = "field",
+            .kind = OptionKind::Text,
+            .field = &Options::fieldWidth,
+            .caption = "Field Width",
+            .tip = "Select field width for serial numbers",
+            .form = QString(),
+            .dialogLoad = Options::fieldChoices().first(),
+            .defaults = Options::fieldChoices().first(),
+            .flags = { { { "width", "exact|W", H::Rules, 18, "field width of the numbers" }, readWidth } },
+            // The serial naming's line, which tells the width.
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.serialNaming == 1,
+                        QStringLiteral("Filename Series were generated. A ") + o.fieldWidth()
+                            + QStringLiteral(" field width was selected"));
+                } },
+        { .name = "serialStart",
+            .objectName = "txtStart",
+            .kind = OptionKind::Text,
+            .field = &Options::serialStart,
+            .caption = "Start from",
+            .form = QStringLiteral("1"),
+            .defaults = QStringLiteral("1"),
+            .flags
+            = { { { "start", "N", H::Rules, 17, "first number and step of the series" }, readNumber } } },
+        { .name = "serialStep",
+            .objectName = "txtStep",
+            .kind = OptionKind::Text,
+            .field = &Options::serialStep,
+            .caption = "Step",
+            .form = QStringLiteral("1"),
+            .defaults = QStringLiteral("1"),
+            .flags = { { { "step", "N", H::Rules, 17, nullptr }, readNumber } } },
+        { .name = "autoSuggest",
+            .objectName = "chkSuggest",
+            .kind = OptionKind::Flag,
+            .field = &Options::autoSuggest,
+            .caption = "Auto Suggest",
+            .tip = "Enable this to make Tamecase analyze folder contents and suggest a filename",
+            .form = 0,
+            .dialogLoad = 1,
+            .flags = { { { "no-suggest", nullptr, H::Rules, 20,
+                             "no suggested stems: the prefix goes in front of the numbers" },
+                turnOff } } },
+        { .name = "suggestScope",
+            .objectName = "sldScope",
+            .kind = OptionKind::Number,
+            .field = &Options::suggestScope,
+            .tip = "Sample Scope for Analyze Accuracy. (More accurate will make the overall process slower)",
+            .form = 2,
+            .dialogLoad = 2,
+            .flags
+            = { { { "scope", "N", H::Rules, 21, "sample scope of the suggestions, 0 to 5 (default 2)" },
+                readScope } } },
+        { .name = "restartSerialPerFolder",
+            .objectName = "chkRestart",
+            .kind = OptionKind::Flag,
+            .field = &Options::restartSerialPerFolder,
+            .caption = "Restart Serial In Each New Directory",
+            .form = 0,
+            .flags
+            = { { { "restart", nullptr, H::Rules, 19, "restart the numbers in each folder" }, turnOn } } },
+        { .name = "stripPrefix",
+            .objectName = "chkNoPrefix",
+            .kind = OptionKind::Flag,
+            .field = &Options::stripPrefix,
+            .caption = "Strip Prefix chars",
+            .form = 0,
+            .defaults = 0,
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.stripPrefix == 1,
+                        QStringLiteral("The first ") + o.stripPrefixCount()
+                            + QStringLiteral(" charecter(s) (prefix) were removed"));
+                } },
+        { .name = "stripPrefixCount",
+            .objectName = "txtNoPrefix",
+            .kind = OptionKind::Text,
+            .field = &Options::stripPrefixCount,
+            .form = QStringLiteral("1"),
+            .defaults = QStringLiteral("1"),
+            .flags = { { { "strip-lead", "N", H::Rules, 8, "remove the first N characters of the name" },
+                readCount, &Options::stripPrefix } } },
+        // The rule removes the last characters of the name.
+        { .name = "stripSuffix",
+            .objectName = "chkNoSuffix",
+            .kind = OptionKind::Flag,
+            .field = &Options::stripSuffix,
+            .caption = "Strip Suffix chars",
+            .form = 0,
+            .defaults = 0,
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.stripSuffix == 1,
+                        QStringLiteral("The last ") + o.stripSuffixCount()
+                            + QStringLiteral(" charecter(s) (suffix) were removed"));
+                } },
+        { .name = "stripSuffixCount",
+            .objectName = "txtNoSuffix",
+            .kind = OptionKind::Text,
+            .field = &Options::stripSuffixCount,
+            .form = QStringLiteral("1"),
+            .defaults = QStringLiteral("1"),
+            .flags = { { { "strip-trail", "N", H::Rules, 9, "remove the last N characters of the name" },
+                readCount, &Options::stripSuffix } } },
+        { .name = "prefixEnabled",
+            .objectName = "chkPrefix",
+            .kind = OptionKind::Flag,
+            .field = &Options::prefixEnabled,
+            .caption = "Prefix",
+            .form = 0,
+            .defaults = 0,
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.prefixEnabled == 1,
+                        QStringLiteral("The prefix '") + o.prefixText()
+                            + QStringLiteral("' was added before all filenames"));
+                } },
+        { .name = "prefixText",
+            .objectName = "txtPrefix",
+            .kind = OptionKind::Text,
+            .field = &Options::prefixText,
+            .form = QStringLiteral("File"),
+            .flags = { { { "prefix", "TEXT", H::Rules, 10,
+                             "put TEXT in front (\"%f\" stands for the original name)" },
+                readText, &Options::prefixEnabled } } },
+        { .name = "suffixEnabled",
+            .objectName = "chkSuffix",
+            .kind = OptionKind::Flag,
+            .field = &Options::suffixEnabled,
+            .caption = "Suffix",
+            .form = 0,
+            .defaults = 0,
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.suffixEnabled == 1,
+                        QStringLiteral("The suffix '") + o.suffixText()
+                            + QStringLiteral("' was added after all filenames"));
+                } },
+        { .name = "suffixText",
+            .objectName = "txtSuffix",
+            .kind = OptionKind::Text,
+            .field = &Options::suffixText,
+            .form = QString(),
+            .flags = { { { "suffix", "TEXT", H::Rules, 11, "append TEXT to the name" }, readText,
+                &Options::suffixEnabled } } },
+        { .name = "mp3Naming",
+            .objectName = "chkMP3",
+            .kind = OptionKind::Flag,
+            .field = &Options::mp3Naming,
+            .caption = "Enable Auto MP3 Renaming",
+            .form = 0,
+            .dialogLoad = ReactionRunsOnce {},
+            .defaults = 0,
+            .flags = { { { "mp3", nullptr, H::Rules, 22, "name MP3 files from their tags" }, turnOn } },
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.mp3Naming == 1,
+                        QStringLiteral("MP3 songs were named using the information in their ID3 Tags"));
+                } },
+        // Restore Defaults writes the first one without the space before the parenthesis.
+        { .name = "mp3Templates",
+            .objectName = "txtMP3fmt",
+            .kind = OptionKind::Templates,
+            .field = &Options::mp3Templates,
+            .caption = "Auto Filename Generation Format",
+            .parts
+            = { { "txtMP3fmt0", "Title,Artist and Album",
+                    "Use this formatting for filenames, if the field(s) Title,Artist and Album exists", 0 },
+                { "txtMP3fmt1", "Title and Artist",
+                    "Use this formatting for filenames, if the field(s) Title and Artist exists", 1 },
+                { "txtMP3fmt2", "Title and Album",
+                    "Use this formatting for filenames, if the field(s) Title and Album exists", 2 },
+                { "txtMP3fmt3", "Title", "Use this formatting for filenames, if the field(s) Title exists",
+                    3 } },
+            .form = QStringList { QStringLiteral("%a - %t (%m)"), QStringLiteral("%a - %t"),
+                QStringLiteral("%t (%m)"), QStringLiteral("%t") },
+            .defaults = QStringList { QStringLiteral("%a - %t(%m)"), QStringLiteral("%a - %t"),
+                QStringLiteral("%t (%m)"), QStringLiteral("%t") },
+            .flags = { { { "mp3-format", "I=TEMPLATE", H::Rules, 24, "name template I (0 to 3); repeatable" },
+                readTemplate } } },
+        { .name = "readId3v2",
+            .objectName = "chkID3v2",
+            .kind = OptionKind::Flag,
+            .field = &Options::readId3v2,
+            .caption = "Also read ID3v2 tags",
+            .form = 0,
+            .storage = OptionStorage::Flag,
+            .storedKey = "ID3v2",
+            .flags
+            = { { { "id3v2", nullptr, H::Rules, 23, "also read ID3v2 tags for MP3 names (ID3v2 fields win)" },
+                turnOn } } },
+        { .name = "serialNaming",
+            .objectName = "chkSerial",
+            .kind = OptionKind::Flag,
+            .field = &Options::serialNaming,
+            .caption = "Auto-Serial Naming",
+            .form = 0,
+            .dialogLoad = ReactionRunsOnce {},
+            .defaults = 0,
+            .flags
+            = { { { "serial", nullptr, H::Rules, 16, "number the files in series (with suggested stems)" },
+                turnOn } } },
+    };
+}
+
+} // namespace
+
+void OptionFlagReading::finish()
+{
+    if (!replaceDefaults && !replaceExplicit)
+        return;
+    std::vector<ReplacePair> list
+        = replaceDefaults ? Options::defaultReplaceList() : std::vector<ReplacePair>();
+    list.insert(list.end(), replacePairs.begin(), replacePairs.end());
+    steps.push_back([list](Options& o) {
+        o.replaceEnabled.set(1);
+        o.replaceList.set(list);
+    });
+}
+
+namespace OptionTable {
+
+const std::vector<OptionRow>& rows()
+{
+    static const std::vector<OptionRow> table = makeRows();
+    return table;
+}
+
+const OptionRow& row(const char* name)
+{
+    const std::vector<OptionRow>& all = rows();
+    const auto found = std::find_if(
+        all.begin(), all.end(), [name](const OptionRow& r) { return qstrcmp(r.name, name) == 0; });
+    Q_ASSERT_X(found != all.end(), "OptionTable::row", name);
+    return *found;
+}
+
+OptionValue value(const Options& options, const OptionRow& row)
+{
+    return std::visit(
+        [&options]<typename F>(F Options::*field) -> OptionValue {
+            if constexpr (std::is_same_v<F, std::array<Options::Text, 4>>) {
+                QStringList texts;
+                for (const Options::Text& t : options.*field)
+                    texts << t();
+                return texts;
+            } else {
+                return (options.*field)();
+            }
+        },
+        row.field);
+}
+
+void set(Options& options, const OptionRow& row, const OptionValue& value)
+{
+    std::visit(
+        [&]<typename F>(F Options::*field) {
+            if constexpr (std::is_same_v<F, std::array<Options::Text, 4>>) {
+                const QStringList& texts = std::get<QStringList>(value);
+                for (size_t i = 0; i < (options.*field).size(); ++i)
+                    (options.*field)[i].set(texts[static_cast<qsizetype>(i)]);
+            } else {
+                (options.*field).set(std::get<std::decay_t<decltype((options.*field)())>>(value));
+            }
+        },
+        row.field);
+}
+
+void onChange(Options& options, const OptionRow& row, QObject* owner, const std::function<void()>& reaction)
+{
+    std::visit(
+        [&]<typename F>(F Options::*field) {
+            if constexpr (std::is_same_v<F, std::array<Options::Text, 4>>) {
+                for (Options::Text& t : options.*field)
+                    t.onChange(owner, [reaction](const QString&) { reaction(); });
+            } else {
+                (options.*field).onChange(owner, [reaction](const auto&) { reaction(); });
+            }
+        },
+        row.field);
+}
+
+void apply(Options& options, const OptionRow& row, const OptionMoment& moment)
+{
+    if (const OptionValue* v = std::get_if<OptionValue>(&moment)) {
+        set(options, row, *v);
+    } else if (std::holds_alternative<ReactionRunsOnce>(moment)) {
+        std::visit(
+            [&]<typename F>(F Options::*field) {
+                if constexpr (std::is_same_v<F, std::array<Options::Text, 4>>) {
+                    for (Options::Text& t : options.*field)
+                        t.react();
+                } else {
+                    (options.*field).react();
+                }
+            },
+            row.field);
+    }
+}
+
+void apply(Options& options, OptionMoment OptionRow::*moment)
+{
+    for (const OptionRow& r : rows())
+        apply(options, r, r.*moment);
+}
+
+}
