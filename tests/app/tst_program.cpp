@@ -305,10 +305,10 @@ private Q_SLOTS:
             d.findChild<QPushButton*>(u"Command3"_s)->click();
             d.findChild<QCheckBox*>(u"chkreplace"_s)->click();
             // Keys go to the combo box, as typing does; it hands them to its edit line.
-            auto* cnv = d.findChild<QComboBox*>(u"cnv"_s);
+            auto* replaceEntry = d.findChild<QComboBox*>(u"cnv"_s);
             for (const QString& text : { u"beta"_s, u"gamma"_s }) {
-                cnv->setEditText(text);
-                QTest::keyClick(cnv, Qt::Key_Return);
+                replaceEntry->setEditText(text);
+                QTest::keyClick(replaceEntry, Qt::Key_Return);
             }
         });
         QCOMPARE(desk.options.nameCase(), 2);

@@ -32,7 +32,7 @@ struct SeenTip {
     QString text;
     bool mainWindowVisible = false;
     bool ticked = false;
-    int chkSilentAtTip = -1; // an option the start-up loads only after the tip window
+    int silentAtTip = -1; // an option the start-up loads only after the tip window
 };
 
 // A user's settings, tips file and program folder, started as often as a test likes.
@@ -127,7 +127,7 @@ private Q_SLOTS:
         QCOMPARE(seen[0].text, u"two"_s);
         QVERIFY(seen[0].mainWindowVisible);
         QVERIFY(seen[0].ticked);
-        QCOMPARE(seen[0].chkSilentAtTip, 0);
+        QCOMPARE(seen[0].silentAtTip, 0);
     }
 
     void sixStartsWalkThroughTheFile()

@@ -102,8 +102,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("chkLog");
         QTest::addColumn<int>("chkLimit");
         QTest::addColumn<int>("style"); // logStyle, numbered as "Logstyle" numbers it (1: none)
-        QTest::addColumn<QString>("text1");
-        QTest::addColumn<QString>("text4");
+        QTest::addColumn<QString>("sizeLimit");
+        QTest::addColumn<QString>("runLimit");
         QTest::newRow("style 2 with a limit") << "1"
                                               << "2"
                                               << "64" << 1 << 1 << 2 << "64"
@@ -155,8 +155,8 @@ private Q_SLOTS:
         QTEST(o.logging(), "chkLog");
         QTEST(o.limitLogSize(), "chkLimit");
         QTEST(static_cast<int>(o.logStyle()), "style");
-        QTEST(o.logSizeLimit(), "text1");
-        QTEST(o.logRunLimit(), "text4");
+        QTEST(o.logSizeLimit(), "sizeLimit");
+        QTEST(o.logRunLimit(), "runLimit");
     }
 
     void id3v2FromTheStore_data()

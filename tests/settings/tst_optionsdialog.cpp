@@ -234,7 +234,7 @@ private Q_SLOTS:
     void limitSwitchedOn_data()
     {
         QTest::addColumn<int>("style"); // 0: none, 2, 3 or 4 selected before
-        QTest::addColumn<QString>("text1");
+        QTest::addColumn<QString>("sizeLimit");
         QTest::addColumn<QString>("purgeafter"); // stored; null: absent
         QTest::addColumn<int>("styleAfter"); // logStyle afterwards, numbered as "Logstyle" numbers it
         QTest::addColumn<QString>("text1After");
@@ -248,12 +248,12 @@ private Q_SLOTS:
     void limitSwitchedOn()
     {
         QFETCH(int, style);
-        QFETCH(QString, text1);
+        QFETCH(QString, sizeLimit);
         QFETCH(QString, purgeafter);
         Rig r;
         if (!purgeafter.isNull())
             r.store.save(App, Settings, QStringLiteral("purgeafter"), purgeafter);
-        r.options.logSizeLimit.set(text1);
+        r.options.logSizeLimit.set(sizeLimit);
         if (style != 0)
             r.options.logStyle.set(static_cast<LogStyle>(style));
         QVERIFY(!r.logic.logStyleEnabled());

@@ -166,9 +166,9 @@ private Q_SLOTS:
                 "Sample Scope for Analyze Accuracy. (More accurate will make the overall process slower)"));
         QCOMPARE(r.child<QWidget>(QStringLiteral("Frame0"))->toolTip(),
             QStringLiteral("Enable All Tips, if disabled"));
-        auto* cnv = r.child<QComboBox>(QStringLiteral("cnv"));
-        QCOMPARE(cnv->count(), 15);
-        QCOMPARE(cnv->currentText(), QStringLiteral("_"));
+        auto* replaceEntry = r.child<QComboBox>(QStringLiteral("cnv"));
+        QCOMPARE(replaceEntry->count(), 15);
+        QCOMPARE(replaceEntry->currentText(), QStringLiteral("_"));
         auto* field = r.child<QComboBox>(QStringLiteral("field"));
         QCOMPARE(field->itemText(1), QStringLiteral(" 2"));
         QCOMPARE(field->currentIndex(), 0);
@@ -246,14 +246,14 @@ private Q_SLOTS:
     {
         Rig r;
         auto* limit = r.child<QCheckBox>(QStringLiteral("chkLimit"));
-        auto* option2 = r.child<QRadioButton>(QStringLiteral("Option2"));
+        auto* sizeStyle = r.child<QRadioButton>(QStringLiteral("Option2"));
         QVERIFY(limit->isChecked());
-        QVERIFY(option2->isChecked());
-        QVERIFY(option2->isEnabled());
+        QVERIFY(sizeStyle->isChecked());
+        QVERIFY(sizeStyle->isEnabled());
 
         r.child<QRadioButton>(QStringLiteral("Option4"))->click();
         QCOMPARE(r.options.logStyle(), LogStyle::PurgeByRuns);
-        QVERIFY(!option2->isChecked());
+        QVERIFY(!sizeStyle->isChecked());
         // A click on the selected button keeps it selected.
         r.child<QRadioButton>(QStringLiteral("Option4"))->click();
         QCOMPARE(r.options.logStyle(), LogStyle::PurgeByRuns);
@@ -262,7 +262,7 @@ private Q_SLOTS:
         r.child<QCheckBox>(QStringLiteral("chkLog"))->click();
         QCOMPARE(r.options.logging(), 0);
         QVERIFY(!limit->isChecked());
-        QVERIFY(!option2->isEnabled());
+        QVERIFY(!sizeStyle->isEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
 
         r.logic.advancedUnlocked.set(true);
@@ -284,15 +284,15 @@ private Q_SLOTS:
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chkDirs"))->isEnabled());
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chkLog"))->isChecked());
 
-        // The replace editor: Enter in cnv, then "Add".
-        auto* cnv = r.child<QComboBox>(QStringLiteral("cnv"));
+        // The replace editor: Enter in replaceEntry, then "Add".
+        auto* replaceEntry = r.child<QComboBox>(QStringLiteral("cnv"));
         auto* list = r.child<QTreeWidget>(QStringLiteral("ListView1"));
-        cnv->setEditText(QStringLiteral("x"));
+        replaceEntry->setEditText(QStringLiteral("x"));
         r.child<QPushButton>(QStringLiteral("Command4"))->click();
-        QVERIFY(cnv->isEnabled());
-        cnv->setEditText(QString());
-        QTest::keyClick(cnv->lineEdit(), Qt::Key_Return);
-        QCOMPARE(cnv->currentText(), QStringLiteral("(Null)"));
+        QVERIFY(replaceEntry->isEnabled());
+        replaceEntry->setEditText(QString());
+        QTest::keyClick(replaceEntry->lineEdit(), Qt::Key_Return);
+        QCOMPARE(replaceEntry->currentText(), QStringLiteral("(Null)"));
         QCOMPARE(list->topLevelItemCount(), 4);
         QCOMPARE(list->topLevelItem(3)->text(0), QStringLiteral("(Null)"));
         list->setCurrentItem(list->topLevelItem(0));

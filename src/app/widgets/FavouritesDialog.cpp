@@ -27,16 +27,16 @@ FavouritesDialog::FavouritesDialog(
     if (parent)
         setWindowIcon(parent->windowIcon());
 
-    auto* label1
+    auto* listLabel
         = new QLabel(QStringLiteral("Select the most frequently accessed directories from the left and "
                                     "add them to the favourites list on the right"),
             this);
-    label1->setObjectName(QStringLiteral("Label1"));
-    label1->setAlignment(Qt::AlignCenter);
-    label1->setWordWrap(true);
-    QFont bold = label1->font();
+    listLabel->setObjectName(QStringLiteral("Label1"));
+    listLabel->setAlignment(Qt::AlignCenter);
+    listLabel->setWordWrap(true);
+    QFont bold = listLabel->font();
     bold.setBold(true);
-    label1->setFont(bold);
+    listLabel->setFont(bold);
 
     m_driveList = new DriveList(m_fs, this);
     m_driveList->setObjectName(QStringLiteral("Drive1"));
@@ -48,13 +48,13 @@ FavouritesDialog::FavouritesDialog(
     m_removeButton = new QPushButton(QStringLiteral("Remove"), this);
     m_removeButton->setObjectName(QStringLiteral("cmdRemove"));
 
-    auto* frame1 = new QGroupBox(QStringLiteral("Current Favourites"), this);
-    frame1->setObjectName(QStringLiteral("Frame1"));
-    auto* frameLayout = new QVBoxLayout(frame1);
+    auto* listFrame = new QGroupBox(QStringLiteral("Current Favourites"), this);
+    listFrame->setObjectName(QStringLiteral("Frame1"));
+    auto* frameLayout = new QVBoxLayout(listFrame);
     frameLayout->setSpacing(0);
-    m_edit = new QLineEdit(frame1);
+    m_edit = new QLineEdit(listFrame);
     m_edit->setObjectName(QStringLiteral("Combo1"));
-    m_list = new QListWidget(frame1);
+    m_list = new QListWidget(listFrame);
     m_list->setObjectName(QStringLiteral("Combo1List"));
     frameLayout->addWidget(m_edit);
     frameLayout->addWidget(m_list, 1);
@@ -75,11 +75,11 @@ FavouritesDialog::FavouritesDialog(
     buttons->addStretch(1);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(label1, 0, 0, 1, 3);
+    grid->addWidget(listLabel, 0, 0, 1, 3);
     grid->addWidget(m_driveList, 1, 0);
     grid->addWidget(m_folderTree, 2, 0);
     grid->addLayout(buttons, 1, 1, 2, 1);
-    grid->addWidget(frame1, 1, 2, 2, 1);
+    grid->addWidget(listFrame, 1, 2, 2, 1);
     grid->addWidget(m_okButton, 3, 2, Qt::AlignRight);
     grid->setColumnStretch(0, 1);
     grid->setColumnStretch(2, 1);

@@ -484,14 +484,14 @@ QWidget* OptionsDialog::buildLogging()
     auto* s = new QVBoxLayout(size);
     s->addWidget(check(o, "limitLogSize"));
     const std::vector<QRadioButton*> styles = choice(o, "logStyle", size);
-    QLineEdit* text1 = narrow(edit(o, "logSizeLimit"), 615);
+    QLineEdit* sizeLimitEdit = narrow(edit(o, "logSizeLimit"), 615);
     QLabel* kb = label(QStringLiteral("kb"));
-    QLineEdit* text4 = narrow(edit(o, "logRunLimit"), 615);
+    QLineEdit* runLimitEdit = narrow(edit(o, "logRunLimit"), 615);
     QLabel* operations = label(QStringLiteral("operations"));
-    s->addWidget(row({ styles[0], text1, kb }));
+    s->addWidget(row({ styles[0], sizeLimitEdit, kb }));
     s->addWidget(styles[1]);
-    s->addWidget(row({ styles[2], text4, operations }));
-    m_logStyle = { styles[0], text1, kb, styles[1], styles[2], text4, operations };
+    s->addWidget(row({ styles[2], runLimitEdit, operations }));
+    m_logStyle = { styles[0], sizeLimitEdit, kb, styles[1], styles[2], runLimitEdit, operations };
     v->addWidget(size);
 
     v->addWidget(label(QStringLiteral("Current Log file: Tamecase.log")));
