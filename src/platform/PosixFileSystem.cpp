@@ -427,18 +427,25 @@ private:
     const QString m_path;
 };
 
+// Opens path for reading; a failure is reported as operation op.
+Error openReadOnly(const QString& path, const QString& op, int& fd)
+{
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
+    return fd < 0 ? classify(errno, op, path) : Error {};
 }
+
+} // namespace
 
 Error PosixFileSystem::openForReading(const QString& path, std::unique_ptr<ReadableFile>& file)
 {
     const QString op = QStringLiteral("read");
     file.reset();
-    QByteArray bytes;
-    if (!encodePath(path, bytes))
-        return badName(op);
-    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return classify(errno, op, path);
+    int fd = -1;
+    if (const Error opened = openReadOnly(path, op, fd); opened.failed())
+        return opened;
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const Error e = classify(errno, op, path);
@@ -453,12 +460,9 @@ Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
 {
     const QString op = QStringLiteral("open");
     data.clear();
-    QByteArray bytes;
-    if (!encodePath(path, bytes))
-        return badName(op);
-    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return classify(errno, op, path);
+    int fd = -1;
+    if (const Error opened = openReadOnly(path, op, fd); opened.failed())
+        return opened;
     Error result;
     char buffer[65536];
     for (;;) {
