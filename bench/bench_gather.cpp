@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gathering plus UpdateView of a folder of 32767 files, against a plain readdir + stat loop
 // over the same folder in the same run. Prints the times and the ratio. A second loop that
 // makes the system calls a row's details need (lstat and the access(W_OK) test of the

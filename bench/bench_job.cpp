@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The whole command-line job over 32767 files (tamecase-cli --apply --case first: settings,
 // listing, details, preview, journal, renames, log and the printed records) against the floor:
 // a bare readdir + fstatat + renameat2(RENAME_NOREPLACE) loop doing the same renames. Both run

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Preview of a folder of tagged MP3 files against the same preview of untagged ones: the
 // pipeline over every row, as the preview pass runs it. Prints both times and their ratio.
 // Then the same with ID3v2 tags read too: files with an ID3v2 tag (and none of ID3v1) against

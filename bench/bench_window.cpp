@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The job window over 32767 empty files, driven as the desktop program drives it: the job
 // window (JobWindow with its JobSession and Job) opened and filled as "&Display Files" does, "&Preview"
 // pressed, "&Begin" pressed with the summary dialog answered at once, then the undo the main

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every layer of src/ includes only its own headers and those of the layers below:
 #   platform <- settings <- rules <- job <- extras, app, cli   (app may also use extras)
 # and that no core file (outside a widgets/ folder) includes a widgets/ header.

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages Tamecase needs to build and test, only when one is missing.
 set -eu
 # pkg-config and libtag1-dev read ID3v2 tags; xvfb, openbox, xdotool and x11-utils (xprop)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/UpdateView.h"
 
 #include "job/JobList.h"

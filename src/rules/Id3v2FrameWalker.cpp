@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/Id3v2FrameWalker.h"
 
 #include "rules/Id3v2Reader.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build into a fresh prefix and checks the layout an installed program relies on.
 # -DBUILD=<build folder> -DPREFIX=<scratch prefix>
 file(REMOVE_RECURSE "${PREFIX}")

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/JobListModel.h"
 #include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"

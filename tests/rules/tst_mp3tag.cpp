@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FileSystem.h"
 #include "rules/Id3v1Reader.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "extras/widgets/AboutDialog.h"
 
 #include "platform/ProgramInfo.h"

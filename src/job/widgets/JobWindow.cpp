@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/widgets/JobWindow.h"
 
 #include "job/JobListModel.h"
