@@ -6,7 +6,21 @@ set -eu
 # run the end-to-end focus test under a real window manager; xauth lets Xvfb use an authority
 # file where one is asked for; dpkg-dev lets CPack compute the package's dependencies;
 # desktop-file-utils checks the desktop entries.
-packages="cmake ninja-build g++ pkg-config qt6-base-dev libtag1-dev xvfb openbox xdotool x11-utils xauth dpkg-dev desktop-file-utils"
+packages="
+    cmake
+    ninja-build
+    g++
+    pkg-config
+    qt6-base-dev
+    libtag1-dev
+    xvfb
+    openbox
+    xdotool
+    x11-utils
+    xauth
+    dpkg-dev
+    desktop-file-utils
+"
 missing=""
 for p in $packages; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"
