@@ -5,7 +5,8 @@ set -eu
 # pkg-config and libtag1-dev read ID3v2 tags; xvfb, openbox, xdotool and x11-utils (xprop)
 # run the end-to-end focus test under a real window manager; xauth lets Xvfb use an authority
 # file where one is asked for; dpkg-dev lets CPack compute the package's dependencies;
-# desktop-file-utils checks the desktop entries.
+# desktop-file-utils checks the desktop entries; qt6-wayland is Qt's Wayland platform plugin,
+# which the program needs in a Wayland session; weston runs the Wayland smoke test headless.
 packages="
     cmake
     ninja-build
@@ -20,6 +21,8 @@ packages="
     xauth
     dpkg-dev
     desktop-file-utils
+    qt6-wayland
+    weston
 "
 missing=""
 for p in $packages; do

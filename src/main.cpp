@@ -1,24 +1,61 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "app/widgets/Program.h"
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
+#include <QFile>
+
+#include <cstdio>
+
+namespace {
+
+void write(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8();
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
+    // Every word after the program's name is the program's own, exactly as it arrived; the
+    // options are answered before any window system is touched.
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QFile::decodeName(argv[i]);
+    const CommandLine commandLine = CommandLine::parse(arguments);
+    switch (commandLine.request()) {
+    case CommandLine::Request::Help:
+        write(stdout, CommandLine::helpText());
+        return 0;
+    case CommandLine::Request::Version:
+        write(stdout, CommandLine::versionText());
+        return 0;
+    case CommandLine::Request::BadOption:
+        write(stderr, commandLine.badOptionText());
+        return 2;
+    case CommandLine::Request::Start:
+        break;
+    }
+
+    // Qt reads no word of the command line (a folder may be named "-style"): its settings come
+    // from the environment (QT_QPA_PLATFORM and the like).
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationName(ProgramInfo::application());
     QApplication::setApplicationVersion(ProgramInfo::version());
     QApplication::setQuitOnLastWindowClosed(false);
+    // The Wayland app id (and X11 class hint): the compositor finds the menu entry, its icon
+    // and name, by it.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tamecase"));
 
-    QStringList words = QApplication::arguments();
-    words.removeFirst();
-
-    // A second start ends here, before anything is read or written.
+    // A second start hands its folder over and ends here, before anything is read or written.
     SingleInstance instance;
-    if (!instance.claim())
+    if (!instance.claim(commandLine))
         return 0;
 
-    return Program::run(instance, words);
+    return Program::run(instance, commandLine);
 }

@@ -1,17 +1,60 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/SingleInstance.h"
 
+#include "app/CommandLine.h"
+
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QTimer>
+#include <QUtf8StringView>
 
+#include <memory>
 #include <unistd.h>
 #include <utility>
 
 namespace {
 
 const QByteArray RaiseRequest = "raise\n";
+const QByteArray OpenRequest = "open\n";
 constexpr int ConnectTimeout = 1000;
+// A client that neither finishes nor closes its request is dropped after this long.
+constexpr int RequestTimeout = 5000;
+// The words of the command line that mean something: the folder and "/r".
+constexpr int HandedWords = 2;
+
+// The request a start with commandLine sends to the running instance.
+QByteArray requestOf(const CommandLine& commandLine)
+{
+    if (commandLine.isEmpty())
+        return RaiseRequest;
+    QByteArray request = OpenRequest;
+    for (int n = 1; n <= HandedWords; ++n) {
+        QString word = commandLine.arguments(n);
+        if (n == 1 && !word.isEmpty())
+            word = QDir::current().absoluteFilePath(word);
+        else if (n > 1 && word.isEmpty())
+            break;
+        request += word.toUtf8() + '\0';
+    }
+    return request;
+}
+
+// The words of an "open" request, or false when it is malformed.
+bool wordsOf(const QByteArray& request, QStringList& words)
+{
+    if (!request.startsWith(OpenRequest) || !request.endsWith('\0'))
+        return false;
+    const QList<QByteArray> parts = request.sliced(OpenRequest.size()).chopped(1).split('\0');
+    if (parts.size() > HandedWords)
+        return false;
+    for (const QByteArray& part : parts) {
+        if (!QUtf8StringView(part).isValidUtf8())
+            return false;
+        words << QString::fromUtf8(part);
+    }
+    return true;
+}
 
 }
 
@@ -36,11 +79,12 @@ bool SingleInstance::isRunningInstance() const
     return m_server && m_server->isListening();
 }
 
-bool SingleInstance::claim()
+bool SingleInstance::claim(const CommandLine& commandLine)
 {
     if (isRunningInstance())
         return true;
-    if (askRunningToRaise())
+    const QByteArray request = requestOf(commandLine);
+    if (askRunning(request))
         return false;
 
     m_server = new QLocalServer(this);
@@ -49,7 +93,7 @@ bool SingleInstance::claim()
     if (!m_server->listen(m_name)) {
         // Another start may have begun listening since nobody answered: ask once more before
         // taking the name as a leftover of an instance that ended without closing it.
-        if (askRunningToRaise()) {
+        if (askRunning(request)) {
             delete m_server;
             m_server = nullptr;
             return false;
@@ -64,13 +108,13 @@ bool SingleInstance::claim()
     return true;
 }
 
-bool SingleInstance::askRunningToRaise()
+bool SingleInstance::askRunning(const QByteArray& request)
 {
     QLocalSocket socket;
     socket.connectToServer(m_name);
     if (!socket.waitForConnected(ConnectTimeout))
         return false;
-    socket.write(RaiseRequest);
+    socket.write(request);
     socket.waitForBytesWritten(ConnectTimeout);
     socket.disconnectFromServer();
     if (socket.state() != QLocalSocket::UnconnectedState)
@@ -81,17 +125,44 @@ bool SingleInstance::askRunningToRaise()
 void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* client = m_server->nextPendingConnection()) {
-        connect(client, &QLocalSocket::disconnected, client, &QObject::deleteLater);
-        auto read = [this, client] {
-            if (client->bytesAvailable() < RaiseRequest.size()
-                && client->state() == QLocalSocket::ConnectedState)
-                return;
-            if (client->readAll().startsWith(RaiseRequest))
-                Q_EMIT raiseRequested();
-            client->disconnectFromServer();
+        // The request is complete when the client closes its end. It is read as it arrives and
+        // given up once it grows too long or takes too long.
+        struct Pending {
+            QByteArray bytes;
+            bool givenUp = false;
         };
+        auto pending = std::make_shared<Pending>();
+        auto giveUp = [client, pending] {
+            pending->givenUp = true;
+            client->abort();
+        };
+        auto read = [client, pending, giveUp] {
+            if (pending->givenUp)
+                return;
+            pending->bytes += client->readAll();
+            if (pending->bytes.size() > MaxRequestBytes)
+                giveUp();
+        };
+        QTimer::singleShot(RequestTimeout, client, giveUp);
         connect(client, &QLocalSocket::readyRead, this, read);
+        connect(client, &QLocalSocket::disconnected, this, [this, client, pending, read] {
+            read();
+            client->deleteLater();
+            if (!pending->givenUp)
+                answer(pending->bytes);
+        });
         if (client->bytesAvailable() > 0)
             read();
     }
+}
+
+void SingleInstance::answer(const QByteArray& request)
+{
+    if (request == RaiseRequest) {
+        Q_EMIT raiseRequested();
+        return;
+    }
+    QStringList words;
+    if (wordsOf(request, words))
+        Q_EMIT openRequested(words);
 }

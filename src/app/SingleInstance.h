@@ -3,11 +3,20 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
+class CommandLine;
 class QLocalServer;
+class QLocalSocket;
 
 // One running instance per user. The first instance listens on a local server; a later start
-// connects to it, asks it to come to the front and ends.
+// connects to it, asks it to come to the front (handing over its folder, when it names one)
+// and ends.
+//
+// A request is one connection: "raise\n" alone, or "open\n" followed by the command line's
+// first words (a folder, made absolute by the sender, and perhaps "/r"), each in UTF-8 and
+// ending with a NUL byte, closed by the sender. Anything else, or more than MaxRequestBytes,
+// is ignored.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -23,20 +32,28 @@ public:
     QString name() const { return m_name; }
 
     // Becomes the running instance and returns true; or, when another instance answers, asks
-    // it to restore and raise its window and returns false. A name left behind by an instance
-    // that no longer answers is removed and taken over. Writes no setting.
-    bool claim();
+    // it to restore and raise its window and returns false: with commandLine's folder and
+    // "/r" when it names one, a relative folder taken from the current folder. A name left
+    // behind by an instance that no longer answers is removed and taken over. Writes no
+    // setting.
+    bool claim(const CommandLine& commandLine);
+
+    static constexpr qsizetype MaxRequestBytes = 64 * 1024;
 
     bool isRunningInstance() const;
 
 Q_SIGNALS:
     // Another start asked this instance to show its main window.
     void raiseRequested();
+    // Another start named a folder: words are its command line's words (the folder absolute).
+    void openRequested(const QStringList& words);
 
 private:
-    // Connects to a running instance and asks it to raise its window; false when none answers.
-    bool askRunningToRaise();
+    // Connects to a running instance and sends it request; false when none answers.
+    bool askRunning(const QByteArray& request);
     void onNewConnection();
+    // Acts on the whole request a client sent.
+    void answer(const QByteArray& request);
 
     QString m_name;
     QLocalServer* m_server = nullptr;

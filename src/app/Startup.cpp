@@ -29,7 +29,7 @@ QString treePath(const QString& folder)
 
 StartupPlaces StartupPlaces::ofThisProgram()
 {
-    return { Folders::programFolder(), Folders::dataFolder(),
+    return { withoutTrailingSlashes(QDir::homePath()), Folders::dataFolder(),
         Folders::programFile(QStringLiteral("tamecase.html")) };
 }
 
@@ -92,6 +92,16 @@ void Startup::run(const CommandLine& commandLine)
     m_host.addToHistory(QString());
 }
 
+void Startup::openHandedOver(const CommandLine& commandLine)
+{
+    if (commandLine.isEmpty())
+        return;
+    m_startedWithFolder = false;
+    chooseStartFolder(commandLine);
+    if (m_startedWithFolder)
+        m_host.displayFiles();
+}
+
 void Startup::countLogDay()
 {
     const QString app = ProgramInfo::application();
@@ -105,7 +115,7 @@ void Startup::countLogDay()
 void Startup::chooseStartFolder(const CommandLine& commandLine)
 {
     QString folder = m_store.get(
-        ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Path, m_places.programFolder);
+        ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Path, m_places.homeFolder);
     if (!commandLine.isEmpty()) {
         folder = commandLine.arguments(1);
         // A relative folder is taken from where the program was started.
@@ -136,7 +146,7 @@ void Startup::chooseStartFolder(const CommandLine& commandLine)
                 QStringLiteral("Oops !! The program just encounter error # ") + QString::number(e.number));
             break;
         }
-        folder = treePath(m_places.programFolder);
+        folder = treePath(m_places.homeFolder);
     }
     m_host.setStartFolder(folder);
 }

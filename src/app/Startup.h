@@ -39,13 +39,15 @@ public:
     virtual void addToHistory(const QString& path) = 0;
 };
 
-// The program's own places: the program folder and the data folder end with "/".
+// The places the start-up uses.
 struct StartupPlaces {
-    QString programFolder;
-    QString dataFolder;
+    // Where the program starts when no folder is stored, or the stored or given one cannot be
+    // opened: the user's home folder (an installed program's own folder is a system folder).
+    QString homeFolder;
+    QString dataFolder; // ends with "/"
     QString helpFile;
 
-    static StartupPlaces ofThisProgram(); // from Folders
+    static StartupPlaces ofThisProgram(); // the user's home, and the rest from Folders
 };
 
 // The start-up sequence of the main window, run once before the user can work. The
@@ -58,6 +60,11 @@ public:
 
     // Runs the sequence in order; returns with the main window shown.
     void run(const CommandLine& commandLine);
+
+    // A folder handed over by a later start while the program runs: opened as a start with
+    // that command line would (its messages for a folder that cannot be opened, "/r", then
+    // "&Display Files"). A command line without words does nothing.
+    void openHandedOver(const CommandLine& commandLine);
 
     static QStringList filePatterns(); // in the order they are added; the box sorts them
     static QString firstRunQuestion();

@@ -94,7 +94,7 @@ void Gatherer::listFolder(const QString& path, const QString& pattern)
     // A listing error (missing folder, unusable pattern) shows nothing of its own: the
     // listing simply ends without rows.
     ViewPacer pacer;
-    m_fs.list(path, pattern, attributeSet, [&](const ListedEntry& entry) {
+    m_fs.listInOrder(path, pattern, attributeSet, [&](const ListedEntry& entry) {
         if (pacer.due())
             m_view.doing(seeking + path + entry.name);
         addRow(entry, path);
@@ -125,7 +125,7 @@ void Gatherer::listTreeFolder(const QString& folder, const QString& pattern)
     // Names on Linux may begin or end with spaces, so the folder is taken as it is.
     const QString path = withSlash(folder);
     // A folder that cannot be searched contributes no row and no sub-folder.
-    m_fs.list(path, pattern, -1, [&](const ListedEntry& entry) {
+    m_fs.listInOrder(path, pattern, -1, [&](const ListedEntry& entry) {
         if (entry.attributes & Attribute::Directory) {
             if (!entry.name.startsWith(u'.')) {
                 const auto at

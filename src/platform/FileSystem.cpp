@@ -2,6 +2,7 @@
 #include "platform/FileSystem.h"
 
 #include "platform/FolderRenames.h"
+#include "platform/ListingOrder.h"
 
 bool isAcceptableName(const QString& name)
 {
@@ -18,6 +19,21 @@ bool encodePath(const QString& path, QByteArray& bytes)
         return false;
     bytes = path.toUtf8();
     return true;
+}
+
+Error FileSystem::listInOrder(const QString& folder, const QString& pattern, int attributeSet,
+    const std::function<bool(const ListedEntry&)>& entry)
+{
+    std::vector<ListedEntry> entries;
+    const Error listed = list(folder, pattern, attributeSet, [&](const ListedEntry& e) {
+        entries.push_back(e);
+        return true;
+    });
+    ListingOrder::sort(entries);
+    for (const ListedEntry& e : entries)
+        if (!entry(e))
+            break;
+    return listed;
 }
 
 Error FileSystem::rename(const QString& from, const QString& to)

@@ -31,6 +31,7 @@ struct EntryInfo {
 // and the rest is unknown.
 struct ListedEntry {
     QString name;
+    QByteArray undecodedName; // the name's bytes when they are not valid UTF-8 (name then holds U+FFFD)
     int attributes = 0; // with ReadOnly too when detailed
     bool detailed = false;
     qint64 size = 0;
@@ -99,6 +100,11 @@ public:
     virtual Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry)
         = 0;
+
+    // list() in listing order (ListingOrder): what users see and serial numbers follow. Reads
+    // the whole folder before it passes the first entry.
+    Error listInOrder(const QString& folder, const QString& pattern, int attributeSet,
+        const std::function<bool(const ListedEntry&)>& entry);
 
     // Opens the file at path for reading and learns its length; file holds it on success.
     virtual Error openForReading(const QString& path, std::unique_ptr<ReadableFile>& file) = 0;

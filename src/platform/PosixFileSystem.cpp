@@ -374,9 +374,11 @@ Error PosixFileSystem::list(const QString& folder, const QString& pattern, int a
             continue;
         // A name that does not survive the trip back to bytes gets no details here: its own
         // read refuses it, as every other use of the name will.
-        if (listed.name.contains(QChar(0xFFFD)))
+        if (listed.name.contains(QChar(0xFFFD))) {
             detailed = false;
-        else if (!detailed)
+            if (listed.name.toUtf8() != nameBytes)
+                listed.undecodedName = QByteArray(raw, nameBytes.size());
+        } else if (!detailed)
             detailed = ::fstatat(fd, raw, &st, AT_SYMLINK_NOFOLLOW) == 0;
         if (detailed) {
             listed.detailed = true;

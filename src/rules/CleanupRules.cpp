@@ -4,7 +4,7 @@
 #include "platform/Messenger.h"
 #include "platform/Numbers.h"
 #include "platform/ProgramInfo.h"
-#include "rules/Characters.h"
+#include "platform/Characters.h"
 #include "settings/Options.h"
 
 #include <algorithm>

@@ -42,7 +42,7 @@ QString suggestForFolder(const QString& path, const Options& options, FileSystem
     table.reserve(static_cast<size_t>(n) + 1);
     int sampled = 0;
     const QString& prefix = options.prefixText();
-    fs.list(folder, QStringLiteral("*.*"), Attribute::Normal, [&](const ListedEntry& file) {
+    fs.listInOrder(folder, QStringLiteral("*.*"), Attribute::Normal, [&](const ListedEntry& file) {
         QString stem = stripDigits(file.name);
         if (stem.isEmpty())
             stem = prefix;

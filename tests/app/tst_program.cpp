@@ -3,6 +3,7 @@
 #include "ModalHandler.h"
 #include "TestSupport.h"
 
+#include "app/CommandLine.h"
 #include "app/Startup.h"
 #include "app/widgets/FolderBrowser.h"
 #include "app/widgets/MainWindow.h"
@@ -13,7 +14,9 @@
 #include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
+#include "platform/ProgramInfo.h"
 #include "settings/Options.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 #include "settings/widgets/OptionsDialog.h"
 
@@ -30,6 +33,7 @@
 #include <QRadioButton>
 #include <QTableView>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -389,6 +393,56 @@ private Q_SLOTS:
         QCOMPARE(desk.store.get(u"Tamecase"_s, u"Settings"_s, u"ShellExt"_s), u"1"_s);
         desk.program.removeFolderCommands();
         QCOMPARE(desk.store.get(u"Tamecase"_s, u"Settings"_s, u"ShellExt"_s), u"0"_s);
+    }
+
+    // A later start's folder opens as a start with it would: with "/r" its tree is listed in
+    // the job window. While a job window is open a message names the folder and the job stays
+    // as it is; while a modal window is open the folder waits for it to close.
+    void handedOverFolder()
+    {
+        Desk desk;
+        desk.store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt, u"1"_s);
+        {
+            ModalHandler closer([](QWidget* modal) {
+                if (auto* dialog = qobject_cast<QDialog*>(modal))
+                    dialog->accept();
+            });
+            desk.program.start(CommandLine());
+        }
+        const QString folder = desk.dir.path() + u"/ends in quote\""_s;
+        const QString other = desk.dir.path() + u"/other"_s;
+        for (const QString& file : { folder + u"/b"_s, folder + u"/A"_s, folder + u"/sub/c"_s, other + u"/o"_s })
+            makeFile(file);
+
+        desk.program.openHandedOver(CommandLine({ folder, u"/r"_s }));
+        Job* job = desk.program.job();
+        QVERIFY(job);
+        QCOMPARE(fullPaths(*job), QStringList({ folder + u"/A"_s, folder + u"/b"_s, folder + u"/sub/c"_s }));
+        QCOMPARE(desk.program.mainWindow().currentFolder(), folder);
+
+        desk.program.openHandedOver(CommandLine({ other }));
+        QCOMPARE(desk.messenger.texts().last(), Program::finishJobFirstMessage(other));
+        QCOMPARE(desk.messenger.texts().last(),
+            u"Please finish the current job first, then open this folder again:\r"_s + other);
+        QCOMPARE(desk.program.job(), job);
+        QCOMPARE(job->list().count(), 3);
+        QCOMPARE(desk.program.mainWindow().currentFolder(), folder);
+
+        QPointer<JobWindow> window(desk.program.jobWindow());
+        window->closeButton()->click();
+        QTRY_VERIFY(window.isNull());
+        desk.options.recurse.set(0);
+        QDialog modal(&desk.program.mainWindow());
+        bool waited = false;
+        QTimer::singleShot(0, &modal, [&] { desk.program.openHandedOver(CommandLine({ other })); });
+        QTimer::singleShot(600, &modal, [&] {
+            waited = !desk.program.jobWindow();
+            modal.reject();
+        });
+        modal.exec();
+        QVERIFY(waited);
+        QTRY_VERIFY(desk.program.job());
+        QCOMPARE(fullPaths(*desk.program.job()), QStringList { other + u"/o"_s });
     }
 };
 

@@ -1,9 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestSupport.h"
 
+#include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 
 #include <QDir>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
@@ -12,6 +14,8 @@
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 class TestSingleInstance : public QObject {
     Q_OBJECT
@@ -22,18 +26,18 @@ private Q_SLOTS:
         QTemporaryDir dir;
         const QString name = dir.filePath(QStringLiteral("instance"));
         SingleInstance first(name);
-        QVERIFY(first.claim());
+        QVERIFY(first.claim(CommandLine()));
         QVERIFY(first.isRunningInstance());
         QSignalSpy raised(&first, &SingleInstance::raiseRequested);
 
         SingleInstance second(name);
-        QVERIFY(!second.claim());
+        QVERIFY(!second.claim(CommandLine()));
         QVERIFY(!second.isRunningInstance());
         QVERIFY(raised.wait(5000));
         QCOMPARE(raised.count(), 1);
 
         SingleInstance third(name);
-        QVERIFY(!third.claim());
+        QVERIFY(!third.claim(CommandLine()));
         QTRY_COMPARE(raised.count(), 2);
     }
 
@@ -54,11 +58,11 @@ private Q_SLOTS:
         QVERIFY(QFileInfo::exists(name));
 
         SingleInstance next(name);
-        QVERIFY(next.claim());
+        QVERIFY(next.claim(CommandLine()));
         QVERIFY(next.isRunningInstance());
         QSignalSpy raised(&next, &SingleInstance::raiseRequested);
         SingleInstance later(name);
-        QVERIFY(!later.claim());
+        QVERIFY(!later.claim(CommandLine()));
         QVERIFY(raised.wait(5000));
     }
 
@@ -73,8 +77,76 @@ private Q_SLOTS:
         qputenv("XDG_RUNTIME_DIR", old);
     }
 
-    // The real program, started while an instance runs, asks it to come forward and ends at
-    // once without showing a window or writing a setting.
+    // A start with a folder hands it over, made absolute from where that start ran, with
+    // "/r"; every character of the folder is kept, quotes included.
+    void secondStartHandsItsFolderOver()
+    {
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"instance"_s);
+        SingleInstance first(name);
+        QVERIFY(first.claim(CommandLine()));
+        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
+
+        const QString old = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(dir.path()));
+        SingleInstance second(name);
+        const bool claimed = second.claim(CommandLine({ u"ends in quote\""_s, u"/r"_s, u"third"_s }));
+        QDir::setCurrent(old);
+        QVERIFY(!claimed);
+        QVERIFY(opened.wait(5000));
+        QCOMPARE(opened.first().first().toStringList(),
+            QStringList({ dir.path() + u"/ends in quote\""_s, u"/r"_s }));
+
+        SingleInstance third(name);
+        QVERIFY(!third.claim(CommandLine({ u"/a\nb"_s })));
+        QTRY_COMPARE(opened.count(), 2);
+        QCOMPARE(opened.last().first().toStringList(), QStringList { u"/a\nb"_s });
+        QCOMPARE(raised.count(), 0);
+    }
+
+    // A request that is not one of the two forms, or too long, is ignored; the instance goes on
+    // answering the next start.
+    void malformedRequestsAreIgnored_data()
+    {
+        QTest::addColumn<QByteArray>("request");
+        QTest::newRow("nothing") << QByteArray();
+        QTest::newRow("unknown") << QByteArray("hello\n");
+        QTest::newRow("raise and more") << QByteArray("raise\nx");
+        QTest::newRow("open without words") << QByteArray("open\n");
+        QTest::newRow("word without its end") << QByteArray("open\n/a");
+        QTest::newRow("three words") << QByteArray("open\n/a\0/r\0x\0", 13);
+        QTest::newRow("not UTF-8") << QByteArray("open\n/caf\xe9\0", 11);
+        QTest::newRow("too long") << QByteArray("open\n") + QByteArray(SingleInstance::MaxRequestBytes, 'a') + '\0';
+    }
+    void malformedRequestsAreIgnored()
+    {
+        QFETCH(QByteArray, request);
+        QTemporaryDir dir;
+        const QString name = dir.filePath(u"instance"_s);
+        SingleInstance first(name);
+        QVERIFY(first.claim(CommandLine()));
+        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
+
+        QLocalSocket socket;
+        socket.connectToServer(name);
+        QVERIFY(socket.waitForConnected(5000));
+        socket.write(request);
+        socket.flush();
+        while (socket.bytesToWrite() > 0 && socket.state() == QLocalSocket::ConnectedState)
+            socket.waitForBytesWritten(1000);
+        socket.disconnectFromServer();
+
+        SingleInstance next(name);
+        QVERIFY(!next.claim(CommandLine()));
+        QVERIFY(raised.wait(5000));
+        QCOMPARE(raised.count(), 1);
+        QCOMPARE(opened.count(), 0);
+    }
+
+    // The real program, started while an instance runs, hands it the folder and "/r" and ends
+    // at once without showing a window or writing a setting.
     void secondProgramEndsWithoutWriting()
     {
         const QString program = qEnvironmentVariable("TAMECASE_APP");
@@ -88,8 +160,8 @@ private Q_SLOTS:
             QVERIFY(QDir().mkpath(folder));
 
         SingleInstance first(runtime + QStringLiteral("/tamecase.instance"));
-        QVERIFY(first.claim());
-        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
+        QVERIFY(first.claim(CommandLine()));
+        QSignalSpy opened(&first, &SingleInstance::openRequested);
 
         QProcess second;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -99,7 +171,8 @@ private Q_SLOTS:
         env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
         second.setProcessEnvironment(env);
         second.start(program, { home.path(), QStringLiteral("/r") });
-        QVERIFY(raised.wait(10000));
+        QVERIFY(opened.wait(10000));
+        QCOMPARE(opened.first().first().toStringList(), QStringList({ home.path(), u"/r"_s }));
         QVERIFY(second.waitForFinished(10000));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);

@@ -80,11 +80,11 @@ struct RecordingHost : StartupHost {
     }
 };
 
-// One start of the program: a fresh store and data folder, a program folder, the program's
+// One start of the program: a fresh store and data folder, a home folder, the program's
 // main window with every outside call recorded, and the splash closed as soon as it shows.
 struct Run {
     TestHome home;
-    QTemporaryDir programDir;
+    QTemporaryDir homeDir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FaultyFileSystem fs { *posix };
     SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
@@ -104,10 +104,9 @@ struct Run {
 
     StartupPlaces places() const
     {
-        return { programFolder(), dataFolder(), programFolder() + QStringLiteral("tamecase.html") };
+        return { homeDir.path(), dataFolder(), homeDir.path() + QStringLiteral("/tamecase.html") };
     }
     QString dataFolder() const { return home.dataFolder() + QStringLiteral("/Tamecase/"); }
-    QString programFolder() const { return programDir.path() + u'/'; }
 
     // As Program::start runs it, through the recording host.
     void start(const QStringList& words = {})
@@ -194,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(run.splashCounts, QStringList { QStringLiteral("57") });
         QCOMPARE(run.calls, strings({ "showTip", "loadOptionsDialog", "updatemenu", "UpdateHistory()" }));
         QCOMPARE(run.window.windowTitle(), QStringLiteral("Tamecase 4.0"));
-        QCOMPARE(run.window.helpFile(), run.programFolder() + QStringLiteral("tamecase.html"));
+        QCOMPARE(run.window.helpFile(), run.homeDir.path() + QStringLiteral("/tamecase.html"));
         QVERIFY(run.window.isVisible());
         QVERIFY(run.window.isEnabled());
         // The options every run starts with, the dialog's load and the forced ones.
@@ -203,8 +202,8 @@ private Q_SLOTS:
         QCOMPARE(run.options.nameCase(), 0);
         QCOMPARE(run.options.extensionCase(), 0);
         QCOMPARE(run.options.logging(), 1);
-        // No stored folder: the program folder is current.
-        QCOMPARE(run.window.currentFolder(), run.programDir.path());
+        // No stored folder: the home folder is current.
+        QCOMPARE(run.window.currentFolder(), run.homeDir.path());
     }
 
     void splashShowsZeroWithoutCount()
@@ -280,7 +279,7 @@ private Q_SLOTS:
                 "Last directory you worked in has been deleted or moved\rAssuming Preset Defaults"));
         QCOMPARE(message.caption, gone + QStringLiteral(" not found"));
         QCOMPARE(message.buttons, Messenger::Buttons::Ok);
-        QCOMPARE(run.window.currentFolder(), run.programDir.path());
+        QCOMPARE(run.window.currentFolder(), run.homeDir.path());
         QCOMPARE(run.setting(QStringLiteral("Path")), gone);
     }
 
@@ -374,7 +373,7 @@ private Q_SLOTS:
         run.start({ gone });
         QCOMPARE(run.messenger.shown().size(), size_t(1));
         QCOMPARE(run.messenger.shown()[0].caption, gone + QStringLiteral(" not found"));
-        QCOMPARE(run.window.currentFolder(), run.programDir.path());
+        QCOMPARE(run.window.currentFolder(), run.homeDir.path());
     }
 
     // A device that is unavailable has its own message; any other error than 76 or 68 the
@@ -405,7 +404,7 @@ private Q_SLOTS:
         QCOMPARE(run.messenger.texts(), QStringList { text });
         QCOMPARE(run.messenger.shown()[0].caption, caption);
         QCOMPARE(run.messenger.shown()[0].buttons, Messenger::Buttons::Ok);
-        QCOMPARE(run.window.currentFolder(), run.programDir.path());
+        QCOMPARE(run.window.currentFolder(), run.homeDir.path());
         QVERIFY(run.window.isVisible());
     }
 
@@ -422,18 +421,57 @@ private Q_SLOTS:
         QCOMPARE(run.window.currentFolder(), base.filePath(QStringLiteral("songs")));
     }
 
+    // Words are kept exactly as they arrive: quotes are part of a Linux name.
     void argumentsOfCommandLine()
     {
-        const CommandLine line(strings({ "\"/a b\"", "/r", "third" }));
-        QCOMPARE(line.arguments(1), QStringLiteral("/a b"));
+        const CommandLine line = CommandLine::parse(strings({ "/a b\"", "/r", "third" }));
+        QCOMPARE(line.request(), CommandLine::Request::Start);
+        QCOMPARE(line.arguments(1), QStringLiteral("/a b\""));
         QCOMPARE(line.arguments(2), QStringLiteral("/r"));
         QCOMPARE(line.arguments(3), QStringLiteral("third"));
         QCOMPARE(line.arguments(4), QString());
-        QCOMPARE(CommandLine(strings({ "\"" })).arguments(1), QString());
-        QCOMPARE(CommandLine(strings({ "\"\"x\"\"" })).arguments(1), QStringLiteral("\"x\""));
+        QCOMPARE(CommandLine(strings({ "\"" })).arguments(1), QStringLiteral("\""));
+        QCOMPARE(CommandLine(strings({ "\"x\"" })).arguments(1), QStringLiteral("\"x\""));
         QVERIFY(CommandLine().isEmpty());
         QCOMPARE(CommandLine().arguments(1), QString());
     }
+
+    void optionsOfCommandLine_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::addColumn<CommandLine::Request>("request");
+        QTest::addColumn<QStringList>("words");
+        using R = CommandLine::Request;
+        QTest::newRow("none") << QStringList() << R::Start << QStringList();
+        QTest::newRow("help") << strings({ "--help" }) << R::Help << QStringList();
+        QTest::newRow("h after a folder") << strings({ "/f", "-h" }) << R::Help << strings({ "/f" });
+        QTest::newRow("version") << strings({ "--version" }) << R::Version << QStringList();
+        QTest::newRow("unknown") << strings({ "--bogus" }) << R::BadOption << QStringList();
+        QTest::newRow("first option decides")
+            << strings({ "--bogus", "--help" }) << R::BadOption << QStringList();
+        QTest::newRow("-- ends the options")
+            << strings({ "--", "--x", "/r" }) << R::Start << strings({ "--x", "/r" });
+        QTest::newRow("a second --") << strings({ "--", "--" }) << R::Start << strings({ "--" });
+        QTest::newRow("one dash is a word") << strings({ "-x", "/r" }) << R::Start << strings({ "-x", "/r" });
+    }
+    void optionsOfCommandLine()
+    {
+        QFETCH(QStringList, arguments);
+        QFETCH(CommandLine::Request, request);
+        QFETCH(QStringList, words);
+        const CommandLine line = CommandLine::parse(arguments);
+        QCOMPARE(line.request(), request);
+        QStringList got;
+        for (int n = 1; !line.arguments(n).isNull(); ++n)
+            got << line.arguments(n);
+        QCOMPARE(got, words);
+        if (request == CommandLine::Request::BadOption)
+            QCOMPARE(line.badOptionText(),
+                QStringLiteral("tamecase: unknown option '--bogus' (tamecase --help lists the options)\n"));
+    }
+
+    // The home folder is the fallback of a real start.
+    void homeFolderOfThisProgram() { QCOMPARE(StartupPlaces::ofThisProgram().homeFolder, QDir::homePath()); }
 };
 
 QTEST_MAIN(TestStartup)

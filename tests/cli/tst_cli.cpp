@@ -221,6 +221,28 @@ private Q_SLOTS:
         QCOMPARE(names[3], u"leaf"_s);
     }
 
+    // A folder lists by name without regard to case, whatever order its entries were made in
+    // ("C1..." before "C2", a name before the longer ones it begins), and serial numbers
+    // follow that order.
+    void listingOrderAndSerials()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        for (const char* name : { "c2", "b", "a b", "c10", "A" })
+            makeFile(dir.path() + u'/' + QLatin1String(name));
+        const Run r = runCli({ u"--serial"_s, u"--format"_s, u"tsv"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QStringList originals, renamed;
+        for (const QByteArray& line : r.out.split('\n')) {
+            if (line.isEmpty())
+                continue;
+            originals << QString::fromUtf8(line.split('\t').value(1));
+            renamed << QString::fromUtf8(line.split('\t').value(2));
+        }
+        QCOMPARE(originals, QStringList({ u"A"_s, u"a b"_s, u"b"_s, u"c10"_s, u"c2"_s }));
+        QCOMPARE(renamed, QStringList({ u"SERIALS"_s }));
+    }
+
     void usageErrors_data()
     {
         QTest::addColumn<QStringList>("args");

@@ -44,24 +44,6 @@ QStringList names(const JobList& list)
     return out;
 }
 
-// The recursive order stated independently: a folder's entries in the order the file system
-// lists them, files first; then each real sub-folder not beginning with a dot, the last listed
-// first, each with its whole subtree.
-void expectedOrder(FileSystem& fs, const QString& folder, QStringList& files, QStringList& folders)
-{
-    folders << folder;
-    QStringList subfolders;
-    fs.list(folder, QStringLiteral("*.*"), -1, [&](const ListedEntry& e) {
-        if (!(e.attributes & Attribute::Directory))
-            files << folder + e.name;
-        else if (!e.name.startsWith(u'.'))
-            subfolders << folder + e.name + u'/';
-        return true;
-    });
-    for (auto it = subfolders.crbegin(); it != subfolders.crend(); ++it)
-        expectedOrder(fs, *it, files, folders);
-}
-
 // "a b c" as a list of words.
 QStringList words(const char* text)
 {
@@ -127,16 +109,17 @@ private Q_SLOTS:
             QVERIFY(row.selected);
     }
 
-    // A real tree in the order this file system lists it: dot folders are not entered,
-    // hidden and system files are listed, links are listed and never followed (a link loop
-    // ends), and the details are filled in.
+    // A real tree in listing order: each folder's entries by name without regard to case, its
+    // files first, then its sub-folders the last first. Dot folders are not entered, hidden and
+    // system files are listed, links are listed and never followed (a link loop ends), and the
+    // details are filled in.
     void recursiveOrderOnDisk()
     {
         QTemporaryDir dir;
         const QString root = dir.path() + QStringLiteral("/A");
         for (const char* folder : { "/B/D", "/C", "/E/F/G", "/.git/objects", "/B/.cache" })
             mkdirs(root + QLatin1String(folder));
-        for (const char* file : { "/a1", "/a2", "/.hidden", "/B/b1", "/B/D/d1", "/C/c1", "/C/c2", "/E/e1",
+        for (const char* file : { "/a2", "/a1", "/.hidden", "/B/b1", "/B/D/d1", "/C/c2", "/C/c1", "/E/e1",
                  "/E/F/G/g1", "/.git/config", "/.git/objects/o1", "/B/.cache/x" })
             makeFile(root + QLatin1String(file));
         QCOMPARE(::mkfifo(QFile::encodeName(root + QStringLiteral("/C/pipe")).constData(), 0644), 0);
@@ -149,8 +132,11 @@ private Q_SLOTS:
         FileSystem& fs = *posix;
         Gathering x { fs };
         QStringList expectedFiles, expectedFolders;
-        expectedOrder(fs, root + u'/', expectedFiles, expectedFolders);
-        QCOMPARE(expectedFiles.size(), 13);
+        for (const char* file : { "/.hidden", "/a1", "/a2", "/self", "/E/e1", "/E/git", "/E/F/G/g1", "/C/c1",
+                 "/C/c2", "/C/pipe", "/B/b1", "/B/D/d1", "/B/D/up" })
+            expectedFiles << root + QLatin1String(file);
+        for (const char* folder : { "/", "/E/", "/E/F/", "/E/F/G/", "/C/", "/B/", "/B/D/" })
+            expectedFolders << root + QLatin1String(folder);
 
         x.options.recurse.set(1);
         x.gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());

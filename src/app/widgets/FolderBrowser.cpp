@@ -178,11 +178,10 @@ Error FolderBrowser::listFiles()
     const QString folder = currentFolder();
     if (!folder.isEmpty()) {
         const int attributes = m_fileListShowsHidden ? Attribute::Hidden : Attribute::Normal;
-        listed = m_fs.list(folder, filePattern(), attributes, [&](const ListedEntry& e) {
+        listed = m_fs.listInOrder(folder, filePattern(), attributes, [&](const ListedEntry& e) {
             names << e.name;
             return true;
         });
-        sortIgnoringCase(names);
     }
     m_fileList->setUpdatesEnabled(false);
     m_fileList->clear();

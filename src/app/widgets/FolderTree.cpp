@@ -6,8 +6,6 @@
 #include <QHeaderView>
 #include <QStyle>
 
-#include <algorithm>
-
 namespace {
 
 constexpr int PathRole = Qt::UserRole;
@@ -70,13 +68,11 @@ Error FolderTree::refresh()
     QTreeWidgetItem* current = item;
 
     QStringList children;
-    const Error listed = m_fs.list(m_path, QString(), Attribute::Directory, [&](const ListedEntry& e) {
+    const Error listed = m_fs.listInOrder(m_path, QString(), Attribute::Directory, [&](const ListedEntry& e) {
         if (e.attributes & Attribute::Directory)
             children << e.name;
         return true;
     });
-    std::sort(children.begin(), children.end(),
-        [](const QString& a, const QString& b) { return QString::compare(a, b, Qt::CaseInsensitive) < 0; });
     const QString prefix = m_path == QLatin1String("/") ? m_path : m_path + u'/';
     QList<QTreeWidgetItem*> items;
     items.reserve(children.size());

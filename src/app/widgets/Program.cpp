@@ -43,6 +43,7 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QPushButton>
+#include <QTimer>
 #include <QUrl>
 
 Program::Program(const ProgramServices& services)
@@ -66,7 +67,7 @@ Program::~Program()
     delete m_jobWindow.data();
 }
 
-int Program::run(SingleInstance& instance, const QStringList& arguments)
+int Program::run(SingleInstance& instance, const CommandLine& commandLine)
 {
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FileSystem& fs = *posix;
@@ -78,9 +79,11 @@ int Program::run(SingleInstance& instance, const QStringList& arguments)
     messenger.setParent(&window);
     messenger.setParentFinder([&program] { return program.messageParent(); });
     QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &MainWindow::bringToFront);
+    QObject::connect(&instance, &SingleInstance::openRequested, &program,
+        [&program](const QStringList& words) { program.openHandedOver(CommandLine(words)); });
     QObject::connect(&window, &MainWindow::exitConfirmed, &window, [] { QCoreApplication::exit(0); });
 
-    program.start(CommandLine(arguments));
+    program.start(commandLine);
     return QApplication::exec();
 }
 
@@ -89,10 +92,57 @@ void Program::start(const CommandLine& commandLine)
     Startup startup(
         *this, m_services.options, m_services.store, m_services.fs, m_services.messenger, m_services.places);
     startup.run(commandLine);
+    m_started = true;
     // Started with a folder: the main window was shown last, yet the job window is where the
     // user goes on.
     if (jobWindow())
         bringJobWindowForward();
+}
+
+QString Program::finishJobFirstMessage(const QString& folder)
+{
+    return QStringLiteral("Please finish the current job first, then open this folder again:\r") + folder;
+}
+
+void Program::openHandedOver(const CommandLine& commandLine)
+{
+    if (commandLine.isEmpty()) {
+        m_main->bringToFront();
+        return;
+    }
+    // The start-up and modal windows come first: the latest folder waits for them.
+    const bool waiting = m_handedOver.has_value();
+    m_handedOver = commandLine;
+    if (!m_started || QApplication::activeModalWidget()) {
+        m_main->bringToFront();
+        if (!waiting)
+            retryHandedOver();
+        return;
+    }
+    m_handedOver.reset();
+    if (jobWindow()) {
+        bringJobWindowForward();
+        m_services.messenger.show(finishJobFirstMessage(commandLine.arguments(1)), QString(),
+            Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        return;
+    }
+    m_main->bringToFront();
+    Startup startup(
+        *this, m_services.options, m_services.store, m_services.fs, m_services.messenger, m_services.places);
+    startup.openHandedOver(commandLine);
+    if (jobWindow())
+        bringJobWindowForward();
+}
+
+void Program::retryHandedOver()
+{
+    QTimer::singleShot(HandOverRetryMs, this, [this] {
+        if (!m_handedOver)
+            return;
+        const CommandLine waiting = *m_handedOver;
+        m_handedOver.reset();
+        openHandedOver(waiting);
+    });
 }
 
 namespace {

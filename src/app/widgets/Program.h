@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "app/CommandLine.h"
 #include "app/Favourites.h"
 #include "app/FolderHistory.h"
 #include "app/Startup.h"
@@ -11,8 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
-class CommandLine;
 class FavouritesMenu;
 class FileSystem;
 class FolderCommands;
@@ -56,11 +57,19 @@ public:
     ~Program() override;
 
     // The desktop program after the single-instance test: the real services, the start-up,
-    // then the event loop until the exit is confirmed. instance: raised on another start.
-    static int run(SingleInstance& instance, const QStringList& arguments);
+    // then the event loop until the exit is confirmed. instance: raised, or handed a folder,
+    // on another start.
+    static int run(SingleInstance& instance, const CommandLine& commandLine);
 
     // The start-up sequence; returns with the main window shown.
     void start(const CommandLine& commandLine);
+
+    // A later start's command line naming a folder (SingleInstance::openRequested): the main
+    // window comes to the front and the folder opens as a start with it would. While a job
+    // window is open, a message names the folder and asks to finish that job first. While
+    // the start-up runs or a modal window is open, the request waits until they are done.
+    void openHandedOver(const CommandLine& commandLine);
+    static QString finishJobFirstMessage(const QString& folder);
 
     MainWindow& mainWindow() { return *m_main; }
 
@@ -141,8 +150,13 @@ private:
     // Raises and activates the open job window.
     void bringJobWindowForward();
     Error makeCurrentFolder(const QString& folder);
+    // Tries the waiting handed-over folder again a little later.
+    void retryHandedOver();
+    static constexpr int HandOverRetryMs = 250;
 
     ProgramServices m_services;
+    bool m_started = false; // the start-up has run
+    std::optional<CommandLine> m_handedOver; // waits for the start-up or a modal window
     QLocale m_locale = QLocale::system();
     int m_weedPauseMs = 500;
     std::function<bool()> m_online;
