@@ -31,11 +31,11 @@ struct EntryInfo {
 // and the rest is unknown.
 struct ListedEntry {
     QString name;
-    QByteArray undecodedName; // the name's bytes when they are not valid UTF-8 (name then holds U+FFFD)
     int attributes = 0; // with ReadOnly too when detailed
     bool detailed = false;
     qint64 size = 0;
     qint64 modifiedSecs = 0; // seconds since the epoch
+    QByteArray undecodedName; // the name's bytes when they are not valid UTF-8 (name then holds U+FFFD)
 };
 
 // A folder held open for renames inside it (FileSystem::openFolder); closed when destroyed.

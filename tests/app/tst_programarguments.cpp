@@ -1,4 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "TestSupport.h"
+
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 
@@ -12,32 +14,16 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
-
-// Runs the built desktop program with arguments in workingFolder, with no display at all: a
-// start that touched the window system would fail. runtime: its XDG_RUNTIME_DIR.
-Run runProgram(const QStringList& arguments, const QString& runtime, const QString& workingFolder = QString())
+// Runs the built desktop program with arguments, with no display at all: a start that touched
+// the window system would fail. runtime: its XDG_RUNTIME_DIR.
+ProcessRun runProgram(const QStringList& arguments, const QString& runtime)
 {
-    QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove(u"DISPLAY"_s);
     env.remove(u"WAYLAND_DISPLAY"_s);
     env.insert(u"QT_QPA_PLATFORM"_s, u"xcb"_s);
     env.insert(u"XDG_RUNTIME_DIR"_s, runtime);
-    p.setProcessEnvironment(env);
-    p.setWorkingDirectory(workingFolder);
-    p.start(qEnvironmentVariable("TAMECASE_APP"), arguments);
-    Run r;
-    if (!p.waitForFinished(30000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+    return runProcess(qEnvironmentVariable("TAMECASE_APP"), arguments, env);
 }
 
 } // namespace
@@ -61,8 +47,9 @@ private Q_SLOTS:
         QTest::newRow("--version") << QStringList { u"--version"_s } << 0
                                    << CommandLine::versionText().toUtf8() << QByteArray();
         QTest::newRow("--bogus") << QStringList { u"--bogus"_s } << 2 << QByteArray()
-                                 << QByteArray("tamecase: unknown option '--bogus' (tamecase --help lists the "
-                                               "options)\n");
+                                 << QByteArray(
+                                        "tamecase: unknown option '--bogus' (tamecase --help lists the "
+                                        "options)\n");
         QTest::newRow("--bogus after a folder")
             << QStringList { u"/tmp"_s, u"--bogus"_s } << 2 << QByteArray()
             << QByteArray("tamecase: unknown option '--bogus' (tamecase --help lists the options)\n");
@@ -74,7 +61,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, err);
         QTemporaryDir runtime;
-        const Run r = runProgram(arguments, runtime.path());
+        const ProcessRun r = runProgram(arguments, runtime.path());
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.out, out);
         QCOMPARE(r.err, err);

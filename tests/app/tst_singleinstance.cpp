@@ -17,6 +17,16 @@
 
 using namespace Qt::StringLiterals;
 
+// An instance that has claimed a name in a temporary folder, with what it was asked for.
+struct Running {
+    QTemporaryDir dir;
+    QString name = dir.filePath(u"instance"_s);
+    SingleInstance instance { name };
+    bool claimed = instance.claim(CommandLine());
+    QSignalSpy raised { &instance, &SingleInstance::raiseRequested };
+    QSignalSpy opened { &instance, &SingleInstance::openRequested };
+};
+
 class TestSingleInstance : public QObject {
     Q_OBJECT
 
@@ -81,28 +91,23 @@ private Q_SLOTS:
     // "/r"; every character of the folder is kept, quotes included.
     void secondStartHandsItsFolderOver()
     {
-        QTemporaryDir dir;
-        const QString name = dir.filePath(u"instance"_s);
-        SingleInstance first(name);
-        QVERIFY(first.claim(CommandLine()));
-        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
-        QSignalSpy opened(&first, &SingleInstance::openRequested);
-
+        Running first;
+        QVERIFY(first.claimed);
         const QString old = QDir::currentPath();
-        QVERIFY(QDir::setCurrent(dir.path()));
-        SingleInstance second(name);
+        QVERIFY(QDir::setCurrent(first.dir.path()));
+        SingleInstance second(first.name);
         const bool claimed = second.claim(CommandLine({ u"ends in quote\""_s, u"/r"_s, u"third"_s }));
         QDir::setCurrent(old);
         QVERIFY(!claimed);
-        QVERIFY(opened.wait(5000));
-        QCOMPARE(opened.first().first().toStringList(),
-            QStringList({ dir.path() + u"/ends in quote\""_s, u"/r"_s }));
+        QVERIFY(first.opened.wait(5000));
+        QCOMPARE(first.opened.first().first().toStringList(),
+            QStringList({ first.dir.path() + u"/ends in quote\""_s, u"/r"_s }));
 
-        SingleInstance third(name);
+        SingleInstance third(first.name);
         QVERIFY(!third.claim(CommandLine({ u"/a\nb"_s })));
-        QTRY_COMPARE(opened.count(), 2);
-        QCOMPARE(opened.last().first().toStringList(), QStringList { u"/a\nb"_s });
-        QCOMPARE(raised.count(), 0);
+        QTRY_COMPARE(first.opened.count(), 2);
+        QCOMPARE(first.opened.last().first().toStringList(), QStringList { u"/a\nb"_s });
+        QCOMPARE(first.raised.count(), 0);
     }
 
     // A request that is not one of the two forms, or too long, is ignored; the instance goes on
@@ -117,20 +122,16 @@ private Q_SLOTS:
         QTest::newRow("word without its end") << QByteArray("open\n/a");
         QTest::newRow("three words") << QByteArray("open\n/a\0/r\0x\0", 13);
         QTest::newRow("not UTF-8") << QByteArray("open\n/caf\xe9\0", 11);
-        QTest::newRow("too long") << QByteArray("open\n") + QByteArray(SingleInstance::MaxRequestBytes, 'a') + '\0';
+        QTest::newRow("too long") << QByteArray("open\n") + QByteArray(SingleInstance::MaxRequestBytes, 'a')
+                + '\0';
     }
     void malformedRequestsAreIgnored()
     {
         QFETCH(QByteArray, request);
-        QTemporaryDir dir;
-        const QString name = dir.filePath(u"instance"_s);
-        SingleInstance first(name);
-        QVERIFY(first.claim(CommandLine()));
-        QSignalSpy raised(&first, &SingleInstance::raiseRequested);
-        QSignalSpy opened(&first, &SingleInstance::openRequested);
-
+        Running first;
+        QVERIFY(first.claimed);
         QLocalSocket socket;
-        socket.connectToServer(name);
+        socket.connectToServer(first.name);
         QVERIFY(socket.waitForConnected(5000));
         socket.write(request);
         socket.flush();
@@ -138,11 +139,11 @@ private Q_SLOTS:
             socket.waitForBytesWritten(1000);
         socket.disconnectFromServer();
 
-        SingleInstance next(name);
+        SingleInstance next(first.name);
         QVERIFY(!next.claim(CommandLine()));
-        QVERIFY(raised.wait(5000));
-        QCOMPARE(raised.count(), 1);
-        QCOMPARE(opened.count(), 0);
+        QVERIFY(first.raised.wait(5000));
+        QCOMPARE(first.raised.count(), 1);
+        QCOMPARE(first.opened.count(), 0);
     }
 
     // The real program, started while an instance runs, hands it the folder and "/r" and ends

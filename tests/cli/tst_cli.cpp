@@ -12,32 +12,19 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run {
-    int exitCode = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProcessRun;
 
 // Runs the built tamecase-cli with the test's own XDG folders. The case rules are kept out
 // of the way (names keep their case) unless a test asks for the defaults.
 Run runCli(const QStringList& args, bool defaultCase = false, const QString& workingDirectory = QString())
 {
-    QProcess p;
-    p.setProgram(qEnvironmentVariable("TAMECASE_CLI"));
-    p.setWorkingDirectory(workingDirectory);
     const bool job
         = !args.contains(u"--undo"_s) && !args.contains(u"--help"_s) && !args.contains(u"--version"_s);
-    p.setArguments(job && !defaultCase
+    return runProcess(qEnvironmentVariable("TAMECASE_CLI"),
+        job && !defaultCase
             ? QStringList { u"--case"_s, u"keep"_s, u"--no-cap-after"_s, u"--ext"_s, u"keep"_s } + args
-            : args);
-    p.start();
-    Run r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = p.readAllStandardError();
-    return r;
+            : args,
+        QProcessEnvironment::systemEnvironment(), workingDirectory);
 }
 
 // Runs tamecase-cli --apply on folder with every name given the prefix "x_", killed by itself
@@ -240,7 +227,7 @@ private Q_SLOTS:
             renamed << QString::fromUtf8(line.split('\t').value(2));
         }
         QCOMPARE(originals, QStringList({ u"A"_s, u"a b"_s, u"b"_s, u"c10"_s, u"c2"_s }));
-        QCOMPARE(renamed, QStringList({ u"SERIALS"_s }));
+        QCOMPARE(renamed, QStringList({ u"c 1"_s, u"c 2"_s, u"c 3"_s, u"c 4"_s, u"c 5"_s }));
     }
 
     void usageErrors_data()

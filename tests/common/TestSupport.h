@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -36,3 +37,16 @@ QString makeFile(const QString& path, const QByteArray& content = QByteArray());
 
 // The content of the file at path; empty when it cannot be read.
 QByteArray readFile(const QString& path);
+
+// What a program run to its end gave: its exit code (-1 when it crashed or did not end within
+// a minute) and its outputs.
+struct ProcessRun {
+    int exitCode = -1;
+    QByteArray out;
+    QByteArray err;
+};
+
+// Runs program with args in workingFolder (the current folder when empty) and waits for it.
+ProcessRun runProcess(const QString& program, const QStringList& args,
+    const QProcessEnvironment& env = QProcessEnvironment::systemEnvironment(),
+    const QString& workingFolder = QString());
