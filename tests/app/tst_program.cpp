@@ -412,7 +412,7 @@ private Q_SLOTS:
         const QString folder = desk.dir.path() + u"/ends in quote\""_s;
         const QString other = desk.dir.path() + u"/other"_s;
         for (const QString& file :
-            { folder + u"/b"_s, folder + u"/A"_s, folder + u"/sub/c"_s, other + u"/o"_s })
+            QStringList { folder + u"/b"_s, folder + u"/A"_s, folder + u"/sub/c"_s, other + u"/o"_s })
             makeFile(file);
 
         desk.program.openHandedOver(CommandLine({ folder, u"/r"_s }));

@@ -255,7 +255,12 @@ Error MemoryFileSystem::list(const QString& folder, const QString& pattern, int 
             continue;
         const int attributes
             = child->attributes & (Attribute::Hidden | Attribute::System | Attribute::Directory);
-        if (inAttributeSet(attributes, attributeSet) && matcher.matches(name) && !entry({ name, attributes }))
+        if (!inAttributeSet(attributes, attributeSet) || !matcher.matches(name))
+            continue;
+        ListedEntry listed;
+        listed.name = name;
+        listed.attributes = attributes;
+        if (!entry(listed))
             break;
     }
     return {};

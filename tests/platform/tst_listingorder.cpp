@@ -97,7 +97,7 @@ private Q_SLOTS:
         QList<QByteArray> created = kOrdered;
         std::reverse(created.begin(), created.end());
         for (const QByteArray& name : created) {
-            const int fd = ::open((folder + name).constData(), O_CREAT | O_WRONLY, 0644);
+            const int fd = ::open(QByteArray(folder + name).constData(), O_CREAT | O_WRONLY, 0644);
             QVERIFY2(fd >= 0, name.toHex().constData());
             ::close(fd);
         }

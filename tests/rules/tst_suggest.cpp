@@ -6,6 +6,8 @@
 
 #include <QtTest>
 
+#include <algorithm>
+
 #include <sys/stat.h>
 
 using namespace Qt::StringLiterals;
@@ -145,14 +147,15 @@ private Q_SLOTS:
         QCOMPARE(suggestForFolder(dir.path() + u"/gone/"_s, o, fs), QString());
     }
 
-    // Equal counts: the stem whose file the file system lists first wins.
+    // Equal counts: the stem whose file comes first in listing order wins, whatever order the
+    // file system hands the names out in.
     void tieGoesToFirstListed_data()
     {
         QTest::addColumn<QStringList>("order");
         QTest::addColumn<QString>("suggestion");
-        QTest::newRow("a listed first") << QStringList { u"a1"_s, u"b1"_s, u"b2"_s, u"a2"_s } << "a";
-        QTest::newRow("b listed first") << QStringList { u"b1"_s, u"a1"_s, u"a2"_s, u"b2"_s } << "b";
-        QTest::newRow("a single higher count wins") << QStringList { u"b1"_s, u"a1"_s, u"a2"_s } << "a";
+        QTest::newRow("a lists first") << QStringList { u"b1"_s, u"a1"_s, u"a2"_s, u"b2"_s } << "a";
+        QTest::newRow("b lists first") << QStringList { u"c2"_s, u"b1"_s, u"c1"_s, u"b2"_s } << "b";
+        QTest::newRow("a single higher count wins") << QStringList { u"a1"_s, u"b1"_s, u"b2"_s } << "b";
     }
     void tieGoesToFirstListed()
     {
@@ -167,45 +170,41 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         const QString folder = dir.path() + u"/tie/"_s;
-        populate(folder, { u"apple1.txt"_s, u"pear1.txt"_s, u"apple2.txt"_s, u"pear2.txt"_s });
+        populate(folder, { u"pear1.txt"_s, u"apple1.txt"_s, u"pear2.txt"_s, u"apple2.txt"_s });
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
-        QString first;
-        fs.list(folder, u"*.*"_s, Attribute::Normal, [&](const ListedEntry& e) {
-            first = e.name;
-            return false;
-        });
         Options o;
-        QCOMPARE(suggestForFolder(folder, o, fs), ::stripDigits(first));
+        QCOMPARE(suggestForFolder(folder, o, fs), u"apple"_s);
     }
 
-    // One "a", ten "b", ten "c", thirty "d", in that listing order.
+    // One "a", ten "b", ten "c", thirty "d", in that listing order; the sample is the first
+    // files in listing order, so the whole folder is read.
     void sampleSize_data()
     {
         QTest::addColumn<int>("scope");
         QTest::addColumn<int>("files");
-        QTest::addColumn<int>("sampled");
         QTest::addColumn<QString>("suggestion");
-        QTest::newRow("scope 0: the first file alone") << 0 << 51 << 1 << "a";
-        QTest::newRow("scope 1") << 1 << 51 << 11 << "b";
-        QTest::newRow("scope 2: at most 21") << 2 << 51 << 21 << "b";
-        QTest::newRow("scope 5") << 5 << 51 << 51 << "d";
-        QTest::newRow("scope 2, fewer files") << 2 << 5 << 5 << "b";
+        QTest::newRow("scope 0: the first file alone") << 0 << 51 << "a";
+        QTest::newRow("scope 1: 11 files") << 1 << 51 << "b";
+        QTest::newRow("scope 2: at most 21") << 2 << 51 << "b";
+        QTest::newRow("scope 5: 51 files") << 5 << 51 << "d";
+        QTest::newRow("scope 2, fewer files") << 2 << 5 << "b";
     }
     void sampleSize()
     {
         QFETCH(int, scope);
         QFETCH(int, files);
-        QFETCH(int, sampled);
         QFETCH(QString, suggestion);
         QStringList names { u"a.txt"_s };
         names << numbered(u"b"_s, 1, 10, u".txt"_s) << numbered(u"c"_s, 1, 10, u".txt"_s)
               << numbered(u"d"_s, 1, 30, u".txt"_s);
-        ListedFolder fs(names.mid(0, files));
+        names = names.mid(0, files);
+        std::reverse(names.begin(), names.end());
+        ListedFolder fs(names);
         Options o;
         o.suggestScope.set(scope);
         QCOMPARE(suggestForFolder(u"/x"_s, o, fs), suggestion);
-        QCOMPARE(fs.delivered, sampled);
+        QCOMPARE(fs.delivered, files);
         QCOMPARE(fs.listedFolder, u"/x/"_s);
         QCOMPARE(fs.listedAttributes, Attribute::Normal);
     }
@@ -216,14 +215,14 @@ private Q_SLOTS:
         QStringList names;
         for (int i = 0; i < 50; ++i)
             names << QString(QChar(u'A' + i / 26)) + QChar(u'a' + i % 26) + u".txt"_s;
-        names << u"last.txt"_s << u"last.txt"_s; // the 51st file is sampled, the 52nd is not
+        names << u"Zz1.txt"_s << u"Zz2.txt"_s; // the 51st file is sampled, the 52nd is not
         Options o;
         o.suggestScope.set(5);
         ListedFolder fs(names);
         QCOMPARE(suggestForFolder(u"/x/"_s, o, fs), u"Aa"_s);
-        names.insert(0, u"last.txt"_s); // now "last" is met twice within the sample
+        names.removeFirst(); // now "Zz" is met twice within the sample
         ListedFolder again(names);
-        QCOMPARE(suggestForFolder(u"/x/"_s, o, again), u"last"_s);
+        QCOMPARE(suggestForFolder(u"/x/"_s, o, again), u"Zz"_s);
     }
 
     void fillOneRowPerFolderStart()
@@ -260,7 +259,8 @@ private Q_SLOTS:
         // A second job gets rows for its own folders only.
         JobList second;
         second.append(u"y.jpg"_s, scans);
-        fillSuggestions(list, JobDriver::openedFolders(second, JobDriver::computeStartsFolder(second)), o, fs);
+        fillSuggestions(
+            list, JobDriver::openedFolders(second, JobDriver::computeStartsFolder(second)), o, fs);
         QCOMPARE(list.size(), size_t(1));
         QCOMPARE(list[0].directory, scans);
     }
