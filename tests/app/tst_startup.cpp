@@ -328,13 +328,12 @@ private Q_SLOTS:
 
     void commandLine_data()
     {
-        QTest::addColumn<QStringList>("words"); // FOLDER stands for the folder
+        QTest::addColumn<QStringList>("words"); // FOLDER stands for the folder, '"My Music"'
         QTest::addColumn<int>("recurse");
         QTest::newRow("folder alone") << strings({ "FOLDER" }) << 0;
         QTest::newRow("folder /r") << strings({ "FOLDER", "/r" }) << 1;
         QTest::newRow("folder /R") << strings({ "FOLDER", "/R" }) << 0;
         QTest::newRow("two spaces: word 2 is empty") << strings({ "FOLDER", "", "/r" }) << 0;
-        QTest::newRow("quoted folder with spaces") << strings({ "\"FOLDER\"", "/r" }) << 1;
         QTest::newRow("further words ignored") << strings({ "FOLDER", "/r", "x" }) << 1;
     }
     void commandLine()
@@ -343,7 +342,8 @@ private Q_SLOTS:
         QFETCH(int, recurse);
         Run run;
         QTemporaryDir base;
-        const QString folder = base.filePath(QStringLiteral("My Music"));
+        // Quotes belong to a Linux name: none is taken off.
+        const QString folder = base.filePath(QStringLiteral("\"My Music\""));
         QVERIFY(QDir().mkpath(folder));
         QTemporaryDir last;
         run.store.save(App, Settings, QStringLiteral("Path"), last.path());
