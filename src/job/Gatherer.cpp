@@ -94,12 +94,17 @@ void Gatherer::listFolder(const QString& path, const QString& pattern)
     // A listing error (missing folder, unusable pattern) shows nothing of its own: the
     // listing simply ends without rows.
     ViewPacer pacer;
-    m_fs.listInOrder(path, pattern, attributeSet, [&](const ListedEntry& entry) {
-        if (pacer.due())
-            m_view.doing(seeking + path + entry.name);
-        addRow(entry, path);
-        return true;
-    });
+    m_fs.listInOrder(
+        path, pattern, attributeSet,
+        [&](const ListedEntry& entry) {
+            addRow(entry, path);
+            return true;
+        },
+        [&](const ListedEntry& entry) {
+            // The status follows the reading, which is where a large folder takes its time.
+            if (pacer.due())
+                m_view.doing(seeking + path + entry.name);
+        });
     m_view.doing(QStringLiteral("Ready"));
     m_view.endListUpdate();
 }

@@ -22,10 +22,13 @@ bool encodePath(const QString& path, QByteArray& bytes)
 }
 
 Error FileSystem::listInOrder(const QString& folder, const QString& pattern, int attributeSet,
-    const std::function<bool(const ListedEntry&)>& entry)
+    const std::function<bool(const ListedEntry&)>& entry,
+    const std::function<void(const ListedEntry&)>& reading)
 {
     std::vector<ListedEntry> entries;
     const Error listed = list(folder, pattern, attributeSet, [&](const ListedEntry& e) {
+        if (reading)
+            reading(e);
         entries.push_back(e);
         return true;
     });

@@ -102,9 +102,11 @@ public:
         = 0;
 
     // list() in listing order (ListingOrder): what users see and serial numbers follow. Reads
-    // the whole folder before it passes the first entry.
+    // the whole folder before it passes the first entry; reading, when given, sees each entry
+    // as it is read (to show progress meanwhile).
     Error listInOrder(const QString& folder, const QString& pattern, int attributeSet,
-        const std::function<bool(const ListedEntry&)>& entry);
+        const std::function<bool(const ListedEntry&)>& entry,
+        const std::function<void(const ListedEntry&)>& reading = {});
 
     // Opens the file at path for reading and learns its length; file holds it on success.
     virtual Error openForReading(const QString& path, std::unique_ptr<ReadableFile>& file) = 0;

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/CleanupRules.h"
 
+#include "platform/Characters.h"
 #include "platform/Messenger.h"
 #include "platform/Numbers.h"
 #include "platform/ProgramInfo.h"
-#include "platform/Characters.h"
 #include "settings/Options.h"
 
 #include <algorithm>
