@@ -30,7 +30,9 @@ public:
         listedAttributes = attributeSet;
         for (const QString& name : m_names) {
             ++delivered;
-            if (!entry({ name, Attribute::Normal }))
+            ListedEntry listed;
+            listed.name = name;
+            if (!entry(listed))
                 break;
         }
         return {};
