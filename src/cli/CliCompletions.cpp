@@ -44,8 +44,9 @@ QString bash()
         if (choices.isEmpty())
             bareValues << flag.written;
         else
-            choiceCases += QStringLiteral("    %1) COMPREPLY=($(compgen -W %2 -- \"$cur\")); return ;;\n")
-                               .arg(flag.written.join(u'|'), quoted(choices.join(u' ')));
+            choiceCases
+                += QStringLiteral("    %1) mapfile -t COMPREPLY < <(compgen -W %2 -- \"$cur\"); return ;;\n")
+                       .arg(flag.written.join(u'|'), quoted(choices.join(u' ')));
     }
     return QStringLiteral("# bash completion for tamecase-cli\n# ") + kHeader
         + QStringLiteral("\n"
@@ -54,15 +55,17 @@ QString bash()
                          "    local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD-1]}\n"
                          "    COMPREPLY=()\n"
                          "    case $prev in\n")
-        + choiceCases + QStringLiteral("    ") + bareValues.join(u'|')
-        + QStringLiteral(") return ;;\n"
-                         "    esac\n"
+        + choiceCases
+        + (bareValues.isEmpty()
+                ? QString()
+                : QStringLiteral("    ") + bareValues.join(u'|') + QStringLiteral(") return ;;\n"))
+        + QStringLiteral("    esac\n"
                          "    if [[ $cur == -* ]]; then\n"
-                         "        COMPREPLY=($(compgen -W ")
+                         "        mapfile -t COMPREPLY < <(compgen -W ")
         + quoted(all.join(u' '))
-        + QStringLiteral(" -- \"$cur\"))\n"
+        + QStringLiteral(" -- \"$cur\")\n"
                          "    else\n"
-                         "        COMPREPLY=($(compgen -d -- \"$cur\"))\n"
+                         "        mapfile -t COMPREPLY < <(compgen -d -- \"$cur\")\n"
                          "    fi\n"
                          "}\n"
                          "complete -F _tamecase_cli -o filenames tamecase-cli\n");

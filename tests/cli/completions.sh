@@ -16,7 +16,7 @@ offered() { # the words bash offers for the command line "$@", the last word bei
     COMP_CWORD=$(($# - 1))
     COMPREPLY=()
     _tamecase_cli
-    printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
+    [ ${#COMPREPLY[@]} -eq 0 ] || printf '%s\n' "${COMPREPLY[@]}" | sort | tr '\n' ' '
 }
 expect() { # expected offer, then the command line
     local want=$1
@@ -33,6 +33,7 @@ expect "--no-cap-after --no-digits --no-log --no-suggest --no-undo " tamecase-cl
 expect "json text tsv " tamecase-cli --apply --format ""
 expect "keep lower upper " tamecase-cli --ext ""
 expect "" tamecase-cli --pattern ""
+# A folder name with a space is one offer.
 expect "sub one sub two " tamecase-cli --apply "sub"
 
 if command -v zsh >/dev/null; then

@@ -23,7 +23,7 @@ echo "package $(basename "$deb"): $(stat -c %s "$deb") bytes, installed size $(d
 dpkg-deb -f "$deb" Depends
 
 # lintian: its informational tags are shown, an error or a warning fails.
-lintian --info --display-info --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1
+lintian --display-info --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1
 cat "$scratch/lintian.log"
 grep -E '^[EW]: ' "$scratch/lintian.log" >/dev/null && fail "lintian reports errors or warnings"
 
@@ -44,15 +44,26 @@ done
 zcat "$share/doc/tamecase/changelog.Debian.gz" | head -1 | grep -qF "tamecase ($version)" \
     || fail "the changelog's latest entry is not version $version"
 
-# The programs: stripped, hardened (PIE, full RELRO, fortified calls, stack protector).
+# The programs: stripped; in a release build hardened: PIE, full RELRO, stack protector, and
+# compiled with the fortify, stack protector and stack clash flags. (Whether a libc call
+# becomes a checked one depends on the compiler knowing its buffer's size, which it seldom
+# does in this code, so the flags are read from the compile commands.)
+hardened=1
+grep -qE '^CMAKE_BUILD_TYPE:[A-Z]+=Debug$' "$build/CMakeCache.txt" && hardened=0
 for f in "$root"/usr/bin/*; do
     readelf -SW "$f" | grep -q '\.debug_info' && fail "$f is not stripped"
+    [ $hardened = 1 ] || continue
     readelf -hW "$f" | grep -q 'Type: *DYN' || fail "$f is no position-independent executable"
     readelf -lW "$f" | grep -q 'GNU_RELRO' || fail "$f has no RELRO segment"
     readelf -dW "$f" | grep -qE 'BIND_NOW|FLAGS.*NOW' || fail "$f is not bound at start (-z now)"
     readelf --dyn-syms -W "$f" | grep -q '__stack_chk_fail' || fail "$f has no stack protector"
-    readelf --dyn-syms -W "$f" | grep -qE '__[a-z]+_chk@' || fail "$f calls no fortified function"
 done
+if [ $hardened = 1 ]; then
+    for flag in -D_FORTIFY_SOURCE=2 -fstack-protector-strong -fstack-clash-protection; do
+        unhardened=$(grep '"command"' "$build/compile_commands.json" | grep -cv -- "$flag")
+        [ "$unhardened" = 0 ] || fail "$unhardened sources compiled without $flag"
+    done
+fi
 "$root/usr/bin/tamecase-cli" --version | grep -qF "tamecase-cli " || fail "unpacked tamecase-cli --version"
 
 # As root, the package would install here (dependencies present, no file of another package).
