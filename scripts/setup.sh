@@ -5,8 +5,12 @@ set -eu
 # pkg-config and libtag1-dev read ID3v2 tags; xvfb, openbox, xdotool and x11-utils (xprop)
 # run the end-to-end focus test under a real window manager; xauth lets Xvfb use an authority
 # file where one is asked for; dpkg-dev lets CPack compute the package's dependencies;
-# desktop-file-utils checks the desktop entries; qt6-wayland is Qt's Wayland platform plugin,
-# which the program needs in a Wayland session; weston runs the Wayland smoke test headless.
+# desktop-file-utils checks the desktop entries.
+# The package test: lintian checks the .deb as Debian would; appstream (appstreamcli) validates
+# the metainfo; man-db (man --warnings) checks the man pages; librsvg2-bin (rsvg-convert) draws
+# the PNG icons from the one SVG; zsh reads the zsh completion; qt6-wayland is a dependency
+# of the package, so that dpkg accepts it, and Qt's Wayland platform plugin, which the program
+# needs in a Wayland session; weston runs the Wayland smoke test headless.
 packages="
     cmake
     ninja-build
@@ -21,6 +25,11 @@ packages="
     xauth
     dpkg-dev
     desktop-file-utils
+    lintian
+    appstream
+    man-db
+    librsvg2-bin
+    zsh
     qt6-wayland
     weston
 "

@@ -47,10 +47,9 @@ int main(int argc, char* argv[])
     QApplication app(qtArgc, argv);
     QApplication::setApplicationName(ProgramInfo::application());
     QApplication::setApplicationVersion(ProgramInfo::version());
+    // Under Wayland the compositor finds the desktop entry, and so the icon, by this name.
+    QGuiApplication::setDesktopFileName(ProgramInfo::desktopId());
     QApplication::setQuitOnLastWindowClosed(false);
-    // The Wayland app id (and X11 class hint): the compositor finds the menu entry, its icon
-    // and name, by it.
-    QGuiApplication::setDesktopFileName(QStringLiteral("tamecase"));
 
     // A second start hands its folder over and ends here, before anything is read or written.
     SingleInstance instance;
