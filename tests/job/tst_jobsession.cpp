@@ -93,7 +93,8 @@ private Q_SLOTS:
         QCOMPARE(form->closeButton()->text(), u"OK"_s);
         QVERIFY(form->closeButton()->isDefault());
         QCOMPARE(form->resultText(), u"2 of 3 files done"_s);
-        QCOMPARE(desk.job->list()[0].newName, u"My File.txt"_s);
+        // Rows in listing order: "Done.txt", "mY fIle.TXT", "other file.txt".
+        QCOMPARE(desk.job->list()[1].newName, u"My File.txt"_s);
 
         QString summary;
         ModalHandler summaryCloser([&](QWidget* modal) {
