@@ -6,6 +6,7 @@ set -eu
 # run the end-to-end focus test under a real window manager; xauth lets Xvfb use an authority
 # file where one is asked for; dpkg-dev lets CPack compute the package's dependencies;
 # desktop-file-utils checks the desktop entries.
+# libexiv2-dev reads the date a picture was taken from its metadata.
 packages="
     cmake
     ninja-build
@@ -13,6 +14,7 @@ packages="
     pkg-config
     qt6-base-dev
     libtag1-dev
+    libexiv2-dev
     xvfb
     openbox
     xdotool
