@@ -85,7 +85,7 @@ PhotoReader::PhotoReader(FileSystem& fs)
 
 bool PhotoReader::readsExtension(QStringView extension)
 {
-    static const std::array<QLatin1StringView, 18> kExtensions { QLatin1StringView(".jpg"),
+    static const std::array<QLatin1StringView, 16> kExtensions { QLatin1StringView(".jpg"),
         QLatin1StringView(".jpeg"), QLatin1StringView(".tif"), QLatin1StringView(".tiff"),
         QLatin1StringView(".png"), QLatin1StringView(".webp"), QLatin1StringView(".heic"),
         QLatin1StringView(".heif"), QLatin1StringView(".dng"), QLatin1StringView(".nef"),

@@ -110,6 +110,11 @@ bool OptionsDialogLogic::mp3FormatEnabled() const
     return m_options.mp3Naming() == 1;
 }
 
+bool OptionsDialogLogic::photoFormatEnabled() const
+{
+    return m_options.photoNaming() == 1;
+}
+
 bool OptionsDialogLogic::serialExtrasEnabled() const
 {
     return m_options.serialNaming() == 1;
