@@ -666,7 +666,6 @@ std::vector<OptionRow> makeRows()
             .caption = "Enable Photo Renaming",
             .tip = "Name pictures from the date and time they were taken, as their metadata records it",
             .form = 0,
-            .defaults = 0,
             .storage = OptionStorage::Flag,
             .storedKey = "Photo",
             .logLines =
@@ -682,7 +681,6 @@ std::vector<OptionRow> makeRows()
             .caption = "Auto Filename Generation Format",
             .tip = "Use this formatting for filenames of pictures whose metadata records the date taken",
             .form = QStringLiteral("%Y-%m-%d %H.%M.%S"),
-            .defaults = QStringLiteral("%Y-%m-%d %H.%M.%S"),
             .storage = OptionStorage::Text,
             .storedKey = "PhotoFormat",
             .flags = { { { "photo", "TEMPLATE", H::Rules, 25,

@@ -272,6 +272,16 @@ private Q_SLOTS:
         QCOMPARE(r.options.prefixText(), QStringLiteral("FileX"));
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chkPrefix"))->isChecked());
 
+        // The photo template is enabled with photo naming.
+        auto* photoFormat = r.child<QLineEdit>(QStringLiteral("txtPhotoFmt"));
+        QVERIFY(!photoFormat->isEnabled());
+        r.child<QCheckBox>(QStringLiteral("chkPhoto"))->click();
+        QCOMPARE(r.options.photoNaming(), 1);
+        QVERIFY(photoFormat->isEnabled());
+        QTest::keyClicks(photoFormat, QStringLiteral(" %c"));
+        QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y-%m-%d %H.%M.%S %c"));
+        QVERIFY(!r.child<QLabel>(QStringLiteral("lblPhotoAnchors"))->toolTip().isEmpty());
+
         r.child<QRadioButton>(QStringLiteral("optcase2"))->click();
         QCOMPARE(r.options.nameCase(), 2);
 
