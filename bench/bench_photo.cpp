@@ -12,6 +12,7 @@
 #include "rules/PhotoReader.h"
 #include "settings/Options.h"
 
+#include "BenchSupport.h"
 #include "FaultyFileSystem.h"
 #include "PhotoBlocks.h"
 
@@ -112,12 +113,6 @@ struct Previewer {
     Converter converter { options, state, fs, messenger };
 };
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 }
 
 int main(int argc, char** argv)
@@ -146,9 +141,9 @@ int main(int argc, char** argv)
     }
     out << kFiles << " JPEG files, photo naming on, median of " << kInterleavedRounds
         << " interleaved rounds\n";
-    out << "with metadata:       " << median(datedTimes) << " ms\n";
-    out << "without metadata:    " << median(bareTimes) << " ms\n";
-    out << "with / without:      " << median(ratios) << " (goal: at most 2)\n";
+    out << "with metadata:       " << bench::median(datedTimes) << " ms\n";
+    out << "without metadata:    " << bench::median(bareTimes) << " ms\n";
+    out << "with / without:      " << bench::median(ratios) << " (goal: at most 2)\n";
     out << "bytes read per file: " << withDates.bytesRead() / kFiles << " with metadata, "
         << without.bytesRead() / kFiles << " without\n";
     out << "furthest read:       " << std::max(withDates.reach(), without.reach()) << " bytes (bound "

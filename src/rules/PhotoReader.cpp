@@ -50,13 +50,21 @@ template <typename Type> bool isPhotoType(Type type)
 }
 
 // The text of the first datum under key, or "" when there is none.
-QString textOf(const Exiv2::ExifData& exif, const char* key)
+QString textOf(const Exiv2::ExifData& exif, const Exiv2::ExifKey& key)
 {
-    const auto found = exif.findKey(Exiv2::ExifKey(key));
+    const auto found = exif.findKey(key);
     if (found == exif.end())
         return QString();
     return QString::fromStdString(found->toString());
 }
+
+// The keys read, in the order they are tried; made once, as each is looked up by name.
+struct Keys {
+    Exiv2::ExifKey original { "Exif.Photo.DateTimeOriginal" };
+    Exiv2::ExifKey digitized { "Exif.Photo.DateTimeDigitized" };
+    Exiv2::ExifKey changed { "Exif.Image.DateTime" };
+    Exiv2::ExifKey model { "Exif.Image.Model" };
+};
 
 // A camera model as it can stand in a name: control characters become spaces, and the spaces
 // (and NULs) around it go.
@@ -126,15 +134,16 @@ bool PhotoReader::decode(const QByteArray& head, Taken& taken)
             // A block that breaks off, or lies past the end of the head: whatever was decoded
             // before it still counts (each date is checked below).
         }
+        static const Keys keys;
         const Exiv2::ExifData& exif = image->exifData();
-        const bool dated = parseDateTime(textOf(exif, "Exif.Photo.DateTimeOriginal"), taken)
-            || parseDateTime(textOf(exif, "Exif.Photo.DateTimeDigitized"), taken)
-            || parseDateTime(textOf(exif, "Exif.Image.DateTime"), taken);
+        const bool dated = parseDateTime(textOf(exif, keys.original), taken)
+            || parseDateTime(textOf(exif, keys.digitized), taken)
+            || parseDateTime(textOf(exif, keys.changed), taken);
         if (!dated) {
             taken = {};
             return false;
         }
-        taken.model = cleanModel(textOf(exif, "Exif.Image.Model"));
+        taken.model = cleanModel(textOf(exif, keys.model));
         return true;
     } catch (...) {
         // Exiv2 reports every failure by an exception (Exiv2::AnyError up to 0.27, Exiv2::Error

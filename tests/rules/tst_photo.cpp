@@ -345,6 +345,9 @@ private Q_SLOTS:
             }
         }
         QVERIFY(dated > 0); // the mutations leave some of the dates whole
+        // Exiv2's warnings about the damage never reach standard error.
+        QVERIFY(Exiv2::LogMsg::level() == Exiv2::LogMsg::mute);
+        QVERIFY(!Exiv2::LogMsg::handler());
     }
 
     // The option's rows: the log line names the template; --photo refuses an empty one.
