@@ -81,7 +81,6 @@ struct Previewer {
         for (const JobItem& row : list.rows()) {
             const bool startsFolder = row.path != previous;
             previous = row.path;
-            state.rowRemark.clear();
             converter.convert(row.path, row.originalName, false, startsFolder, false);
             if (state.rowRemark.isEmpty())
                 ++named;

@@ -74,6 +74,7 @@ QString Converter::convert(
     }
     const QString suggestion = useSuggestion ? folderSuggestion(startsFolder) : QString();
     reportProgress(oldName);
+    m_state.rowRemark.clear();
 
     QString stem, extension;
     split(oldName, stem, extension);

@@ -135,6 +135,22 @@ inline QByteArray png(const QByteArray& exifTiff)
         + pngChunk("IEND", QByteArray());
 }
 
+inline QByteArray riffChunk(const QByteArray& id, const QByteArray& data)
+{
+    const QByteArray out = id + le32(static_cast<quint32>(data.size())) + data;
+    return data.size() % 2 ? out + '\0' : out;
+}
+
+// A 1x1 lossless WebP file with the Exif block in an EXIF chunk (announced by its VP8X flags).
+inline QByteArray webp(const QByteArray& exifTiff)
+{
+    const QByteArray extended = QByteArray(1, '\x08') + QByteArray(9, '\0');
+    const QByteArray body = "WEBP" + riffChunk("VP8X", extended)
+        + riffChunk("VP8L", QByteArray("\x2f\x00\x00\x00\x00\x88\x88\x08\x00", 9))
+        + riffChunk("EXIF", exifTiff);
+    return "RIFF" + le32(static_cast<quint32>(body.size())) + body;
+}
+
 // A JPEG file taken at original, with model and nothing else.
 inline QByteArray takenAt(const QByteArray& original, const QByteArray& model = "Test Camera")
 {

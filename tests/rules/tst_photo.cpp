@@ -150,6 +150,9 @@ private Q_SLOTS:
                                          << kDefault << u"2026-08-12 10.15.02.dng"_s << true;
         QTest::newRow("PNG eXIf by hand") << u"shot.png"_s << png(tiff({ { DateTime, kChanged } }))
                                           << kDefault << u"2026-09-01 12.00.00.png"_s << true;
+        QTest::newRow("WebP EXIF chunk")
+            << u"pic.webp"_s << webp(tiff({}, { { DateTimeOriginal, kOriginal } })) << kDefault
+            << u"2026-08-12 10.15.02.webp"_s << true;
         QTest::newRow("JPEG written by Exiv2")
             << u"b.jpg"_s
             << writtenByExiv2(Exiv2::ImageType::jpeg,
@@ -305,6 +308,7 @@ private Q_SLOTS:
     void mutatedFixturesNeverCrash()
     {
         const std::vector<QByteArray> seeds = { threeDates(), png(tiff({ { DateTime, kChanged } })),
+            webp(tiff({}, { { DateTimeDigitized, kDigitized } })),
             tiff({ { Model, "M" } }, { { DateTimeOriginal, kOriginal }, { OffsetTimeOriginal, "+01:00" } }),
             writtenByExiv2(
                 Exiv2::ImageType::jpeg, { { "Exif.Photo.DateTimeOriginal", kOriginal.constData() } }) };
