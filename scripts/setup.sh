@@ -11,6 +11,7 @@ set -eu
 # the PNG icons from the one SVG; zsh reads the zsh completion; qt6-wayland is a dependency
 # of the package, so that dpkg accepts it, and Qt's Wayland platform plugin, which the program
 # needs in a Wayland session; weston runs the Wayland smoke test headless.
+# libexiv2-dev reads the date a picture was taken from its metadata.
 packages="
     cmake
     ninja-build
@@ -18,6 +19,7 @@ packages="
     pkg-config
     qt6-base-dev
     libtag1-dev
+    libexiv2-dev
     xvfb
     openbox
     xdotool

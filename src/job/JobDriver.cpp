@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 
 #include <cmath>
+#include <utility>
 
 JobDriver::JobDriver(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger,
     JobView& view, JobList& list, JobState& state)
@@ -241,9 +242,12 @@ void JobDriver::previewPass()
             continue;
         const QString name = m_converter.convert(
             row.path, row.originalName, suggest, m_state.startsFolder[static_cast<size_t>(i) + 1], false);
+        const QString remark = std::exchange(m_state.rowRemark, QString());
         if (!name.isEmpty()) {
             row.newName = name;
             row.statusMark = 1;
+            if (!remark.isEmpty())
+                row.remarks = remark;
         } else {
             m_renamer.reportFailure(row);
         }

@@ -4,6 +4,7 @@
 #include "rules/CaseRules.h"
 #include "rules/CleanupRules.h"
 #include "rules/Mp3Naming.h"
+#include "rules/PhotoNaming.h"
 #include "settings/Options.h"
 
 Converter::Converter(
@@ -15,6 +16,7 @@ Converter::Converter(
     , m_serial(options)
     , m_tags(fs)
     , m_tags2(fs)
+    , m_photos(fs)
 {
 }
 
@@ -72,6 +74,7 @@ QString Converter::convert(
     }
     const QString suggestion = useSuggestion ? folderSuggestion(startsFolder) : QString();
     reportProgress(oldName);
+    m_state.rowRemark.clear();
 
     QString stem, extension;
     split(oldName, stem, extension);
@@ -94,6 +97,7 @@ QString Converter::convert(
         stem = shieldPercents(stem);
     stem = addPrefixAndSuffix(stem, useSuggestion, suggestion);
     stem = nameFromMp3Tag(stem, folder + oldName, extension);
+    stem = nameFromPhotoDate(stem, folder + oldName, extension);
     stem = applyNameCase(stem, shield);
     stem = replaceAnchor(stem, originalStem);
     if (shield)
@@ -171,6 +175,19 @@ QString Converter::nameFromMp3Tag(const QString& stem, const QString& path, cons
     if (m_options.mp3Naming == 1 && extension.compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0)
         return mp3name(stem, path, m_options, m_tags, m_tags2);
     return stem;
+}
+
+QString Converter::nameFromPhotoDate(const QString& stem, const QString& path, const QString& extension)
+{
+    if (m_options.photoNaming != 1 || !PhotoReader::readsExtension(extension))
+        return stem;
+    if (!m_photos.load(path)) {
+        m_state.rowRemark = noDateTakenRemark();
+        return stem;
+    }
+    // A template that gives nothing would leave the extension alone as the name.
+    const QString name = photoName(m_options.photoTemplate(), m_photos.taken());
+    return name.trimmed().isEmpty() ? stem : name;
 }
 
 QString Converter::applyNameCase(QString stem, bool shield)

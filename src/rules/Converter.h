@@ -4,6 +4,7 @@
 #include "rules/CaseRules.h"
 #include "rules/Id3v1Reader.h"
 #include "rules/Id3v2Reader.h"
+#include "rules/PhotoReader.h"
 #include "rules/SerialNumber.h"
 #include "rules/SuggestionList.h"
 
@@ -20,27 +21,31 @@ class Options;
 // The counters of a pass that the pipeline keeps: the job's state holds them.
 struct ConversionState {
     QString pendingRemark; // why the last row got no new name ("" when it got one)
+    QString rowRemark; // a remark on the last row that did get its new name ("" for none)
     int16_t progressCount = 0; // rows of the pass the pipeline has seen
     int16_t convertedCount = 0;
 };
 
 // The conversion pipeline: turns one row's name into its proposed new name by running every
-// filename rule in one fixed order. It changes nothing on disk; the only file it reads is an
-// MP3 file's tag. One Converter lives as long as its job window: it owns the serial counter,
-// reads the job's counters from state and the suggestions set by the driver.
+// filename rule in one fixed order. It changes nothing on disk; the only files it reads are an
+// MP3 file's tag and, with photo naming on, a picture's metadata. One Converter lives as long as its job
+// window: it owns the serial counter, reads the job's counters from state and the suggestions set by the
+// driver.
 class Converter {
 public:
     // Told once per row, before its name is computed: the pass's row count so far and the name.
     using Progress = std::function<void(int progressCount, const QString& name)>;
 
-    // fs serves the tag reader only. progress may be empty.
+    // fs serves the tag and picture readers only. progress may be empty.
     Converter(Options& options, ConversionState& state, FileSystem& fs, Messenger& messenger,
         Progress progress = {});
 
     // The new name of oldName in folder ("" when the rules leave no name). With resetPass true: the reset
     // call that opens a pass; returns "" and changes nothing but the suggestion row number.
     // A row that gets no serial number (a number outside the 16-bit range, or a start or step
-    // that is not a number) returns "" with the reason in state.pendingRemark.
+    // that is not a number) returns "" with the reason in state.pendingRemark. A picture whose
+    // date taken is wanted but not found gets the name of the other rules and its remark in
+    // state.rowRemark.
     QString convert(
         const QString& folder, const QString& oldName, bool useSuggestion, bool startsFolder, bool resetPass);
 
@@ -67,6 +72,7 @@ private:
     QString stripCharacters(QString stem) const; // leading and trailing characters
     QString addPrefixAndSuffix(QString stem, bool useSuggestion, const QString& suggestion) const;
     QString nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension);
+    QString nameFromPhotoDate(const QString& stem, const QString& path, const QString& extension);
     QString applyNameCase(QString stem, bool shield); // name case, capitals after separators
     QString tidySpaces(QString name) const; // extra and leading spaces
 
@@ -77,6 +83,7 @@ private:
     SerialCounter m_serial;
     Id3v1Reader m_tags;
     Id3v2Reader m_tags2;
+    PhotoReader m_photos;
     const SuggestionList* m_suggestions = nullptr;
     int m_suggestionRow = 0; // 1-based row of the SuggestionList of the current folder
     // The characters that raise the next one, read from the caps list m_capsList.

@@ -147,6 +147,16 @@ bool readTemplate(Reading& r, const OptionRow&, const OptionFlag&, const QString
     return true;
 }
 
+bool readPhotoTemplate(
+    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
+{
+    if (v.trimmed().isEmpty()) {
+        r.error = QStringLiteral("option %1 needs a name template").arg(written);
+        return false;
+    }
+    return step(r, row, flag, v);
+}
+
 bool readReplacePair(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString& v)
 {
     const qsizetype eq = v.indexOf(u'=');
@@ -649,6 +659,34 @@ std::vector<OptionRow> makeRows()
             .flags
             = { { { "serial", nullptr, H::Rules, 16, "number the files in series (with suggested stems)" },
                 turnOn } } },
+        { .name = "photoNaming",
+            .objectName = "chkPhoto",
+            .kind = OptionKind::Flag,
+            .field = &Options::photoNaming,
+            .caption = "Enable Photo Renaming",
+            .tip = "Name pictures from the date and time they were taken, as their metadata records it",
+            .form = 0,
+            .storage = OptionStorage::Flag,
+            .storedKey = "Photo",
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.photoNaming == 1,
+                        QStringLiteral("Pictures were named from the date they were taken, formatted as '")
+                            + o.photoTemplate() + u'\'');
+                } },
+        { .name = "photoTemplate",
+            .objectName = "txtPhotoFmt",
+            .kind = OptionKind::Text,
+            .field = &Options::photoTemplate,
+            .caption = "Auto Filename Generation Format",
+            .tip = "Use this formatting for filenames of pictures whose metadata records the date taken",
+            .form = QStringLiteral("%Y-%m-%d %H.%M.%S"),
+            .storage = OptionStorage::Text,
+            .storedKey = "PhotoFormat",
+            .flags = { { { "photo", "TEMPLATE", H::Rules, 25,
+                             "name pictures from the date taken: %Y %m %d %H %M %S, %c the\n"
+                             "camera model (rows without a date: \"No date taken\")" },
+                readPhotoTemplate, &Options::photoNaming } } },
     };
 }
 

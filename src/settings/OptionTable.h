@@ -50,6 +50,7 @@ enum class OptionStorage {
     Flag, // "0" or "1" under storedKey in "Settings": read by the dialog's load (form value when
           // absent) and written whenever the field changes
     ByHand, // under storedKey, read and written by code of its own, named at the row
+    Text, // a text field's text under storedKey in "Settings", read and written like a Flag
 };
 
 // One control of a row that has several: an option button of a choice, an edit line of the

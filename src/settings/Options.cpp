@@ -103,6 +103,8 @@ void Options::loadDialogValues()
             const QString stored
                 = get(QLatin1String(row.storedKey), QString::number(std::get<int>(row.form)));
             OptionTable::set(*this, row, static_cast<int>(Numbers::leadingNumber(stored)));
+        } else if (row.storage == OptionStorage::Text) {
+            OptionTable::set(*this, row, get(QLatin1String(row.storedKey), std::get<QString>(row.form)));
         } else {
             OptionTable::apply(*this, row, row.dialogLoad);
         }

@@ -95,6 +95,10 @@ public:
     std::array<Text, 4> mp3Templates;
     Flag readId3v2; // also read ID3v2 tags
 
+    // Advanced: photos
+    Flag photoNaming; // name pictures from the date they were taken
+    Text photoTemplate;
+
     // Advanced: serial
     Flag serialNaming;
     Flag autoSuggest;

@@ -60,13 +60,15 @@ void OptionsDialogLogic::note(int number)
 void OptionsDialogLogic::wireReactions()
 {
     Options& o = m_options;
-    // A stored flag is a lasting choice: stored as soon as it changes.
+    // A stored flag or text is a lasting choice: stored as soon as it changes.
     for (const OptionRow& row : OptionTable::rows()) {
-        if (row.storage != OptionStorage::Flag)
-            continue;
-        (o.*std::get<Options::Flag Options::*>(row.field))
-            .onChange([this, key = QLatin1String(row.storedKey)](
-                          int v) { m_store.save(ProgramInfo::application(), kSettings, key, flagText(v)); });
+        const QLatin1String key(row.storedKey);
+        const auto save
+            = [this, key](const QString& v) { m_store.save(ProgramInfo::application(), kSettings, key, v); };
+        if (row.storage == OptionStorage::Flag)
+            (o.*std::get<Options::Flag Options::*>(row.field)).onChange([save](int v) { save(flagText(v)); });
+        else if (row.storage == OptionStorage::Text)
+            (o.*std::get<Options::Text Options::*>(row.field)).onChange(save);
     }
     o.limitLogSize.onChange([this](int v) {
         if (v != 1)
@@ -106,6 +108,11 @@ bool OptionsDialogLogic::logStyleEnabled() const
 bool OptionsDialogLogic::mp3FormatEnabled() const
 {
     return m_options.mp3Naming() == 1;
+}
+
+bool OptionsDialogLogic::photoFormatEnabled() const
+{
+    return m_options.photoNaming() == 1;
 }
 
 bool OptionsDialogLogic::serialExtrasEnabled() const

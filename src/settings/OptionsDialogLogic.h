@@ -85,6 +85,7 @@ public:
     // Enabled states that follow the option fields.
     bool logStyleEnabled() const; // the logStyle buttons, logSizeLimit, "kb", logRunLimit
     bool mp3FormatEnabled() const; // Frame5 and the four mp3Templates
+    bool photoFormatEnabled() const; // the photo anchors and template
     bool serialExtrasEnabled() const; // field, autoSuggest, restartSerialPerFolder
     bool renameFoldersEnabled() const;
     bool replaceEditorEnabled() const; // cnv and ListView1

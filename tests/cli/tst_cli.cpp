@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "PhotoBlocks.h"
 #include "TestSupport.h"
 
 #include <QtTest>
@@ -183,6 +184,44 @@ private Q_SLOTS:
         QVERIFY(r.out.contains("\tgood\tx_good\t\n"));
         QVERIFY(QFile::exists(dir.path() + u"/x_good"_s));
         QCOMPARE(::access(bad.constData(), F_OK), 0);
+    }
+
+    // --photo names pictures from the date taken. Two taken in the same second: one gets the
+    // name, the other keeps its own with the remark of a name that exists, and nothing is
+    // overwritten; a picture without a date keeps its name and says so; other files are not
+    // read. The log block names the option and the template.
+    void photoNames()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        const QByteArray first = PhotoBlocks::takenAt("2026:08:12 10:15:02", "One");
+        const QByteArray second = PhotoBlocks::takenAt("2026:08:12 10:15:02", "Two");
+        makeFile(dir.path() + u"/IMG_1.JPG"_s, first);
+        makeFile(dir.path() + u"/IMG_2.JPG"_s, second);
+        makeFile(dir.path() + u"/scan.jpg"_s, PhotoBlocks::jpeg(QByteArray()));
+        makeFile(dir.path() + u"/notes.txt"_s, "n");
+
+        const Run r = runCli(
+            { u"--apply"_s, u"--photo"_s, u"%Y-%m-%d %H.%M.%S"_s, u"--format"_s, u"tsv"_s, dir.path() });
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(r.out.contains("\tscan.jpg\tscan.jpg\tNo date taken\n"));
+        QVERIFY(r.out.contains("\tERR: File Already Exists\n"));
+        QVERIFY(r.out.contains("\tnotes.txt\tnotes.txt\t\n"));
+        const QStringList after = entries(dir.path());
+        QCOMPARE(after.size(), 4);
+        QVERIFY(after.contains(u"2026-08-12 10.15.02.JPG"_s));
+        QVERIFY(after.contains(u"IMG_1.JPG"_s) != after.contains(u"IMG_2.JPG"_s));
+        const QByteArray renamed = readFile(dir.path() + u"/2026-08-12 10.15.02.JPG"_s);
+        const QByteArray kept
+            = readFile(dir.path() + (after.contains(u"IMG_1.JPG"_s) ? u"/IMG_1.JPG"_s : u"/IMG_2.JPG"_s));
+        QCOMPARE(QSet<QByteArray>({ renamed, kept }), QSet<QByteArray>({ first, second }));
+        QVERIFY(readFile(home.dataFolder() + u"/Tamecase/Tamecase.log"_s)
+                    .contains("Pictures were named from the date they were taken, formatted as "
+                              "'%Y-%m-%d %H.%M.%S'"));
+
+        const Run empty = runCli({ u"--photo"_s, QString(), dir.path() });
+        QCOMPARE(empty.exitCode, 2);
+        QCOMPARE(empty.err, QByteArray("tamecase-cli: option --photo needs a name template\n"));
     }
 
     void recursiveListing()

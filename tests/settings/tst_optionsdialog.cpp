@@ -665,6 +665,32 @@ private Q_SLOTS:
     {
         QCOMPARE(OptionsDialogLogic::logSizeText(1536, QLocale(QLocale::German)), QStringLiteral("01,5 kb"));
     }
+
+    // Photo naming and its template are stored as soon as they change (absent: off, and the
+    // example template), read back by the next start, and left alone by Restore Defaults.
+    void photoIsStoredAtOnce()
+    {
+        Rig r;
+        r.logic.load();
+        QCOMPARE(r.options.photoNaming(), 0);
+        QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y-%m-%d %H.%M.%S"));
+        for (const char* key : { "Photo", "PhotoFormat" })
+            QCOMPARE(r.store.get(App, Settings, QLatin1String(key), QStringLiteral("absent")),
+                QStringLiteral("absent"));
+        r.options.photoNaming.set(1);
+        r.options.photoTemplate.set(QStringLiteral("%Y%m%d_%c"));
+        QCOMPARE(r.store.get(App, Settings, QStringLiteral("Photo")), QStringLiteral("1"));
+        QCOMPARE(r.store.get(App, Settings, QStringLiteral("PhotoFormat")), QStringLiteral("%Y%m%d_%c"));
+        r.logic.restoreDefaults();
+        QCOMPARE(r.options.photoNaming(), 1);
+        QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y%m%d_%c"));
+        Options next(&r.store);
+        next.loadStartupValues();
+        QCOMPARE(next.photoNaming(), 1);
+        QCOMPARE(next.photoTemplate(), QStringLiteral("%Y%m%d_%c"));
+        r.options.photoNaming.set(0);
+        QCOMPARE(r.store.get(App, Settings, QStringLiteral("Photo")), QStringLiteral("0"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOptionsDialog)

@@ -103,11 +103,11 @@ private Q_SLOTS:
         }
         auto* sub = r.child<QTabWidget>(QStringLiteral("tbsAdvanced"));
         const QStringList subTabs { QStringLiteral("General"), QStringLiteral("Mp3 Renaming"),
-            QStringLiteral("Serial Filenames") };
+            QStringLiteral("Photo Renaming"), QStringLiteral("Serial Filenames") };
         const QStringList subPages { QStringLiteral("General Advanced"), QStringLiteral("MP3 Renaming"),
-            QStringLiteral("Auto-Renaming (Serialization)") };
-        QCOMPARE(sub->count(), 3);
-        for (int i = 0; i < 3; ++i) {
+            QStringLiteral("Photo Renaming"), QStringLiteral("Auto-Renaming (Serialization)") };
+        QCOMPARE(sub->count(), 4);
+        for (int i = 0; i < 4; ++i) {
             QCOMPARE(sub->tabText(i), subTabs[i]);
             QCOMPARE(qobject_cast<QGroupBox*>(sub->widget(i))->title(), subPages[i]);
         }
@@ -272,6 +272,16 @@ private Q_SLOTS:
         QCOMPARE(r.options.prefixText(), QStringLiteral("FileX"));
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chkPrefix"))->isChecked());
 
+        // The photo template is enabled with photo naming.
+        auto* photoFormat = r.child<QLineEdit>(QStringLiteral("txtPhotoFmt"));
+        QVERIFY(!photoFormat->isEnabled());
+        r.child<QCheckBox>(QStringLiteral("chkPhoto"))->click();
+        QCOMPARE(r.options.photoNaming(), 1);
+        QVERIFY(photoFormat->isEnabled());
+        QTest::keyClicks(photoFormat, QStringLiteral(" %c"));
+        QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y-%m-%d %H.%M.%S %c"));
+        QVERIFY(!r.child<QLabel>(QStringLiteral("lblPhotoAnchors"))->toolTip().isEmpty());
+
         r.child<QRadioButton>(QStringLiteral("optcase2"))->click();
         QCOMPARE(r.options.nameCase(), 2);
 
@@ -381,8 +391,9 @@ private Q_SLOTS:
             tabs->setCurrentIndex(2);
             r.logic.advancedUnlocked.set(true);
             const QStringList subNames { QStringLiteral("options-advanced-general"),
-                QStringLiteral("options-advanced-mp3"), QStringLiteral("options-advanced-serial") };
-            for (int i = 0; i < 3; ++i) {
+                QStringLiteral("options-advanced-mp3"), QStringLiteral("options-advanced-photo"),
+                QStringLiteral("options-advanced-serial") };
+            for (int i = 0; i < 4; ++i) {
                 sub->setCurrentIndex(i);
                 grab(subNames[i]);
             }
@@ -391,7 +402,7 @@ private Q_SLOTS:
         r.window.present();
         QCOMPARE(handler.handled(), 1);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QStringLiteral(", "))));
-        QCOMPARE(saved.size(), 7);
+        QCOMPARE(saved.size(), 8);
     }
 };
 

@@ -217,6 +217,7 @@ OptionsDialog::OptionsDialog(OptionsDialogLogic& logic, QWidget* parent)
     auto refresh = [this](auto&&...) { refreshEnabled(); };
     o.limitLogSize.onChange(this, refresh);
     o.mp3Naming.onChange(this, refresh);
+    o.photoNaming.onChange(this, refresh);
     o.serialNaming.onChange(this, refresh);
     o.recurse.onChange(this, refresh);
     o.replaceEnabled.onChange(this, refresh);
@@ -306,6 +307,7 @@ QWidget* OptionsDialog::buildAdvanced()
     m_advancedTabs->setObjectName(QStringLiteral("tbsAdvanced"));
     m_advancedTabs->addTab(buildAdvancedGeneral(), QStringLiteral("General"));
     m_advancedTabs->addTab(buildMp3(), QStringLiteral("Mp3 Renaming"));
+    m_advancedTabs->addTab(buildPhoto(), QStringLiteral("Photo Renaming"));
     m_advancedTabs->addTab(buildSerial(), QStringLiteral("Serial Filenames"));
     m_advancedTabs->setCurrentIndex(0);
     v->addWidget(m_advancedTabs, 1);
@@ -404,6 +406,30 @@ QWidget* OptionsDialog::buildMp3()
     QWidget* id3v2 = check(o, "readId3v2");
     v->addWidget(id3v2);
     m_mp3Formats << id3v2;
+    v->addStretch(1);
+    return page;
+}
+
+QWidget* OptionsDialog::buildPhoto()
+{
+    Options& o = m_logic.options();
+    auto* page = frame(QStringLiteral("fraPhoto"), QStringLiteral("Photo Renaming"));
+    auto* v = new QVBoxLayout(page);
+    v->addWidget(check(o, "photoNaming"));
+
+    const OptionRow& templ = OptionTable::row("photoTemplate");
+    m_photoFrame = frame(QStringLiteral("fraPhotoFormat"), text(templ.caption));
+    auto* g = new QVBoxLayout(m_photoFrame);
+    QLabel* anchors = label(QStringLiteral("%Y = year   %m = month   %d = day   %H = hour   %M = minute   "
+                                           "%S = second   %c = camera model"),
+        QStringLiteral("lblPhotoAnchors"));
+    anchors->setToolTip(QStringLiteral("Anchors for the date and time a picture was taken and the camera "
+                                       "that took it. Use them in any combination for a picture filename"));
+    g->addWidget(anchors);
+    g->addWidget(edit(o, "photoTemplate"));
+    v->addWidget(m_photoFrame);
+    v->addWidget(label(QStringLiteral("Supported Standard: Exif (JPEG, TIFF, PNG, WebP, HEIF and camera raw "
+                                      "files)")));
     v->addStretch(1);
     return page;
 }
@@ -515,6 +541,7 @@ void OptionsDialog::refreshEnabled()
         w->setEnabled(m_logic.mp3FormatEnabled());
     for (QWidget* w : std::as_const(m_serialExtras))
         w->setEnabled(m_logic.serialExtrasEnabled());
+    m_photoFrame->setEnabled(m_logic.photoFormatEnabled());
     for (QWidget* w : std::as_const(m_logStyle))
         w->setEnabled(m_logic.logStyleEnabled());
     m_replaceEntry->setEnabled(m_logic.replaceEditorEnabled());

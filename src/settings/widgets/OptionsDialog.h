@@ -14,7 +14,7 @@ class QTreeWidget;
 class QWidget;
 
 // The options dialog "Advanced Options": four pages ("General", "Simple", "Advanced",
-// "Logging"), the advanced page with three sub-pages, "&Done" and "Restore &Defaults".
+// "Logging"), the advanced page with four sub-pages, "&Done" and "Restore &Defaults".
 //
 // It only shows the Options record and forwards to OptionsDialogLogic: every control shows its
 // field and sets it when edited, and a field changed by code (Restore Defaults, the toolbar)
@@ -35,7 +35,7 @@ public:
     // front modeless and this returns at once.
     void present();
 
-    // The visible main page (0 "General" ... 3 "Logging") and advanced sub-page (0 ... 2).
+    // The visible main page (0 "General" ... 3 "Logging") and advanced sub-page (0 ... 3).
     int currentPage() const { return m_currentPage; }
     int currentAdvancedPage() const { return m_currentAdvancedPage; }
 
@@ -55,6 +55,7 @@ private:
     QWidget* buildAdvanced();
     QWidget* buildAdvancedGeneral();
     QWidget* buildMp3();
+    QWidget* buildPhoto();
     QWidget* buildSerial();
     QWidget* buildLogging();
     void refreshEnabled();
@@ -77,6 +78,7 @@ private:
     QTreeWidget* m_replaceView = nullptr;
     QGroupBox* m_mp3Frame = nullptr;
     QList<QWidget*> m_mp3Formats;
+    QGroupBox* m_photoFrame = nullptr; // the anchors and the template
     QList<QWidget*> m_serialExtras; // field, autoSuggest, restartSerialPerFolder
     QList<QWidget*> m_logStyle; // the logStyle buttons, logSizeLimit, "kb", logRunLimit, "operations"
     QLabel* m_logSizeLabel = nullptr;
