@@ -8,11 +8,13 @@
 #include "platform/Folders.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
+#include "settings/ReplacePattern.h"
 #include "settings/SettingsStore.h"
 
 #include <QElapsedTimer>
 
 #include <cmath>
+#include <utility>
 
 JobDriver::JobDriver(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger,
     JobView& view, JobList& list, JobState& state)
@@ -133,8 +135,11 @@ void JobDriver::press()
     }
 
     if (preview) {
-        // Serial fields that are not numbers stop the preview before anything changes.
-        const QString bad = SerialCounter::checkFields(m_options);
+        // Serial fields that are not numbers, or a replace list that is to be read as patterns
+        // but holds one that is not, stop the preview before anything changes.
+        QString bad = SerialCounter::checkFields(m_options);
+        if (bad.isEmpty())
+            bad = ReplacePattern::listFault(m_options);
         if (!bad.isEmpty()) {
             m_messenger.show(bad, QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
             return;
@@ -244,6 +249,9 @@ void JobDriver::previewPass()
         if (!name.isEmpty()) {
             row.newName = name;
             row.statusMark = 1;
+            // A rule that gave up on this row says so.
+            if (!m_state.pendingRemark.isEmpty())
+                row.remarks = std::exchange(m_state.pendingRemark, QString());
         } else {
             m_renamer.reportFailure(row);
         }
