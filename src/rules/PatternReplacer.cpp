@@ -38,6 +38,40 @@ PatternReplacer::Compiled PatternReplacer::compile(const ReplacePair& pair)
     return c;
 }
 
+namespace {
+
+// Whether a pattern means the same inside an alternation of patterns: not one that refers to
+// the whole pattern or to groups by place (recursion, subroutine calls), steers backtracking
+// ("(*COMMIT)" and the other verbs), or may read the rest of the alternation as its own text
+// (quoting, comments).
+bool joinable(const QString& from)
+{
+    static const QRegularExpression risky(QStringLiteral(R"(\(\*|\(\?[-+]?[0-9R&]|\(\?P>|\(\?C|\\Q|\\g[<'])"));
+    return !from.contains(risky) && !(from.contains(u'#') && from.contains(QLatin1String("(?")));
+}
+
+}
+
+void PatternReplacer::compileList(const std::vector<ReplacePair>& pairs)
+{
+    m_pairs = pairs;
+    m_compiled.clear();
+    QStringList alternatives;
+    bool joined = true;
+    for (const ReplacePair& pair : pairs) {
+        m_compiled.push_back(compile(pair));
+        if (m_compiled.back().used) {
+            const QString from = CleanupRules::replaceToken(pair.from);
+            joined = joined && joinable(from);
+            alternatives << QStringLiteral("(?:") + from + u')';
+        }
+    }
+    // "(?|" numbers the groups of every alternative from 1, as each pattern does alone.
+    m_screen.reset();
+    if (joined && alternatives.size() > 1)
+        m_screen = ReplacePattern::compile(QStringLiteral("(?|") + alternatives.join(u'|') + u')');
+}
+
 std::optional<QString> PatternReplacer::replaceAll(const QString& text, const Compiled& pair)
 {
     // Most names hold no match of most pairs: one search tells.
@@ -85,11 +119,14 @@ std::optional<QString> PatternReplacer::apply(const QString& stem, Options& opti
         options.replaceEnabled.set(0);
         return stem;
     }
-    if (m_compiled.empty() || m_pairs != pairs) {
-        m_pairs = pairs;
-        m_compiled.clear();
-        for (const ReplacePair& pair : pairs)
-            m_compiled.push_back(compile(pair));
+    if (m_compiled.empty() || m_pairs != pairs)
+        compileList(pairs);
+    // A screen that does not compile (two patterns naming a group alike) or runs out of budget
+    // tells nothing: the pairs are applied one by one.
+    if (m_screen && m_screen->isValid()) {
+        const QRegularExpressionMatch any = m_screen->match(stem);
+        if (any.isValid() && !any.hasMatch())
+            return stem;
     }
     QString out = stem;
     for (const Compiled& pair : m_compiled) {

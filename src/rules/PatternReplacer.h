@@ -41,9 +41,13 @@ private:
         bool used = false; // false for an empty From or one that is no pattern
     };
     static Compiled compile(const ReplacePair& pair);
+    void compileList(const std::vector<ReplacePair>& pairs);
     // Every match of one pair in text replaced; nothing when a search ran out of budget.
     static std::optional<QString> replaceAll(const QString& text, const Compiled& pair);
 
     std::vector<ReplacePair> m_pairs; // the list m_compiled was made from
     std::vector<Compiled> m_compiled;
+    // All patterns as one alternation: a name it finds nothing in is a name no pair changes, so
+    // one search does for the ten of a list. None when the patterns cannot be joined safely.
+    std::optional<QRegularExpression> m_screen;
 };
