@@ -246,8 +246,8 @@ int main(int argc, char* argv[])
         const int floorRenamed = countStarting(floorFolder, 'F');
         const int jobRenamed = countStarting(jobFolder, 'F');
         const int patternRenamed = countStarting(patternFolder, 'F');
-        if (!floorUsage.ok || !jobUsage.ok || !patternUsage.ok || floorRenamed != kFiles || jobRenamed != kFiles
-            || patternRenamed != kFiles) {
+        if (!floorUsage.ok || !jobUsage.ok || !patternUsage.ok || floorRenamed != kFiles
+            || jobRenamed != kFiles || patternRenamed != kFiles) {
             std::fprintf(stderr,
                 "round %d: a run failed (floor renamed %d, job renamed %d, job with patterns renamed %d of "
                 "%d)\n",

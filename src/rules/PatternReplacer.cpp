@@ -46,7 +46,8 @@ namespace {
 // (quoting, comments).
 bool joinable(const QString& from)
 {
-    static const QRegularExpression risky(QStringLiteral(R"(\(\*|\(\?[-+]?[0-9R&]|\(\?P>|\(\?C|\\Q|\\g[<'])"));
+    static const QRegularExpression risky(
+        QStringLiteral(R"(\(\*|\(\?[-+]?[0-9R&]|\(\?P>|\(\?C|\\Q|\\g[<'])"));
     return !from.contains(risky) && !(from.contains(u'#') && from.contains(QLatin1String("(?")));
 }
 

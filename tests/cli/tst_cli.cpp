@@ -491,24 +491,28 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("err"); // the first line of standard error
 
-        QTest::newRow("swap two parts") << strings({ "Artist - Title.mp3" })
-                                        << strings({ "--regex", "--replace", "^(.+?) - (.+)$=\\2 - \\1" })
-                                        << strings({ "Title - Artist.mp3" }) << 0 << QByteArray("1 of 1 files done");
+        QTest::newRow("swap two parts")
+            << strings({ "Artist - Title.mp3" })
+            << strings({ "--regex", "--replace", "^(.+?) - (.+)$=\\2 - \\1" })
+            << strings({ "Title - Artist.mp3" }) << 0 << QByteArray("1 of 1 files done");
         QTest::newRow("strip a trailing (1)")
-            << strings({ "photo (1).jpg", "photo.txt" }) << strings({ "--regex", "--replace", " ?\\(1\\)$=(Null)" })
+            << strings({ "photo (1).jpg", "photo.txt" })
+            << strings({ "--regex", "--replace", " ?\\(1\\)$=(Null)" })
             << strings({ "photo.jpg", "photo.txt" }) << 0 << QByteArray("1 of 1 files done");
         QTest::newRow("\\= is a literal = in FROM")
             << strings({ "a=b.txt" }) << strings({ "--regex", "--replace", "(?<\\=a)\\=b=-" })
             << strings({ "a-.txt" }) << 0 << QByteArray("1 of 1 files done");
-        QTest::newRow("--regex after the pairs") << strings({ "a.b.txt" }) << strings({ "--replace", "\\.=_", "--regex" })
-                                                 << strings({ "a_b.txt" }) << 0 << QByteArray("1 of 1 files done");
+        QTest::newRow("--regex after the pairs")
+            << strings({ "a.b.txt" }) << strings({ "--replace", "\\.=_", "--regex" })
+            << strings({ "a_b.txt" }) << 0 << QByteArray("1 of 1 files done");
         QTest::newRow("without --regex FROM is text")
             << strings({ "a.b.txt", "acb.txt" }) << strings({ "--replace", ".=_" })
             << strings({ "a_b.txt", "acb.txt" }) << 0 << QByteArray("1 of 1 files done");
         QTest::newRow("no pattern") << strings({ "a.txt" }) << strings({ "--regex", "--replace", "(a=b" })
                                     << strings({ "a.txt" }) << 2
-                                    << QByteArray("tamecase-cli: The replace list's pattern '(a' is not a valid "
-                                                  "regular expression: missing closing parenthesis at position 2");
+                                    << QByteArray(
+                                           "tamecase-cli: The replace list's pattern '(a' is not a valid "
+                                           "regular expression: missing closing parenthesis at position 2");
         QTest::newRow("runaway pattern")
             << QStringList { QString(200, u'a') + u"!.txt"_s, u"aa.txt"_s }
             << strings({ "--regex", "--replace", "(a+)+$=x", "--prefix", "p_" })
@@ -523,7 +527,8 @@ private Q_SLOTS:
         QTemporaryDir dir;
         for (const QString& f : files)
             makeFile(dir.path() + u'/' + f);
-        const Run r = runCli(QStringList { u"--apply"_s, u"--format"_s, u"tsv"_s } + args + QStringList { dir.path() });
+        const Run r = runCli(
+            QStringList { u"--apply"_s, u"--format"_s, u"tsv"_s } + args + QStringList { dir.path() });
         QTEST(r.exitCode, "exitCode");
         QTEST(r.err.split('\n').value(0), "err");
         QTEST(entries(dir.path()), "after");

@@ -456,8 +456,9 @@ private Q_SLOTS:
         job.options.replaceList.set({ { u"_"_s, u"-"_s }, { u"(x"_s, u"y"_s } });
         job.driver.press();
         QCOMPARE(job.messenger.texts(),
-            QStringList { u"The replace list's pattern '(x' is not a valid regular expression: missing closing "
-                          "parenthesis at position 2"_s });
+            QStringList {
+                u"The replace list's pattern '(x' is not a valid regular expression: missing closing "
+                "parenthesis at position 2"_s });
         QCOMPARE(job.state.convertedCount, 0);
         QCOMPARE(job.list[0].newName, QString());
         QCOMPARE(job.driver.phase(), JobDriver::Phase::Listed);

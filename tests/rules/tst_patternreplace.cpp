@@ -45,8 +45,7 @@ private Q_SLOTS:
         QTest::newRow("captures swap two parts")
             << "Artist - Title" << strings({ "^(.+?) - (.+)$", "\\2 - \\1" }) << "Title - Artist";
         QTest::newRow("\\0 is the whole match") << "a1b22" << strings({ "\\d+", "[\\0]" }) << "a[1]b[22]";
-        QTest::newRow("a group that took no part is empty")
-            << "ab" << strings({ "(x)?b", "<\\1>" }) << "a<>";
+        QTest::newRow("a group that took no part is empty") << "ab" << strings({ "(x)?b", "<\\1>" }) << "a<>";
         QTest::newRow("a group the pattern lacks is empty") << "ab" << strings({ "b", "\\5" }) << "a";
         QTest::newRow("other backslashes are text") << "ab" << strings({ "b", "\\n\\" }) << "a\\n\\";
         QTest::newRow("a trailing (1) removed")
@@ -73,7 +72,8 @@ private Q_SLOTS:
         QTest::newRow("later pairs see text put in by earlier ones")
             << "x" << strings({ "x", "y", "q", "r", "y", "z" }) << "z";
         QTest::newRow("none of many patterns matches")
-            << "file00001" << strings({ "^(.+?) - (.+)$", "\\2", "_+", " ", "(?i)^the\\s+", "" }) << "file00001";
+            << "file00001" << strings({ "^(.+?) - (.+)$", "\\2", "_+", " ", "(?i)^the\\s+", "" })
+            << "file00001";
         QTest::newRow("look-behind") << "tete" << strings({ "(?<=t)e", "E" }) << "tEtE";
         QTest::newRow("back-reference in a later pair")
             << "aaab" << strings({ "x", "y", "(\\w)\\1+", "\\1" }) << "ab";
@@ -111,8 +111,10 @@ private Q_SLOTS:
     void listChangesBetweenNames()
     {
         PatternReplacer replacer;
-        QCOMPARE(replaced(replacer, QStringLiteral("ab"), strings({ "a", "x", "q", "r" })), QStringLiteral("xb"));
-        QCOMPARE(replaced(replacer, QStringLiteral("ab"), strings({ "b", "y", "q", "r" })), QStringLiteral("ay"));
+        QCOMPARE(
+            replaced(replacer, QStringLiteral("ab"), strings({ "a", "x", "q", "r" })), QStringLiteral("xb"));
+        QCOMPARE(
+            replaced(replacer, QStringLiteral("ab"), strings({ "b", "y", "q", "r" })), QStringLiteral("ay"));
     }
 
     // An empty list turns the replace list off, as the plain rule does.
@@ -134,11 +136,13 @@ private Q_SLOTS:
         QTest::addColumn<int>("offset");
         QTest::newRow("valid") << "^(.+?) - (.+)$" << QString() << 0;
         QTest::newRow("tokens are patterns") << "(Space)" << QString() << 0;
-        QTest::newRow("unclosed group") << "ab(c" << "missing closing parenthesis at position 4" << 4;
-        QTest::newRow("nothing to repeat") << "*a" << "quantifier does not follow a repeatable item at position 0"
-                                           << 0;
-        QTest::newRow("position counts characters")
-            << "\U0001F600(" << "missing closing parenthesis at position 2" << 3;
+        QTest::newRow("unclosed group") << "ab(c"
+                                        << "missing closing parenthesis at position 4" << 4;
+        QTest::newRow("nothing to repeat")
+            << "*a"
+            << "quantifier does not follow a repeatable item at position 0" << 0;
+        QTest::newRow("position counts characters") << "\U0001F600("
+                                                    << "missing closing parenthesis at position 2" << 3;
     }
     void faults()
     {
@@ -163,8 +167,9 @@ private Q_SLOTS:
         QCOMPARE(ReplacePattern::listFault(options), QString());
         options.replaceRegex.set(1);
         QCOMPARE(ReplacePattern::listFault(options),
-            QStringLiteral("The replace list's pattern 'x(' is not a valid regular expression: missing closing "
-                           "parenthesis at position 2"));
+            QStringLiteral(
+                "The replace list's pattern 'x(' is not a valid regular expression: missing closing "
+                "parenthesis at position 2"));
     }
 };
 

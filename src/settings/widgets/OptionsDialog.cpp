@@ -358,7 +358,8 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
         m_replaceEntryError->setText(error);
         m_replaceEntryError->setVisible(!error.isEmpty());
         if (!error.isEmpty())
-            m_replaceEntry->lineEdit()->setCursorPosition(static_cast<int>(m_logic.replaceEntryErrorOffset()));
+            m_replaceEntry->lineEdit()->setCursorPosition(
+                static_cast<int>(m_logic.replaceEntryErrorOffset()));
     };
     connect(m_replaceEntry->lineEdit(), &QLineEdit::returnPressed, this,
         [enter] { enter(OptionsDialogLogic::EntryPath::EnterKey); });
