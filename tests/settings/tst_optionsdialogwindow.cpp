@@ -340,6 +340,9 @@ private Q_SLOTS:
         QCOMPARE(error->text(), QStringLiteral("missing closing parenthesis at position 3"));
         QVERIFY(!error->isHidden());
         QCOMPARE(r.options.replaceList().size(), before);
+        regex->click();
+        QVERIFY(error->isHidden());
+        regex->click();
 
         replaceEntry->setEditText(QStringLiteral("a(b)"));
         r.child<QPushButton>(QStringLiteral("Command4"))->click();

@@ -381,6 +381,8 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     r->addWidget(m_replaceView, 1);
     m_replaceRegex = check(o, "replaceRegex");
     r->addWidget(m_replaceRegex);
+    // An error about a pattern is old news once patterns are switched.
+    o.replaceRegex.onChange(m_replaceEntryError, [this](int) { m_replaceEntryError->hide(); });
     h->addWidget(replace, 1);
     return page;
 }
