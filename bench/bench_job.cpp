@@ -4,7 +4,8 @@
 // a bare readdir + fstatat + renameat2(RENAME_NOREPLACE) loop doing the same renames. Both run
 // as child processes, in interleaved rounds over fresh folders; the CPU time (user + system) of
 // each comes from wait4(). Prints the median of the rounds' ratios (aim: at most 1.2) and the
-// command line's peak memory (aim: at most 24 MB).
+// command line's peak memory (aim: at most 24 MB). The same job with ten replace-list patterns
+// (--regex) is measured against the same floor, with the same aim.
 //
 // Then the same job once more in this process, through the command line's own code with a
 // view that notes when each phase begins, for each phase's share of the job's CPU time.
@@ -64,6 +65,13 @@ int floorLoop(const char* folder)
     ::closedir(d);
     return 0;
 }
+
+// Ten patterns of the kind a replace list holds: most names need none of them, a tenth of
+// them one.
+const std::vector<std::string> kPatternFlags = { "--regex", "--replace", "^(.+?) - (.+)$=\\2 - \\1",
+    "--replace", " ?\\(\\d+\\)$=(Null)", "--replace", "_+=(Space)", "--replace", "\\s{2,}=(Space)",
+    "--replace", "(?i)^the\\s+=(Null)", "--replace", "\\.+$=(Null)", "--replace", "(\\p{L})\\1\\1+=\\1",
+    "--replace", "^\\W+=(Null)", "--replace", "(?i)\\bmp3\\b=MP3", "--replace", "([1-9])0$=\\1-0" };
 
 struct Usage {
     double cpuSeconds = 0;
@@ -204,12 +212,13 @@ int main(int argc, char* argv[])
     const QByteArray base = QFile::encodeName(root.path());
     const std::string self = QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 
-    std::vector<double> ratios, floors, jobs;
+    std::vector<double> ratios, floors, jobs, patternRatios;
     long peakKiB = 0, floorPeakKiB = 0;
     for (int r = 0; r < rounds; ++r) {
         const QByteArray floorFolder = base + "/floor" + QByteArray::number(r);
         const QByteArray jobFolder = base + "/job" + QByteArray::number(r);
-        if (!makeFiles(floorFolder) || !makeFiles(jobFolder)) {
+        const QByteArray patternFolder = base + "/patterns" + QByteArray::number(r);
+        if (!makeFiles(floorFolder) || !makeFiles(jobFolder) || !makeFiles(patternFolder)) {
             std::fprintf(stderr, "cannot create the files\n");
             return 1;
         }
@@ -217,38 +226,54 @@ int main(int argc, char* argv[])
         const auto runJob = [&] {
             return runChild({ TAMECASE_CLI_PATH, "--apply", "--case", "first", jobFolder.toStdString() });
         };
-        Usage floorUsage, jobUsage;
+        const auto runPatternJob = [&] {
+            std::vector<std::string> args { TAMECASE_CLI_PATH, "--apply", "--case", "first" };
+            args.insert(args.end(), kPatternFlags.begin(), kPatternFlags.end());
+            args.push_back(patternFolder.toStdString());
+            return runChild(args);
+        };
+        Usage floorUsage, jobUsage, patternUsage;
         // Interleaved: each round alternates which goes first.
         if (r % 2 == 0) {
             floorUsage = runFloor();
             jobUsage = runJob();
+            patternUsage = runPatternJob();
         } else {
+            patternUsage = runPatternJob();
             jobUsage = runJob();
             floorUsage = runFloor();
         }
         const int floorRenamed = countStarting(floorFolder, 'F');
         const int jobRenamed = countStarting(jobFolder, 'F');
-        if (!floorUsage.ok || !jobUsage.ok || floorRenamed != kFiles || jobRenamed != kFiles) {
-            std::fprintf(stderr, "round %d: a run failed (floor renamed %d, job renamed %d of %d)\n", r,
-                floorRenamed, jobRenamed, kFiles);
+        const int patternRenamed = countStarting(patternFolder, 'F');
+        if (!floorUsage.ok || !jobUsage.ok || !patternUsage.ok || floorRenamed != kFiles
+            || jobRenamed != kFiles || patternRenamed != kFiles) {
+            std::fprintf(stderr,
+                "round %d: a run failed (floor renamed %d, job renamed %d, job with patterns renamed %d of "
+                "%d)\n",
+                r, floorRenamed, jobRenamed, patternRenamed, kFiles);
             return 1;
         }
         floors.push_back(floorUsage.cpuSeconds);
         jobs.push_back(jobUsage.cpuSeconds);
         ratios.push_back(jobUsage.cpuSeconds / floorUsage.cpuSeconds);
-        peakKiB = std::max(peakKiB, jobUsage.peakKiB);
+        patternRatios.push_back(patternUsage.cpuSeconds / floorUsage.cpuSeconds);
+        peakKiB = std::max({ peakKiB, jobUsage.peakKiB, patternUsage.peakKiB });
         floorPeakKiB = std::max(floorPeakKiB, floorUsage.peakKiB);
-        std::printf("round %d: floor %.3f s, job %.3f s, ratio %.2f\n", r + 1, floorUsage.cpuSeconds,
-            jobUsage.cpuSeconds, ratios.back());
+        std::printf("round %d: floor %.3f s, job %.3f s, ratio %.2f; with ten patterns %.3f s, ratio %.2f\n",
+            r + 1, floorUsage.cpuSeconds, jobUsage.cpuSeconds, ratios.back(), patternUsage.cpuSeconds,
+            patternRatios.back());
         std::fflush(stdout);
         QDir(QFile::decodeName(floorFolder)).removeRecursively();
         QDir(QFile::decodeName(jobFolder)).removeRecursively();
+        QDir(QFile::decodeName(patternFolder)).removeRecursively();
     }
 
     std::printf("files:                 %d\n", kFiles);
     std::printf("floor CPU (median):    %.3f s\n", median(floors));
     std::printf("job CPU (median):      %.3f s\n", median(jobs));
     std::printf("job / floor (median of %d rounds): %.2f (aim: at most 1.2)\n", rounds, median(ratios));
+    std::printf("job with ten patterns / floor (median): %.2f (aim: at most 1.2)\n", median(patternRatios));
     std::printf("peak memory:           job %.1f MB, floor %.1f MB (aim: job at most 24 MB)\n",
         static_cast<double>(peakKiB) / 1024, static_cast<double>(floorPeakKiB) / 1024);
 

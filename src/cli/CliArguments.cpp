@@ -271,8 +271,8 @@ QString CliArguments::helpText()
     out += QStringLiteral(
         "\n"
         "Exit status: 0 every row went through, 1 some row has a remark, 2 usage error, bad\n"
-        "number, a folder that cannot be listed, or another Tamecase job is running (nothing\n"
-        "renamed).\n");
+        "number or pattern, a folder that cannot be listed, or another Tamecase job is running\n"
+        "(nothing renamed).\n");
     return out;
 }
 

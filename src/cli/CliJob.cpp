@@ -12,6 +12,7 @@
 #include "platform/PathText.h"
 #include "rules/SerialNumber.h"
 #include "settings/Options.h"
+#include "settings/ReplacePattern.h"
 #include "settings/SettingsStore.h"
 
 #include <QDir>
@@ -63,9 +64,11 @@ int runCliJob(
     Options options(&store);
     options.loadStartupValues();
     args.applyTo(options);
-    const QString badSerial = SerialCounter::checkFields(options);
-    if (!badSerial.isEmpty())
-        return usageError(err, badSerial);
+    QString bad = SerialCounter::checkFields(options);
+    if (bad.isEmpty())
+        bad = ReplacePattern::listFault(options);
+    if (!bad.isEmpty())
+        return usageError(err, bad);
 
     QString folder = QDir::cleanPath(QDir::current().absoluteFilePath(args.folder));
     if (!folder.endsWith(u'/'))

@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
+#include "settings/ReplacePattern.h"
 #include "settings/SettingsStore.h"
 
 #include <QElapsedTimer>
@@ -134,8 +135,11 @@ void JobDriver::press()
     }
 
     if (preview) {
-        // Serial fields that are not numbers stop the preview before anything changes.
-        const QString bad = SerialCounter::checkFields(m_options);
+        // Serial fields that are not numbers, or a replace list that is to be read as patterns
+        // but holds one that is not, stop the preview before anything changes.
+        QString bad = SerialCounter::checkFields(m_options);
+        if (bad.isEmpty())
+            bad = ReplacePattern::listFault(m_options);
         if (!bad.isEmpty()) {
             m_messenger.show(bad, QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
             return;
@@ -246,6 +250,8 @@ void JobDriver::previewPass()
         if (!name.isEmpty()) {
             row.newName = name;
             row.statusMark = 1;
+            // A rule that left a remark on a row it named (a picture without a date, a pattern
+            // that gave up) says so.
             if (!remark.isEmpty())
                 row.remarks = remark;
         } else {

@@ -128,12 +128,17 @@ void Converter::reportProgress(const QString& oldName)
         m_progress(m_state.progressCount, oldName);
 }
 
-QString Converter::removeDigitsAndReplace(QString stem) const
+QString Converter::removeDigitsAndReplace(QString stem)
 {
     if (m_options.removeDigits == 1)
         stem = CleanupRules::stripDigits(stem);
-    if (m_options.replaceEnabled == 1)
-        stem = CleanupRules::replaceIllegalCharacters(stem, m_options);
+    if (m_options.replaceEnabled != 1)
+        return stem;
+    if (m_options.replaceRegex != 1)
+        return CleanupRules::replaceIllegalCharacters(stem, m_options);
+    if (std::optional<QString> replaced = m_patterns.apply(stem, m_options))
+        return *replaced;
+    m_state.rowRemark = PatternReplacer::tooComplexRemark();
     return stem;
 }
 

@@ -4,6 +4,7 @@
 #include "rules/CaseRules.h"
 #include "rules/Id3v1Reader.h"
 #include "rules/Id3v2Reader.h"
+#include "rules/PatternReplacer.h"
 #include "rules/PhotoReader.h"
 #include "rules/SerialNumber.h"
 #include "rules/SuggestionList.h"
@@ -43,9 +44,10 @@ public:
     // The new name of oldName in folder ("" when the rules leave no name). With resetPass true: the reset
     // call that opens a pass; returns "" and changes nothing but the suggestion row number.
     // A row that gets no serial number (a number outside the 16-bit range, or a start or step
-    // that is not a number) returns "" with the reason in state.pendingRemark. A picture whose
-    // date taken is wanted but not found gets the name of the other rules and its remark in
-    // state.rowRemark.
+    // that is not a number) returns "" with the reason in state.pendingRemark. A row that gets its
+    // name but with a remark (a picture whose date taken is wanted but not found; replace-list
+    // patterns that ran out of their match budget, so the stem is kept at that step) has the
+    // remark in state.rowRemark.
     QString convert(
         const QString& folder, const QString& oldName, bool useSuggestion, bool startsFolder, bool resetPass);
 
@@ -66,7 +68,7 @@ private:
     // The rules of convert(), in the order it runs them.
     QString folderSuggestion(bool startsFolder); // the suggestion of the row's folder
     void reportProgress(const QString& oldName);
-    QString removeDigitsAndReplace(QString stem) const;
+    QString removeDigitsAndReplace(QString stem);
     // The serial number as the stem; false when the counter has no number for the row.
     bool numberInSeries(QString& stem, bool startsFolder);
     QString stripCharacters(QString stem) const; // leading and trailing characters
@@ -83,6 +85,7 @@ private:
     SerialCounter m_serial;
     Id3v1Reader m_tags;
     Id3v2Reader m_tags2;
+    PatternReplacer m_patterns;
     PhotoReader m_photos;
     const SuggestionList* m_suggestions = nullptr;
     int m_suggestionRow = 0; // 1-based row of the SuggestionList of the current folder

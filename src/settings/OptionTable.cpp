@@ -168,9 +168,34 @@ bool readReplacePair(Reading& r, const OptionRow&, const OptionFlag&, const QStr
         r.error = QStringLiteral("option --replace needs a FROM text before '='");
         return false;
     }
-    r.replacePairs.push_back({ v.left(eq), v.mid(eq + 1) });
+    r.replacePairs << v;
     r.replaceExplicit = true;
     return true;
+}
+
+// A pair as --replace gives it: split at the first "=". When From is a pattern, "\=" in it is a
+// literal "=" (so that a look-behind "(?<=x)" can be written "(?<\=x)") and the split is at the
+// first "=" without a backslash; "\\" stays the pattern's escaped backslash. Without such an
+// "=" the pair splits as plain text would, and its From fails as a pattern where it is checked.
+ReplacePair splitPair(const QString& written, bool pattern)
+{
+    if (pattern) {
+        QString from;
+        for (qsizetype i = 0; i < written.size(); ++i) {
+            const QChar c = written[i];
+            if (c == u'=')
+                return { from, written.mid(i + 1) };
+            if (c == u'\\' && i + 1 < written.size()) {
+                if (written[i + 1] != u'=')
+                    from += c;
+                from += written[++i];
+                continue;
+            }
+            from += c;
+        }
+    }
+    const qsizetype eq = written.indexOf(u'=');
+    return { written.left(eq), written.mid(eq + 1) };
 }
 
 bool readReplaceDefaults(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString&)
@@ -333,6 +358,30 @@ std::vector<OptionRow> makeRows()
                 { { "replace-defaults", nullptr, H::Rules, 7,
                       "replace with the default list (pairs given follow it)" },
                     readReplaceDefaults } } },
+        // Stored as soon as it changes; tamecase-cli starts from the stored value too.
+        { .name = "replaceRegex",
+            .objectName = "chkRegex",
+            .kind = OptionKind::Flag,
+            .field = &Options::replaceRegex,
+            .caption = "Use regular expressions",
+            .tip = "With this, each From is a regular expression and \\1 to \\9 in its To put back what "
+                   "its groups matched (\\0 the whole match).",
+            .form = 0,
+            .storage = OptionStorage::Flag,
+            .storedKey = "Regex",
+            .flags = { { { "regex", nullptr, H::Rules, 7,
+                             "read each FROM of the replace list as a regular expression: \\1 to \\9\n"
+                             "in TO put back its groups, \\0 the whole match, and \"\\=\" in FROM is\n"
+                             "a literal \"=\". For example, \"Artist - Title\" to \"Title - Artist\":\n"
+                             "  --regex --replace '^(.+?) - (.+)$=\\2 - \\1'\n"
+                             "and a trailing \"(1)\" removed:\n"
+                             "  --regex --replace ' ?\\(1\\)$=(Null)'" },
+                turnOn } },
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.replaceEnabled == 1 && o.replaceRegex == 1,
+                        QStringLiteral("Replace list read as regular expressions"));
+                } },
         { .name = "removeExtraSpaces",
             .objectName = "extraspc",
             .kind = OptionKind::Flag,
@@ -696,10 +745,10 @@ void OptionFlagReading::finish()
 {
     if (!replaceDefaults && !replaceExplicit)
         return;
-    std::vector<ReplacePair> list
-        = replaceDefaults ? Options::defaultReplaceList() : std::vector<ReplacePair>();
-    list.insert(list.end(), replacePairs.begin(), replacePairs.end());
-    steps.push_back([list](Options& o) {
+    steps.push_back([defaults = replaceDefaults, written = replacePairs](Options& o) {
+        std::vector<ReplacePair> list = defaults ? Options::defaultReplaceList() : std::vector<ReplacePair>();
+        for (const QString& pair : written)
+            list.push_back(splitPair(pair, o.replaceRegex == 1));
         o.replaceEnabled.set(1);
         o.replaceList.set(list);
     });

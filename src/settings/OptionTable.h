@@ -82,8 +82,10 @@ struct OptionFlagReading {
     std::vector<std::function<void(Options&)>> steps; // one per flag, applied in order
     QString error; // set by a flag whose value is refused
 
-    // The replace list's flags gather here; finish() makes them one last step.
-    std::vector<ReplacePair> replacePairs;
+    // The replace list's flags gather here; finish() makes them one last step. Each pair is
+    // kept as it was written ("FROM=TO"): where it splits depends on whether the list is read as
+    // patterns, which is known once every flag (and the stored setting) has been applied.
+    QStringList replacePairs;
     bool replaceDefaults = false;
     bool replaceExplicit = false;
     void finish();

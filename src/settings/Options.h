@@ -89,6 +89,7 @@ public:
     Text stripSuffixCount;
     Flag replaceEnabled;
     OptionField<std::vector<ReplacePair>> replaceList;
+    Flag replaceRegex; // each From of replaceList is a regular expression (settings/ReplacePattern.h)
 
     // Advanced: MP3
     Flag mp3Naming;

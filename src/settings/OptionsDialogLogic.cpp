@@ -7,6 +7,7 @@
 #include "platform/ProgramInfo.h"
 #include "settings/OptionTable.h"
 #include "settings/Options.h"
+#include "settings/ReplacePattern.h"
 #include "settings/SettingsStore.h"
 
 #include <algorithm>
@@ -202,13 +203,22 @@ QString OptionsDialogLogic::replaceEntry(EntryPath path, const QString& text)
     else if (entry == QStringLiteral(" "))
         entry = QStringLiteral("(Space)");
 
-    m_options.replaceEnabled.set(1);
-
     bool& startsPair = path == EntryPath::EnterKey ? m_enterStartsPair : m_addStartsPair;
     std::vector<ReplacePair> list = m_options.replaceList();
     // With the list emptied since the first half was entered there is no pair to complete:
     // the entry starts one instead.
-    if (startsPair || list.empty()) {
+    const bool isFrom = startsPair || list.empty();
+    m_entryError.clear();
+    if (isFrom && m_options.replaceRegex == 1) {
+        if (const std::optional<ReplacePattern::Fault> fault = ReplacePattern::fault(entry)) {
+            m_entryError = ReplacePattern::describe(entry, *fault);
+            m_entryErrorOffset = fault->offset;
+            return text;
+        }
+    }
+
+    m_options.replaceEnabled.set(1);
+    if (isFrom) {
         list.push_back({ entry, QString() });
         startsPair = false;
     } else {

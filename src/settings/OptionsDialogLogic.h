@@ -88,7 +88,7 @@ public:
     bool photoFormatEnabled() const; // the photo anchors and template
     bool serialExtrasEnabled() const; // field, autoSuggest, restartSerialPerFolder
     bool renameFoldersEnabled() const;
-    bool replaceEditorEnabled() const; // cnv and ListView1
+    bool replaceEditorEnabled() const; // cnv, ListView1 and chkRegex
 
     // illegalReplacement lost the focus with text: warns about a character file names may not hold.
     // The text stays as it is.
@@ -99,8 +99,14 @@ public:
     static int replaceEntryDefaultIndex();
 
     // Enter in cnv or "Add" with cnv's text: a new pair or the To of the last one. Returns the
-    // text cnv shows afterwards ("(Null)" for an empty text, "(Space)" for one space).
+    // text cnv shows afterwards ("(Null)" for an empty text, "(Space)" for one space). While the
+    // list is read as patterns a From that is no pattern is refused: nothing changes, cnv keeps
+    // the text and replaceEntryError() says why.
     QString replaceEntry(EntryPath path, const QString& text);
+    // Why the last entry was refused: the pattern's error and its position; empty when it was
+    // taken. replaceEntryErrorOffset() is the place in the entry's text, in UTF-16 units.
+    QString replaceEntryError() const { return m_entryError; }
+    qsizetype replaceEntryErrorOffset() const { return m_entryErrorOffset; }
     // The Delete key in ListView1 with row (0-based, -1: none) selected.
     void deleteReplaceRow(int row);
 
@@ -135,6 +141,8 @@ private:
     Hooks m_hooks;
     bool m_enterStartsPair = true;
     bool m_addStartsPair = true;
+    QString m_entryError;
+    qsizetype m_entryErrorOffset = 0;
     QString m_fcountText;
     QString m_logSizeText;
 };

@@ -529,6 +529,78 @@ private Q_SLOTS:
         QCOMPARE(entries(dir.path()), QStringList { u"x_a"_s });
     }
 
+    // --regex reads each FROM as a pattern, wherever it stands on the line; "\\=" is a literal
+    // "=" in a FROM; a FROM that is no pattern stops the job before anything is renamed.
+    void regexReplace_data()
+    {
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QStringList>("after");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("err"); // the first line of standard error
+
+        QTest::newRow("swap two parts")
+            << strings({ "Artist - Title.mp3" })
+            << strings({ "--regex", "--replace", "^(.+?) - (.+)$=\\2 - \\1" })
+            << strings({ "Title - Artist.mp3" }) << 0 << QByteArray("1 of 1 files done");
+        QTest::newRow("strip a trailing (1)")
+            << strings({ "photo (1).jpg", "photo.txt" })
+            << strings({ "--regex", "--replace", " ?\\(1\\)$=(Null)" })
+            << strings({ "photo.jpg", "photo.txt" }) << 0 << QByteArray("1 of 1 files done");
+        QTest::newRow("\\= is a literal = in FROM")
+            << strings({ "a=b.txt" }) << strings({ "--regex", "--replace", "(?<\\=a)\\=b=-" })
+            << strings({ "a-.txt" }) << 0 << QByteArray("1 of 1 files done");
+        QTest::newRow("--regex after the pairs")
+            << strings({ "a.b.txt" }) << strings({ "--replace", "\\.=_", "--regex" })
+            << strings({ "a_b.txt" }) << 0 << QByteArray("1 of 1 files done");
+        QTest::newRow("without --regex FROM is text")
+            << strings({ "a.b.txt", "acb.txt" }) << strings({ "--replace", ".=_" })
+            << strings({ "a_b.txt", "acb.txt" }) << 0 << QByteArray("1 of 1 files done");
+        QTest::newRow("no pattern") << strings({ "a.txt" }) << strings({ "--regex", "--replace", "(a=b" })
+                                    << strings({ "a.txt" }) << 2
+                                    << QByteArray(
+                                           "tamecase-cli: The replace list's pattern '(a' is not a valid "
+                                           "regular expression: missing closing parenthesis at position 2");
+        QTest::newRow("runaway pattern")
+            << QStringList { QString(200, u'a') + u"!.txt"_s, u"aa.txt"_s }
+            << strings({ "--regex", "--replace", "(a+)+$=x", "--prefix", "p_" })
+            << QStringList { u"p_"_s + QString(200, u'a') + u"!.txt"_s, u"p_x.txt"_s } << 1
+            << QByteArray("2 of 2 files done");
+    }
+    void regexReplace()
+    {
+        QFETCH(QStringList, files);
+        QFETCH(QStringList, args);
+        TestHome home;
+        QTemporaryDir dir;
+        for (const QString& f : files)
+            makeFile(dir.path() + u'/' + f);
+        const Run r = runCli(
+            QStringList { u"--apply"_s, u"--format"_s, u"tsv"_s } + args + QStringList { dir.path() });
+        QTEST(r.exitCode, "exitCode");
+        QTEST(r.err.split('\n').value(0), "err");
+        QTEST(entries(dir.path()), "after");
+        if (r.exitCode == 1)
+            QVERIFY2(r.out.contains("\tPattern too complex\n"), r.out.constData());
+    }
+
+    // The stored setting turns patterns on for the command line too, and the log names the
+    // option after the pairs.
+    void regexStoredAndLogged()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        makeFile(home.configFolder() + u"/Tamecase/tamecase.ini"_s, "[Settings]\nRegex=1\n");
+        makeFile(dir.path() + u"/acb.txt"_s);
+        const Run r = runCli({ u"--apply"_s, u"--replace"_s, u"a.b=x"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(entries(dir.path()), QStringList { u"x.txt"_s });
+        const QByteArray log = stripCr(readFile(home.dataFolder() + u"/Tamecase/Tamecase.log"_s));
+        QVERIFY2(log.contains("\n 1 All occurrenced of 'a.b' were replaced by 'x'\n"
+                              " 2 Replace list read as regular expressions\n\n"),
+            log.constData());
+    }
+
     void helpAndVersion()
     {
         Run r = runCli({ u"--version"_s });
@@ -537,6 +609,7 @@ private Q_SLOTS:
         r = runCli({ u"--help"_s });
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains("--apply"));
+        QVERIFY(r.out.contains("--regex --replace '^(.+?) - (.+)$=\\2 - \\1'"));
     }
 };
 

@@ -445,6 +445,56 @@ private Q_SLOTS:
         QCOMPARE(job.onDisk(), (QStringList { u"a"_s, u"x_b"_s }));
     }
 
+    // With the replace list read as patterns, a From that is no pattern stops the preview with
+    // one message before any row is converted; the job stays ready for another press.
+    void invalidPatternStopsThePreview()
+    {
+        JobRig job;
+        job.addFiles({ u"a_b"_s, u"c_d"_s });
+        job.options.replaceEnabled.set(1);
+        job.options.replaceRegex.set(1);
+        job.options.replaceList.set({ { u"_"_s, u"-"_s }, { u"(x"_s, u"y"_s } });
+        job.driver.press();
+        QCOMPARE(job.messenger.texts(),
+            QStringList {
+                u"The replace list's pattern '(x' is not a valid regular expression: missing closing "
+                "parenthesis at position 2"_s });
+        QCOMPARE(job.state.convertedCount, 0);
+        QCOMPARE(job.list[0].newName, QString());
+        QCOMPARE(job.driver.phase(), JobDriver::Phase::Listed);
+
+        job.messenger.clear();
+        job.options.replaceList.set({ { u"_"_s, u"-"_s }, { u"(c)"_s, u"\\1\\1"_s } });
+        job.driver.press();
+        QCOMPARE(job.messenger.texts(), QStringList());
+        QCOMPARE(job.list[0].newName, u"a-b"_s);
+        QCOMPARE(job.list[1].newName, u"cc-d"_s);
+    }
+
+    // A name a pattern is too costly for keeps its stem at that step, gets the other rules and
+    // the remark; the other rows are converted as usual and the job renames them all.
+    void runawayPatternLeavesARemark()
+    {
+        JobRig job;
+        const QString runaway = QString(200, u'a') + u'!';
+        job.addFiles({ runaway, u"aa"_s });
+        job.options.replaceEnabled.set(1);
+        job.options.replaceRegex.set(1);
+        job.options.replaceList.set({ { u"(a+)+$"_s, u"x"_s } });
+        job.prefix(QStringLiteral("p_"));
+        job.options.prefixEnabled.set(1);
+        job.driver.press();
+        QCOMPARE(job.messenger.texts(), QStringList());
+        QCOMPARE(job.list[0].newName, u"p_"_s + runaway);
+        QCOMPARE(job.list[0].remarks, u"Pattern too complex"_s);
+        QCOMPARE(job.list[0].statusMark, 1);
+        QCOMPARE(job.list[1].newName, u"p_x"_s);
+        QCOMPARE(job.list[1].remarks, QString());
+        QCOMPARE(job.state.pendingRemark, QString());
+        job.driver.press();
+        QCOMPARE(job.onDisk(), (QStringList { u"p_"_s + runaway, u"p_x"_s }));
+    }
+
     void outOfMemoryIsRetriedAfterOk()
     {
         JobRig job;

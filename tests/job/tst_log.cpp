@@ -138,6 +138,24 @@ private Q_SLOTS:
                 QStringLiteral(" 4 All extra spaces were removed"), QString() }));
     }
 
+    // Patterns are named after the pairs, only while the replace list is in use.
+    void replaceListReadAsPatterns()
+    {
+        Options options;
+        options.replaceRegex.set(1);
+        options.replaceList.set({ { QStringLiteral("^(.+?) - (.+)$"), QStringLiteral("\\2 - \\1") } });
+        QCOMPARE(linesOf(JobLog::block(JobList(), options, kGerman, kNow)).value(4),
+            QStringLiteral("(No advanced options were used)"));
+        options.replaceEnabled.set(1);
+        options.removeExtraSpaces.set(1);
+        const QStringList lines = linesOf(JobLog::block(JobList(), options, kGerman, kNow));
+        QCOMPARE(lines.mid(4, 4),
+            (QStringList {
+                QStringLiteral(" 1 All occurrenced of '^(.+?) - (.+)$' were replaced by '\\2 - \\1'"),
+                QStringLiteral(" 2 Replace list read as regular expressions"),
+                QStringLiteral(" 3 All extra spaces were removed"), QString() }));
+    }
+
     // Every advanced option on: the lines in their order, numbered without gaps. The rule
     // that strips trailing characters says so.
     void everyOptionInOrder()

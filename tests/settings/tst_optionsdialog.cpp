@@ -89,6 +89,52 @@ private Q_SLOTS:
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2")), QStringLiteral("0"));
     }
 
+    // Reading the replace list as patterns is stored as soon as it changes and read back by the
+    // next start; a record that never changes it writes nothing.
+    void regexIsStoredAtOnce()
+    {
+        Rig r;
+        r.logic.load();
+        QCOMPARE(r.options.replaceRegex(), 0);
+        QCOMPARE(r.get(QStringLiteral("Regex")), QStringLiteral("<absent>"));
+        r.options.replaceRegex.set(1);
+        QCOMPARE(r.get(QStringLiteral("Regex")), QStringLiteral("1"));
+        Options next(&r.store);
+        next.loadStartupValues();
+        QCOMPARE(next.replaceRegex(), 1);
+        r.options.replaceRegex.set(0);
+        QCOMPARE(r.get(QStringLiteral("Regex")), QStringLiteral("0"));
+    }
+
+    // While the list is read as patterns, a From that is no pattern is refused where it is
+    // entered: nothing is added, cnv keeps the text, and the error names the place. A To is
+    // never a pattern.
+    void patternRefusedAtEntry()
+    {
+        Rig r;
+        r.options.replaceRegex.set(1);
+        using P = OptionsDialogLogic::EntryPath;
+        QCOMPARE(r.logic.replaceEntry(P::EnterKey, QStringLiteral("ab(c")), QStringLiteral("ab(c"));
+        QCOMPARE(r.logic.replaceEntryError(), QStringLiteral("missing closing parenthesis at position 4"));
+        QCOMPARE(r.logic.replaceEntryErrorOffset(), 4);
+        QCOMPARE(r.options.replaceList(), std::vector<ReplacePair>());
+        QCOMPARE(r.options.replaceEnabled(), 0);
+
+        // The next entry is still a From.
+        QCOMPARE(r.logic.replaceEntry(P::EnterKey, QStringLiteral("(c)")), QStringLiteral("(c)"));
+        QCOMPARE(r.logic.replaceEntryError(), QString());
+        QCOMPARE(r.logic.replaceEntry(P::EnterKey, QStringLiteral("(")), QStringLiteral("("));
+        QCOMPARE(r.logic.replaceEntryError(), QString());
+        QCOMPARE(rows(r.options.replaceList()), strings({ "(c)|(" }));
+
+        // Without patterns the same text is an ordinary From.
+        r.options.replaceRegex.set(0);
+        QCOMPARE(r.logic.replaceEntry(P::AddButton, QStringLiteral("ab(c")), QStringLiteral("ab(c"));
+        QCOMPARE(r.logic.replaceEntryError(), QString());
+        QCOMPARE(rows(r.options.replaceList()), strings({ "(c)|(", "ab(c|" }));
+        QVERIFY(r.messenger.shown().empty());
+    }
+
     // Every start locks the advanced page; only a confirmed enableAdvanced unlocks it, and each use
     // repeats the note and the question.
     void advancedLock()

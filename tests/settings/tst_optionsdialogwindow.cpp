@@ -324,6 +324,43 @@ private Q_SLOTS:
         QVERIFY(!r.options.capsList().contains(QStringLiteral("#")));
     }
 
+    // "Use regular expressions" is enabled with the replace editor; while it is ticked a From
+    // that is no pattern stays in cnv, the cursor at the fault and the error under it.
+    void regexBoxAndRefusedEntry()
+    {
+        Rig r;
+        r.logic.advancedUnlocked.set(true);
+        auto* regex = r.child<QCheckBox>(QStringLiteral("chkRegex"));
+        auto* replaceEntry = r.child<QComboBox>(QStringLiteral("cnv"));
+        auto* error = r.child<QLabel>(QStringLiteral("lblPatternError"));
+        QVERIFY(!regex->isEnabled());
+        QVERIFY(!regex->isChecked());
+        r.options.replaceEnabled.set(1);
+        QVERIFY(regex->isEnabled());
+        regex->click();
+        QCOMPARE(r.options.replaceRegex(), 1);
+        QCOMPARE(r.store.get(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("Regex")),
+            QStringLiteral("1"));
+
+        const size_t before = r.options.replaceList().size();
+        replaceEntry->setEditText(QStringLiteral("a(b"));
+        QTest::keyClick(replaceEntry->lineEdit(), Qt::Key_Return);
+        QCOMPARE(replaceEntry->currentText(), QStringLiteral("a(b"));
+        QCOMPARE(replaceEntry->lineEdit()->cursorPosition(), 3);
+        QCOMPARE(error->text(), QStringLiteral("missing closing parenthesis at position 3"));
+        QVERIFY(!error->isHidden());
+        QCOMPARE(r.options.replaceList().size(), before);
+        regex->click();
+        QVERIFY(error->isHidden());
+        regex->click();
+
+        replaceEntry->setEditText(QStringLiteral("a(b)"));
+        r.child<QPushButton>(QStringLiteral("Command4"))->click();
+        QVERIFY(error->isHidden());
+        QCOMPARE(r.options.replaceList().size(), before + 1);
+        QVERIFY(r.messenger.shown().empty());
+    }
+
     // Shown modally with the show step's texts; "&Done" and Esc store and hide.
     void presentAndDone_data()
     {

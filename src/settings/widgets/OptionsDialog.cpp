@@ -353,16 +353,26 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     m_replaceEntry->addItems(OptionsDialogLogic::replaceEntryChoices());
     m_replaceEntry->setCurrentIndex(OptionsDialogLogic::replaceEntryDefaultIndex());
     m_replaceEntry->setMinimumWidth(twipsToPixels(1095));
-    connect(m_replaceEntry->lineEdit(), &QLineEdit::returnPressed, this, [this] {
-        m_replaceEntry->setEditText(
-            m_logic.replaceEntry(OptionsDialogLogic::EntryPath::EnterKey, m_replaceEntry->currentText()));
-    });
+    // A refused entry stays in cnv with the cursor where its pattern went wrong, the error under it.
+    const auto enter = [this](OptionsDialogLogic::EntryPath path) {
+        m_replaceEntry->setEditText(m_logic.replaceEntry(path, m_replaceEntry->currentText()));
+        const QString error = m_logic.replaceEntryError();
+        m_replaceEntryError->setText(error);
+        m_replaceEntryError->setVisible(!error.isEmpty());
+        if (!error.isEmpty())
+            m_replaceEntry->lineEdit()->setCursorPosition(
+                static_cast<int>(m_logic.replaceEntryErrorOffset()));
+    };
+    connect(m_replaceEntry->lineEdit(), &QLineEdit::returnPressed, this,
+        [enter] { enter(OptionsDialogLogic::EntryPath::EnterKey); });
     QPushButton* add = button(QStringLiteral("Command4"), QStringLiteral("Add"));
-    connect(add, &QPushButton::clicked, this, [this] {
-        m_replaceEntry->setEditText(
-            m_logic.replaceEntry(OptionsDialogLogic::EntryPath::AddButton, m_replaceEntry->currentText()));
-    });
+    connect(add, &QPushButton::clicked, this, [enter] { enter(OptionsDialogLogic::EntryPath::AddButton); });
     r->addWidget(row({ m_replaceEntry, add }));
+    m_replaceEntryError = label(QString(), QStringLiteral("lblPatternError"));
+    m_replaceEntryError->setWordWrap(true);
+    m_replaceEntryError->setStyleSheet(QStringLiteral("color: #b00000"));
+    m_replaceEntryError->hide();
+    r->addWidget(m_replaceEntryError);
     m_replaceView = new QTreeWidget;
     m_replaceView->setObjectName(QLatin1String(OptionTable::row("replaceList").objectName));
     m_replaceView->setHeaderLabels({ QStringLiteral("From"), QStringLiteral("To") });
@@ -371,6 +381,10 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     m_replaceView->header()->setStretchLastSection(true);
     m_replaceView->installEventFilter(this);
     r->addWidget(m_replaceView, 1);
+    m_replaceRegex = check(o, "replaceRegex");
+    r->addWidget(m_replaceRegex);
+    // An error about a pattern is old news once patterns are switched.
+    o.replaceRegex.onChange(m_replaceEntryError, [this](int) { m_replaceEntryError->hide(); });
     h->addWidget(replace, 1);
     return page;
 }
@@ -546,6 +560,7 @@ void OptionsDialog::refreshEnabled()
         w->setEnabled(m_logic.logStyleEnabled());
     m_replaceEntry->setEnabled(m_logic.replaceEditorEnabled());
     m_replaceView->setEnabled(m_logic.replaceEditorEnabled());
+    m_replaceRegex->setEnabled(m_logic.replaceEditorEnabled());
 }
 
 void OptionsDialog::showCaps()

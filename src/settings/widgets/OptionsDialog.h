@@ -76,6 +76,8 @@ private:
     QLineEdit* m_illegalReplacement = nullptr;
     QComboBox* m_replaceEntry = nullptr;
     QTreeWidget* m_replaceView = nullptr;
+    QWidget* m_replaceRegex = nullptr;
+    QLabel* m_replaceEntryError = nullptr; // why the last entry was refused
     QGroupBox* m_mp3Frame = nullptr;
     QList<QWidget*> m_mp3Formats;
     QGroupBox* m_photoFrame = nullptr; // the anchors and the template
