@@ -27,6 +27,7 @@ GuiderNoteDialog::GuiderNoteDialog(
     m_noteText = new QPlainTextEdit(frame);
     m_noteText->setObjectName(QStringLiteral("Text1"));
     m_noteText->setReadOnly(true);
+    m_noteText->setAccessibleName(frame->title());
     m_noteText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_noteText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_noteText->setPlainText(QtMessenger::displayText(text));
