@@ -65,6 +65,24 @@ answer_until() {
     done
 }
 
+# Answers the program's message boxes by Return until the main window is active again.
+back_to_main() {
+    deadline=$(($(now) + 20))
+    while :; do
+        kill -0 "$app_pid" 2>/dev/null || fail "the program ended: $1"
+        [ "$(now)" -lt "$deadline" ] || fail "$1: the main window is not active; active: '$(name_of "$(active_id)")'"
+        id=$(active_id)
+        if [ "$id" = "$main" ]; then
+            sleep 1
+            [ "$(active_id)" = "$main" ] && return 0
+        elif [ -n "$id" ] && [ "$(pid_of "$id")" = "$app_pid" ]; then
+            key Return
+            wait_gone "$id" "$deadline"
+        fi
+        sleep 0.2
+    done
+}
+
 # A job on the current folder of the main window: "&Display Files" (Alt+D) and its question
 # answered, "&Preview" (Alt+P); then $1 runs in the job window; "&Begin" (Alt+B), the summary
 # closed by Enter, the job window closed by Enter on "OK".
@@ -82,13 +100,12 @@ run_job() {
     key Return
     wait_active "Tamecase Job Dashboard" >/dev/null || exit 1
     key Return
-    wait_active "Tamecase 4.0" >/dev/null || exit 1
+    back_to_main "closing the job window"
 }
 
-# The hand edit: Shift+Tab twice from the job button reaches the list, F2 edits the name of
-# its current row.
+# The hand edit: after the preview "OK" has the focus, Shift+Tab reaches the list, F2 edits
+# the name of its current row.
 hand_edit() {
-    key shift+Tab
     key shift+Tab
     key F2
     sleep 0.3
@@ -122,12 +139,12 @@ key alt+t
 sleep 0.3
 key u
 answer_until "undo" "$original"
-wait_active "Tamecase 4.0" >/dev/null || exit 1
+back_to_main "undo"
 echo "ok: the undo by keyboard"
 
 # The options dialog: Alt+T, O; Right on the tab strip shows "Simple", Tab enters the
-# filename case at its selected button ("Capitalize Each Word"), Down three times selects
-# "de-capitalize only", Esc presses "&Done". The next job uses it.
+# filename case at its selected button ("Capitalize Each Word"), Down twice selects "ALL CAPS",
+# Esc presses "&Done". The next job uses it.
 key alt+t
 sleep 0.3
 key o
@@ -136,11 +153,10 @@ key Right
 key Tab
 key Down
 key Down
-key Down
 key Escape
 wait_gone "$options" $(($(now) + 10))
-wait_active "Tamecase 4.0" >/dev/null || exit 1
+back_to_main "closing the options dialog"
 run_job no_edit
-answer_until "options changed by keyboard" "hello world.txt|second file.txt|"
+answer_until "options changed by keyboard" "HELLO WORLD.txt|SECOND FILE.txt|"
 echo "ok: the options dialog by keyboard"
 exit 0

@@ -230,6 +230,42 @@ private Q_SLOTS:
         QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), u"a.txt"_s);
     }
 
+    // The job window by keyboard alone: Shift+Tab from the job button reaches the list, F2
+    // starts the hand edit of the current row's name, Enter takes it, Esc closes the window.
+    void jobWindowByKeyboard()
+    {
+        JobList list;
+        JobWindow form;
+        int presses = 0;
+        form.setJobButtonHandler([&] { ++presses; });
+        form.showList(list);
+        form.beginListUpdate();
+        for (const QString& name : { u"a.txt"_s, u"b.txt"_s })
+            list.append(name, u"/f/"_s);
+        form.endListUpdate();
+        form.show();
+        form.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&form));
+        QCOMPARE(QApplication::focusWidget(), form.jobButton());
+        QTest::keyClick(&form, Qt::Key_Return);
+        QCOMPARE(presses, 1);
+
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.closeButton());
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), form.listView());
+        QTest::keyClick(form.listView(), Qt::Key_Down);
+        QTest::keyClick(form.listView(), Qt::Key_F2);
+        auto* editor = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+        QVERIFY(editor);
+        QCOMPARE(editor->text(), u"b.txt"_s);
+        editor->selectAll();
+        QTest::keyClicks(editor, u"Hand Made.txt"_s);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QTRY_COMPARE(list[1].newName, u"Hand Made.txt"_s);
+        QCOMPARE(presses, 1);
+    }
+
     // Each group of option buttons is one exclusive group: the arrow keys move the selection
     // within it and set the option, Tab enters it at the selected button and leaves it after
     // one stop.

@@ -11,12 +11,15 @@ skip() {
     echo "SKIP: $*"
     exit 77
 }
+# On standard error: the failing step may run inside $(...).
 fail() {
-    echo "FAIL: $*"
-    if [ -n "${work:-}" ] && [ -s "$work/app.log" ]; then
-        echo "--- program output"
-        cat "$work/app.log"
-    fi
+    {
+        echo "FAIL: $*"
+        if [ -n "${work:-}" ] && [ -s "$work/app.log" ]; then
+            echo "--- program output"
+            cat "$work/app.log"
+        fi
+    } >&2
     exit 1
 }
 
