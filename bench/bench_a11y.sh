@@ -12,13 +12,15 @@
 # Needs Xvfb, dbus-run-session, at-spi2-core, python3-dbus and python3-gi (bench/README.md).
 
 set -u
+# Debian's own Python, where python3-dbus and python3-gi live (not another one on the PATH).
+py=/usr/bin/python3
 if [ "${1:-}" = "--inside" ]; then
     shift
     bench=$1 rounds=$2 work=$3
     here=$(dirname "$0")
     /usr/libexec/at-spi-bus-launcher --launch-immediately >"$work/launcher.log" 2>&1 &
     launcher=$!
-    python3 "$here/a11y_listener.py" --counts "$work/counts.json" >"$work/listener.out" 2>"$work/listener.log" &
+    $py "$here/a11y_listener.py" --counts "$work/counts.json" >"$work/listener.out" 2>"$work/listener.log" &
     listener=$!
     n=0
     until grep -q ready "$work/listener.out" 2>/dev/null; do
@@ -53,10 +55,10 @@ fi
 bench=${1:-}
 rounds=${2:-3}
 [ -x "$bench" ] || { echo "usage: $0 <path of bench_window> [rounds]" >&2; exit 2; }
-for tool in Xvfb dbus-run-session python3 /usr/libexec/at-spi-bus-launcher; do
+for tool in Xvfb dbus-run-session $py /usr/libexec/at-spi-bus-launcher; do
     command -v "$tool" >/dev/null 2>&1 || { echo "$tool is missing (bench/README.md)" >&2; exit 2; }
 done
-python3 -c 'import dbus, gi' 2>/dev/null || { echo "python3-dbus and python3-gi are missing" >&2; exit 2; }
+$py -c 'import dbus, gi' 2>/dev/null || { echo "python3-dbus and python3-gi are missing" >&2; exit 2; }
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/bench_a11y.XXXXXX")
 xvfb=
@@ -84,8 +86,8 @@ done
 [ $status -eq 0 ] || { echo "a run failed" >&2; exit 1; }
 
 wall() { sed -n 's/^window job (phases 1-3), wall clock without the pauses, median: \([0-9.]*\) s$/\1/p' "$work/$1.txt"; }
-events() { python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["total"])' "$work/$1.json"; }
-kinds() { python3 -c 'import json,sys; d=json.load(open(sys.argv[1])); print(", ".join("%s %d" % kv for kv in sorted(d["events"].items())) or "none"); print("queries:", d["queries"])' "$work/$1.json"; }
+events() { $py -c 'import json,sys; print(json.load(open(sys.argv[1]))["total"])' "$work/$1.json"; }
+kinds() { $py -c 'import json,sys; d=json.load(open(sys.argv[1])); print(", ".join("%s %d" % kv for kv in sorted(d["events"].items())) or "none"); print("queries:", d["queries"])' "$work/$1.json"; }
 off=$(wall off)
 on=$(wall on)
 echo

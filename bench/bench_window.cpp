@@ -216,7 +216,8 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
     double pauseCpu = 0;
     QElapsedTimer wallClock;
     wallClock.start();
-    const auto wallNow = [&] { return static_cast<double>(wallClock.nsecsElapsed()) / 1e9 - times.pauseWallMs / 1e3; };
+    const auto wallNow
+        = [&] { return static_cast<double>(wallClock.nsecsElapsed()) / 1e9 - times.pauseWallMs / 1e3; };
     const auto phase = [&](Phase p, const std::function<void()>& run) {
         const double pausedBefore = pauseCpu;
         const double start = processCpu();

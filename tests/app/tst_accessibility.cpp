@@ -90,8 +90,9 @@ QString describe(QAccessibleInterface* iface)
     QObject* o = iface->object();
     QString where;
     for (QObject* p = o; p; p = p->parent())
-        where.prepend(u'/' + (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
-                                                        : p->objectName()));
+        where.prepend(u'/'
+            + (p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
+                                         : p->objectName()));
     return where + u" role "_s + QString::number(iface->role(), 16);
 }
 
@@ -125,6 +126,19 @@ QStringList faultsOf(QWidget& window)
     return faults;
 }
 
+// The controls Tab visits in window, in order from its first one: enabled and shown, named
+// by objectName (class name when unnamed).
+QStringList tabChain(QWidget& window)
+{
+    QStringList chain;
+    for (QWidget* w = window.nextInFocusChain(); w && w != &window; w = w->nextInFocusChain()) {
+        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && !w->focusProxy())
+            chain << (w->objectName().isEmpty() ? QString::fromLatin1(w->metaObject()->className())
+                                                : w->objectName());
+    }
+    return chain;
+}
+
 // Each window of the program, built on test services.
 struct Services {
     TestHome home;
@@ -145,8 +159,8 @@ private Q_SLOTS:
     void everyWindowIsAnnounced_data()
     {
         QTest::addColumn<QString>("window");
-        for (const char* name : { "main", "options", "job", "summary", "suggestion", "favourites", "about", "tip",
-                 "guider", "update", "splash" })
+        for (const char* name : { "main", "options", "job", "summary", "suggestion", "favourites", "about",
+                 "tip", "guider", "update", "splash" })
             QTest::newRow(name) << QString::fromLatin1(name);
     }
     void everyWindowIsAnnounced()
@@ -178,7 +192,8 @@ private Q_SLOTS:
         } else if (window == u"summary") {
             w = std::make_unique<JobSummaryDialog>(JobSummary {});
         } else if (window == u"suggestion") {
-            suggestions = std::make_unique<SuggestionList>(SuggestionList { { u"Trip "_s, u"/trip/"_s, false } });
+            suggestions
+                = std::make_unique<SuggestionList>(SuggestionList { { u"Trip "_s, u"/trip/"_s, false } });
             w = std::make_unique<SuggestionDialog>(*suggestions);
         } else if (window == u"favourites") {
             favourites = std::make_unique<Favourites>(s.store, s.messenger);
@@ -192,7 +207,8 @@ private Q_SLOTS:
             w = std::make_unique<GuiderNoteDialog>(s.store, u"Note"_s, u"A note."_s, 1);
         } else if (window == u"update") {
             w = std::make_unique<UpdateDialog>(s.messenger,
-                new UpdateChecker(QUrl(u"http://127.0.0.1:9/update.txt"_s), s.home.dataFolder(), [] { return false; }),
+                new UpdateChecker(
+                    QUrl(u"http://127.0.0.1:9/update.txt"_s), s.home.dataFolder(), [] { return false; }),
                 QUrl(u"http://127.0.0.1:9/"_s));
         } else if (window == u"splash") {
             w = std::make_unique<SplashWindow>(u"12"_s);
@@ -202,6 +218,29 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QStringList faults = faultsOf(*w);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+    }
+
+    // Tab goes through each window as the eye reads it, and reaches every control.
+    void tabOrderFollowsReading()
+    {
+        Services s;
+        MainWindow main(s.options, s.store, *s.fs, s.messenger, s.home.dataFolder());
+        main.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QCOMPARE(tabChain(main), u"Drive1 Dir1 showpath File1 Combo1 Command1 Command2"_s.split(u' '));
+
+        TipOfDay tips(s.store);
+        TipDialog tip(tips);
+        tip.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&tip));
+        QStringList chain = tabChain(tip);
+        chain.move(0, chain.size() - 1); // a ring: start it at "OK"
+        QCOMPARE(chain, u"cmdOK cmdNextTip chkLoadTipsAtStartup"_s.split(u' '));
+
+        GuiderNoteDialog note(s.store, u"Note"_s, u"A note."_s, 1);
+        note.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&note));
+        QCOMPARE(tabChain(note), u"Text1 chkNoNext cmdOK"_s.split(u' '));
     }
 
     // The job window's table announces its column headers with each cell, and its cells
@@ -272,7 +311,8 @@ private Q_SLOTS:
     void optionButtonsAreRadioGroups()
     {
         Services s;
-        OptionsDialogLogic logic(s.options, s.store, s.messenger, *s.fs, s.home.dataFolder() + u"/Tamecase.log"_s);
+        OptionsDialogLogic logic(
+            s.options, s.store, s.messenger, *s.fs, s.home.dataFolder() + u"/Tamecase.log"_s);
         OptionsDialog dialog(logic);
         dialog.tabStrip()->setCurrentIndex(1);
         dialog.show();

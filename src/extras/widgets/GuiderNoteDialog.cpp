@@ -54,6 +54,8 @@ GuiderNoteDialog::GuiderNoteDialog(
     layout->addWidget(m_noteTitle, 1, 2);
     layout->addWidget(okButton, 1, 3);
     layout->setColumnStretch(0, 1);
+    // Tab goes as the eye reads: the box on the left before "OK" on the right.
+    setTabOrder(m_silenceBox, okButton);
 
     setFixedSize(400, 260);
 }

@@ -371,7 +371,8 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     m_illegalReplacement->setMaxLength(1);
     m_illegalReplacement->installEventFilter(this);
     left->addWidget(row({ replaceIllegal, m_illegalReplacement }));
-    for (const auto& [flag, count] : { std::pair { "stripPrefix", "stripPrefixCount" }, { "stripSuffix", "stripSuffixCount" } }) {
+    for (const auto& [flag, count] :
+        { std::pair { "stripPrefix", "stripPrefixCount" }, { "stripSuffix", "stripSuffixCount" } }) {
         QCheckBox* strip = check(o, flag);
         left->addWidget(row({ strip, namedBy(narrow(edit(o, count), 495), strip) }));
     }
