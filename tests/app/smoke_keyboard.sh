@@ -34,6 +34,20 @@ type_keys() {
     done
 }
 
+# Presses Return in the window $1 until it is no longer the active one: a key that comes
+# before the window takes keys is pressed again. $2: the deadline.
+answer_box() {
+    while [ "$(active_id)" = "$1" ]; do
+        [ "$(now)" -lt "$2" ] || fail "the window '$(name_of "$1")' stayed active after Return"
+        key Return
+        n=0
+        while [ "$(active_id)" = "$1" ] && [ $n -lt 20 ]; do
+            sleep 0.1
+            n=$((n + 1))
+        done
+    done
+}
+
 # The files of the fixture folder, sorted, each followed by '|'.
 listing() { ls "$work/fixture" | sort | tr '\n' '|'; }
 
@@ -55,10 +69,7 @@ answer_until() {
         if [ -n "$id" ] && [ "$id" != "$main" ] && [ "$(pid_of "$id")" = "$app_pid" ]; then
             case "$(name_of "$id")" in
             "Tamecase Job Dashboard" | "Advanced Options") ;;
-            *)
-                key Return
-                wait_gone "$id" "$deadline"
-                ;;
+            *) answer_box "$id" "$deadline" ;;
             esac
         fi
         sleep 0.2
@@ -76,8 +87,7 @@ back_to_main() {
             sleep 1
             [ "$(active_id)" = "$main" ] && return 0
         elif [ -n "$id" ] && [ "$(pid_of "$id")" = "$app_pid" ]; then
-            key Return
-            wait_gone "$id" "$deadline"
+            answer_box "$id" "$deadline"
         fi
         sleep 0.2
     done

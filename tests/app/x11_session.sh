@@ -96,7 +96,7 @@ wait_gone() {
 
 # The start-up windows, in whatever order they come, each answered by a key once it is the
 # active window: the splash (the application name as its title), a tip of the day, "Press OK to begin searching ..."
-# (the program title; the main window is still hidden then) and the first-run question,
+# (the program title, as the main window's) and the first-run question,
 # answered No by Esc. Only the borderless splash is activated by hand if it stays without the
 # focus; the message boxes must get it by themselves.
 answer_startup() {
@@ -112,7 +112,14 @@ answer_startup() {
             case "$(name_of "$id")" in
             "" | "Tamecase") xdotool key --clearmodifiers Return ;; # the splash
             "Tip of the Day") xdotool key --clearmodifiers Escape ;;
-            "Tamecase "[0-9]*) xdotool key --clearmodifiers Return ;;
+            "Tamecase "[0-9]*)
+                # A message box, not the main window, which bears the same title.
+                if ! xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; then
+                    sleep 0.1
+                    continue
+                fi
+                xdotool key --clearmodifiers Return
+                ;;
             "Shell Extensions")
                 xdotool key --clearmodifiers Escape
                 answered=yes
