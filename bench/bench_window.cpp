@@ -16,7 +16,11 @@
 // before each weeding is a wait the job asks for: it is left out of the CPU times and ratios
 // and printed apart.
 //
-// Usage: bench_window [rounds]   (default 5)
+// The wall-clock time of each phase (the pauses left out) is printed too: bench/bench_a11y.sh
+// compares it with the accessibility bridge on and off.
+//
+// Usage: bench_window [--on-screen] [rounds]   (default 5 rounds)
+//   --on-screen: the platform of the environment (QT_QPA_PLATFORM, say xcb) instead of offscreen.
 #include "job/Gatherer.h"
 #include "job/Job.h"
 #include "job/JobUndo.h"
@@ -176,6 +180,7 @@ const char* const kPhaseNames[PhaseCount] = { "Display Files", "Preview", "Begin
 struct WindowTimes {
     double cpu[PhaseCount] {};
     double user[PhaseCount] {}; // the part of cpu spent in user mode (pauses not left out)
+    double wall[PhaseCount] {}; // wall-clock seconds, the pauses left out
     double longestGapMs[PhaseCount] {};
     int paints[PhaseCount] {};
     double pauseWallMs = 0; // the pauses before weeding, all phases
@@ -209,13 +214,19 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
     const QString dataFolder = Folders::dataFolder();
 
     double pauseCpu = 0;
+    QElapsedTimer wallClock;
+    wallClock.start();
+    const auto wallNow
+        = [&] { return static_cast<double>(wallClock.nsecsElapsed()) / 1e9 - times.pauseWallMs / 1e3; };
     const auto phase = [&](Phase p, const std::function<void()>& run) {
         const double pausedBefore = pauseCpu;
         const double start = processCpu();
         const double userStart = userCpu();
+        const double wallStart = wallNow();
         run();
         times.cpu[p] = processCpu() - start - (pauseCpu - pausedBefore);
         times.user[p] = userCpu() - userStart;
+        times.wall[p] = wallNow() - wallStart;
     };
 
     // 1. "&Display Files": the job window is opened as Program opens it, and filled.
@@ -226,6 +237,7 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
     {
         const double start = processCpu();
         const double userStart = userCpu();
+        const double wallStart = wallNow();
         form = new JobWindow;
         form->setAttribute(Qt::WA_DeleteOnClose);
         session = new JobSession(*form, options, store, fs, messenger);
@@ -256,6 +268,7 @@ WindowTimes windowJob(const QByteArray& folder, PaintWatch& watch)
         form->jobButton()->setFocus();
         times.cpu[ListPhase] = processCpu() - start;
         times.user[ListPhase] = userCpu() - userStart;
+        times.wall[ListPhase] = wallNow() - wallStart;
         times.longestGapMs[ListPhase] = watch.stop();
         times.paints[ListPhase] = watch.paints();
     }
@@ -317,7 +330,13 @@ int main(int argc, char* argv[])
     if (!::mkdtemp(home))
         return 1;
     const QByteArray base(home);
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    const bool onScreen = argc > 1 && std::strcmp(argv[1], "--on-screen") == 0;
+    if (onScreen) {
+        --argc;
+        ++argv;
+    } else {
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    }
     ::setenv("XDG_CONFIG_HOME", QByteArray(base + "/config").constData(), 1);
     ::setenv("XDG_DATA_HOME", QByteArray(base + "/data").constData(), 1);
     QApplication app(argc, argv);
@@ -325,7 +344,7 @@ int main(int argc, char* argv[])
     PaintWatch watch;
     app.installEventFilter(&watch);
 
-    std::vector<double> floorForward, floorReverse, jobRatios, undoRatios;
+    std::vector<double> floorForward, floorReverse, jobRatios, undoRatios, jobWall;
     std::vector<double> phaseUser[PhaseCount], phaseCpu[PhaseCount], phaseRatios[PhaseCount],
         gaps[PhaseCount];
     std::vector<double> pauseWall, pauseCpu;
@@ -356,6 +375,7 @@ int main(int argc, char* argv[])
         floorReverse.push_back(floor.reverse);
         jobRatios.push_back(job / floor.forward);
         undoRatios.push_back(window.cpu[UndoPhase] / floor.reverse);
+        jobWall.push_back(window.wall[ListPhase] + window.wall[PreviewPhase] + window.wall[BeginPhase]);
         for (int p = 0; p < PhaseCount; ++p) {
             phaseCpu[p].push_back(window.cpu[p]);
             phaseUser[p].push_back(window.user[p]);
@@ -391,6 +411,7 @@ int main(int argc, char* argv[])
         std::printf("%-14s %9.3fs %9.3fs %13.2fx %23.0f ms%s\n", kPhaseNames[p], median(phaseCpu[p]),
             median(phaseUser[p]), median(phaseRatios[p]), *std::max_element(gaps[p].begin(), gaps[p].end()),
             *std::max_element(gaps[p].begin(), gaps[p].end()) <= kPaintGoalMs ? "" : "  (over 200 ms)");
+    std::printf("window job (phases 1-3), wall clock without the pauses, median: %.3f s\n", median(jobWall));
     const double jobRatio = median(jobRatios);
     const double undoRatio = median(undoRatios);
     std::printf("window job (phases 1-3) / floor, median: %.2f (goal: at most %.1f)%s\n", jobRatio, kJobGoal,

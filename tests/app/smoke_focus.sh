@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The desktop program under a real X server and window manager: started with a folder, it
 # shows the splash, asks to begin the listing and asks the first-run question; once these are
 # answered the job window must be the active window. The same after "&Display Files" from the

@@ -10,12 +10,15 @@ skip() {
     echo "SKIP: $*"
     exit 77
 }
+# On standard error: the failing step may run inside $(...).
 fail() {
-    echo "FAIL: $*"
-    if [ -n "${work:-}" ] && [ -s "$work/app.log" ]; then
-        echo "--- program output"
-        cat "$work/app.log"
-    fi
+    {
+        echo "FAIL: $*"
+        if [ -n "${work:-}" ] && [ -s "$work/app.log" ]; then
+            echo "--- program output"
+            cat "$work/app.log"
+        fi
+    } >&2
     exit 1
 }
 
@@ -126,7 +129,14 @@ answer_start_up() {
             case "$(name_of "$id")" in
             "" | "Tamecase") xdotool key --clearmodifiers Return ;; # the splash
             "Tip of the Day") xdotool key --clearmodifiers Escape ;;
-            "Tamecase "[0-9]*) xdotool key --clearmodifiers Return ;;
+            "Tamecase "[0-9]*)
+                # A message box, not the main window, which bears the same title.
+                if ! xprop -id "$id" _NET_WM_WINDOW_TYPE 2>/dev/null | grep -q DIALOG; then
+                    sleep 0.1
+                    continue
+                fi
+                xdotool key --clearmodifiers Return
+                ;;
             "Shell Extensions")
                 xdotool key --clearmodifiers "$1"
                 answered=yes

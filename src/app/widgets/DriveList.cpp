@@ -9,6 +9,8 @@ DriveList::DriveList(FileSystem& fs, QWidget* parent)
 {
     setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     setMinimumContentsLength(8);
+    // It has no caption on screen; screen readers announce it by this name.
+    setAccessibleName(QStringLiteral("Drive"));
     fill();
 }
 

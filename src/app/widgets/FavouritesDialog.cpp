@@ -57,6 +57,8 @@ FavouritesDialog::FavouritesDialog(
     m_edit->setObjectName(QStringLiteral("Combo1"));
     m_list = new QListWidget(listFrame);
     m_list->setObjectName(QStringLiteral("Combo1List"));
+    m_edit->setAccessibleName(listFrame->title());
+    m_list->setAccessibleName(listFrame->title());
     frameLayout->addWidget(m_edit);
     frameLayout->addWidget(m_list, 1);
 

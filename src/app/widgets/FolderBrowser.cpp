@@ -61,6 +61,7 @@ FolderBrowser::FolderBrowser(Options& options, FileSystem& fs, Messenger& messen
     tipColours.setColor(QPalette::Base, tipColours.color(QPalette::ToolTipBase));
     tipColours.setColor(QPalette::Text, tipColours.color(QPalette::ToolTipText));
     m_pathEdit->setPalette(tipColours);
+    m_pathEdit->setAccessibleName(m_pathEdit->toolTip());
     m_pathEdit->installEventFilter(this);
     sourceLayout->addWidget(m_driveList);
     sourceLayout->addWidget(m_folderTree, 1);
@@ -72,6 +73,7 @@ FolderBrowser::FolderBrowser(Options& options, FileSystem& fs, Messenger& messen
     m_fileList = new QListWidget(filesFrame);
     m_fileList->setObjectName(QStringLiteral("File1"));
     m_fileList->setUniformItemSizes(true);
+    m_fileList->setAccessibleName(filesFrame->title());
     auto* patternLabel = new QLabel(QStringLiteral("File Pattern:"), filesFrame);
     patternLabel->setObjectName(QStringLiteral("Label2"));
     m_patternBox = new QComboBox(filesFrame);

@@ -17,6 +17,8 @@ FolderTree::FolderTree(FileSystem& fs, QWidget* parent)
     , m_fs(fs)
 {
     setHeaderHidden(true);
+    // It has no caption on screen; screen readers announce it by this name.
+    setAccessibleName(QStringLiteral("Folder"));
     setColumnCount(1);
     setRootIsDecorated(false);
     setUniformRowHeights(true);

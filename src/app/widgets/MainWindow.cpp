@@ -19,6 +19,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QToolBar>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 // Resources of a static library are registered by hand, outside any namespace.
@@ -127,6 +128,9 @@ void MainWindow::buildToolbar()
     m_toolbar->setIconSize(QSize(24, 24));
     m_toolbar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     m_toolbar->toggleViewAction()->setEnabled(false);
+    // The button that shows the buttons a narrow window has no room for carries no text.
+    if (auto* more = m_toolbar->findChild<QToolButton*>(QStringLiteral("qt_toolbar_ext_button")))
+        more->setAccessibleName(QStringLiteral("More Toolbar Buttons"));
 
     auto button = [this](const QString& key, const QString& tip) {
         QAction* a = m_toolbar->addAction(toolbarIcon(key), tip);

@@ -27,6 +27,7 @@ GuiderNoteDialog::GuiderNoteDialog(
     m_noteText = new QPlainTextEdit(frame);
     m_noteText->setObjectName(QStringLiteral("Text1"));
     m_noteText->setReadOnly(true);
+    m_noteText->setAccessibleName(frame->title());
     m_noteText->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_noteText->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     m_noteText->setPlainText(QtMessenger::displayText(text));
@@ -53,6 +54,8 @@ GuiderNoteDialog::GuiderNoteDialog(
     layout->addWidget(m_noteTitle, 1, 2);
     layout->addWidget(okButton, 1, 3);
     layout->setColumnStretch(0, 1);
+    // Tab goes as the eye reads: the box on the left before "OK" on the right.
+    setTabOrder(m_silenceBox, okButton);
 
     setFixedSize(400, 260);
 }

@@ -96,6 +96,9 @@ TipDialog::TipDialog(TipOfDay& tips, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top, 1);
     layout->addWidget(m_showTipsBox);
+    // Tab goes as the eye reads: the buttons on the right, top down, then the box below.
+    setTabOrder(okButton, nextTipButton);
+    setTabOrder(nextTipButton, m_showTipsBox);
 
     setMinimumWidth(420);
     refresh();

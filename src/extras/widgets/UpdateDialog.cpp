@@ -71,6 +71,7 @@ UpdateDialog::UpdateDialog(
     m_whatsnew = new QPlainTextEdit(m_whatsNewFrame);
     m_whatsnew->setObjectName(QStringLiteral("whatsnew"));
     m_whatsnew->setReadOnly(true);
+    m_whatsnew->setAccessibleName(m_whatsNewFrame->title());
     m_whatsnew->setLineWrapMode(QPlainTextEdit::NoWrap);
     m_whatsnew->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_whatsnew->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

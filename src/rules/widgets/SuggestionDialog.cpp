@@ -25,6 +25,8 @@ SuggestionDialog::SuggestionDialog(SuggestionList& list, QWidget* parent)
                        "suggested by Tamecase, based on individual folder contents.\n"
                        "You may double click on any suggestion and manually alter it too."));
     m_label->setWordWrap(true);
+    m_label->setBuddy(m_view);
+    m_view->setAccessibleName(windowTitle());
 
     m_view->setObjectName(QStringLiteral("lstSuggest"));
     m_view->setModel(m_model);

@@ -8,6 +8,7 @@
 #include "settings/OptionsDialogLogic.h"
 
 #include <QAbstractButton>
+#include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QSignalBlocker>
 #include <QSlider>
@@ -60,6 +62,24 @@ QLabel* label(const QString& text, const QString& name = QString())
     if (!name.isEmpty())
         l->setObjectName(name);
     return l;
+}
+
+// A caption beside a field: screen readers announce the field with it, and its access key (if
+// any) moves the focus to the field.
+QLabel* caption(const QString& text, QWidget* field)
+{
+    QLabel* l = label(text);
+    l->setBuddy(field);
+    return l;
+}
+
+// A field without a caption of its own takes its name from the button that switches it on.
+template <typename W> W* namedBy(W* field, const QAbstractButton* button)
+{
+    QString name = button->text();
+    name.replace(QRegularExpression(QStringLiteral("&(.)")), QStringLiteral("\\1"));
+    field->setAccessibleName(name.simplified());
+    return field;
 }
 
 template <typename T> OptionField<T>& fieldOf(Options& o, const OptionRow& row)
@@ -112,29 +132,46 @@ QRadioButton* radio(const OptionPart& part)
     return b;
 }
 
-// The option buttons of the named choice row, one per part, each showing whether the field
-// holds its part's value. The record keeps one value, so a button only ever asks for its own;
-// a click on the selected one changes nothing. owner: the frame that holds the buttons.
-std::vector<QRadioButton*> choice(Options& o, const char* name, QObject* owner)
+// The option buttons of the named choice row, one per part, in one exclusive group (arrow keys
+// move the selection within it), each showing whether the field holds its part's value. A
+// press asks for the pressed button's value; a press on the selected one changes nothing. The
+// field may hold no button's value: then none is shown selected. owner: the frame that holds
+// the buttons and the group.
+std::vector<QRadioButton*> choice(Options& o, const char* name, QWidget* owner)
 {
     const OptionRow& row = OptionTable::row(name);
     Q_ASSERT(row.kind == OptionKind::Choice);
+    auto* group = new QButtonGroup(owner);
     std::vector<QRadioButton*> buttons;
     for (const OptionPart& part : row.parts) {
         buttons.push_back(radio(part));
-        buttons.back()->setAutoExclusive(false);
+        group->addButton(buttons.back(), static_cast<int>(buttons.size()) - 1);
     }
-    auto refresh = [&o, &row, buttons] {
+    auto refresh = [&o, &row, group] {
         const OptionValue now = OptionTable::value(o, row);
-        for (size_t i = 0; i < buttons.size(); ++i)
-            buttons[i]->setChecked(now == row.parts[i].value);
+        QAbstractButton* selected = nullptr;
+        for (size_t i = 0; i < row.parts.size() && !selected; ++i) {
+            if (now == row.parts[i].value)
+                selected = group->button(static_cast<int>(i));
+        }
+        if (selected) {
+            selected->setChecked(true);
+        } else if (QAbstractButton* checked = group->checkedButton()) {
+            // An exclusive group keeps one button checked; it lets go of it only while loosened.
+            group->setExclusive(false);
+            checked->setChecked(false);
+            group->setExclusive(true);
+        }
+        // Tab stops at the selected button only (at the first while none is); the arrow keys
+        // reach the others.
+        QAbstractButton* stop = selected ? selected : group->buttons().value(0);
+        for (QAbstractButton* b : group->buttons())
+            b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
     };
-    for (size_t i = 0; i < buttons.size(); ++i) {
-        QObject::connect(buttons[i], &QRadioButton::clicked, buttons[i], [&o, &row, i, refresh] {
-            OptionTable::set(o, row, row.parts[i].value);
-            refresh();
-        });
-    }
+    QObject::connect(group, &QButtonGroup::idClicked, owner, [&o, &row, refresh](int i) {
+        OptionTable::set(o, row, row.parts[static_cast<size_t>(i)].value);
+        refresh();
+    });
     refresh();
     OptionTable::onChange(o, row, owner, refresh);
     return buttons;
@@ -269,8 +306,9 @@ QWidget* OptionsDialog::buildSimple()
     const int caseCount = static_cast<int>(caseButtons.size());
     for (int i = 0; i < caseCount; ++i)
         c->addWidget(caseButtons[static_cast<size_t>(i)], i, 0, 1, 2);
-    c->addWidget(check(o, "capsAfter"), caseCount, 0);
-    m_capsList = new QComboBox;
+    QCheckBox* capsAfter = check(o, "capsAfter");
+    c->addWidget(capsAfter, caseCount, 0);
+    m_capsList = namedBy(new QComboBox, capsAfter);
     m_capsList->setObjectName(QLatin1String(OptionTable::row("capsList").objectName));
     m_capsList->setEditable(true);
     m_capsList->setInsertPolicy(QComboBox::NoInsert);
@@ -330,12 +368,16 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     left->addWidget(check(o, "removeDigits"));
     left->addWidget(check(o, "removeExtraSpaces"));
     left->addWidget(check(o, "stripLeadingSpaces"));
-    m_illegalReplacement = narrow(edit(o, "illegalReplacement"), 375);
+    QCheckBox* replaceIllegal = check(o, "replaceIllegal");
+    m_illegalReplacement = namedBy(narrow(edit(o, "illegalReplacement"), 375), replaceIllegal);
     m_illegalReplacement->setMaxLength(1);
     m_illegalReplacement->installEventFilter(this);
-    left->addWidget(row({ check(o, "replaceIllegal"), m_illegalReplacement }));
-    left->addWidget(row({ check(o, "stripPrefix"), narrow(edit(o, "stripPrefixCount"), 495) }));
-    left->addWidget(row({ check(o, "stripSuffix"), narrow(edit(o, "stripSuffixCount"), 495) }));
+    left->addWidget(row({ replaceIllegal, m_illegalReplacement }));
+    for (const auto& [flag, count] :
+        { std::pair { "stripPrefix", "stripPrefixCount" }, { "stripSuffix", "stripSuffixCount" } }) {
+        QCheckBox* strip = check(o, flag);
+        left->addWidget(row({ strip, namedBy(narrow(edit(o, count), 495), strip) }));
+    }
     left->addStretch(1);
     h->addLayout(left);
 
@@ -345,7 +387,7 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     replace->setToolTip(replaceTip);
     auto* r = new QVBoxLayout(replace);
     r->addWidget(replaceEnabled);
-    m_replaceEntry = new QComboBox;
+    m_replaceEntry = namedBy(new QComboBox, replaceEnabled);
     m_replaceEntry->setObjectName(QStringLiteral("cnv"));
     m_replaceEntry->setToolTip(replaceTip);
     m_replaceEntry->setEditable(true);
@@ -373,7 +415,7 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     m_replaceEntryError->setStyleSheet(QStringLiteral("color: #b00000"));
     m_replaceEntryError->hide();
     r->addWidget(m_replaceEntryError);
-    m_replaceView = new QTreeWidget;
+    m_replaceView = namedBy(new QTreeWidget, replaceEnabled);
     m_replaceView->setObjectName(QLatin1String(OptionTable::row("replaceList").objectName));
     m_replaceView->setHeaderLabels({ QStringLiteral("From"), QStringLiteral("To") });
     m_replaceView->setRootIsDecorated(false);
@@ -409,8 +451,8 @@ QWidget* OptionsDialog::buildMp3()
     for (size_t i = 0; i < templates.parts.size(); ++i) {
         const OptionPart& part = templates.parts[i];
         const int gridRow = static_cast<int>(i) + 1;
-        g->addWidget(label(text(part.caption)), gridRow, 0);
         QLineEdit* fmt = edit(o.mp3Templates[i], part.objectName, part.tip);
+        g->addWidget(caption(text(part.caption), fmt), gridRow, 0);
         g->addWidget(fmt, gridRow, 1);
         m_mp3Formats << fmt;
     }
@@ -429,7 +471,8 @@ QWidget* OptionsDialog::buildPhoto()
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("fraPhoto"), QStringLiteral("Photo Renaming"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(o, "photoNaming"));
+    QCheckBox* photoNaming = check(o, "photoNaming");
+    v->addWidget(photoNaming);
 
     const OptionRow& templ = OptionTable::row("photoTemplate");
     m_photoFrame = frame(QStringLiteral("fraPhotoFormat"), text(templ.caption));
@@ -440,7 +483,7 @@ QWidget* OptionsDialog::buildPhoto()
     anchors->setToolTip(QStringLiteral("Anchors for the date and time a picture was taken and the camera "
                                        "that took it. Use them in any combination for a picture filename"));
     g->addWidget(anchors);
-    g->addWidget(edit(o, "photoTemplate"));
+    g->addWidget(namedBy(edit(o, "photoTemplate"), photoNaming));
     v->addWidget(m_photoFrame);
     v->addWidget(label(QStringLiteral("Supported Standard: Exif (JPEG, TIFF, PNG, WebP, HEIF and camera raw "
                                       "files)")));
@@ -476,12 +519,14 @@ QWidget* OptionsDialog::buildSerial()
     showField(o.fieldWidth());
     connect(field, &QComboBox::currentTextChanged, this, [&o](const QString& t) { o.fieldWidth.set(t); });
     o.fieldWidth.onChange(field, showField);
-    g->addWidget(label(text(width.caption)), 1, 0);
+    g->addWidget(caption(text(width.caption), field), 1, 0);
     g->addWidget(field, 1, 1);
-    g->addWidget(label(text(OptionTable::row("serialStart").caption)), 1, 2);
-    g->addWidget(narrow(edit(o, "serialStart"), 615), 1, 3);
-    g->addWidget(label(text(OptionTable::row("serialStep").caption)), 2, 2);
-    g->addWidget(narrow(edit(o, "serialStep"), 615), 2, 3);
+    QLineEdit* start = narrow(edit(o, "serialStart"), 615);
+    g->addWidget(caption(text(OptionTable::row("serialStart").caption), start), 1, 2);
+    g->addWidget(start, 1, 3);
+    QLineEdit* step = narrow(edit(o, "serialStep"), 615);
+    g->addWidget(caption(text(OptionTable::row("serialStep").caption), step), 2, 2);
+    g->addWidget(step, 2, 3);
 
     QCheckBox* suggest = check(o, "autoSuggest");
     g->addWidget(suggest, 2, 0, 1, 2);
@@ -489,6 +534,7 @@ QWidget* OptionsDialog::buildSerial()
     auto* scope = new QSlider(Qt::Horizontal);
     scope->setObjectName(QLatin1String(scopeRow.objectName));
     scope->setToolTip(text(scopeRow.tip));
+    scope->setAccessibleName(scope->toolTip());
     scope->setRange(0, 5);
     scope->setTickPosition(QSlider::TicksBelow);
     scope->setPageStep(1);
@@ -504,10 +550,12 @@ QWidget* OptionsDialog::buildSerial()
 
     auto* prefix = frame(QStringLiteral("fraPrefix"), QStringLiteral("Prefix/Suffix Default"));
     auto* p = new QGridLayout(prefix);
-    p->addWidget(check(o, "prefixEnabled"), 0, 0);
-    p->addWidget(check(o, "suffixEnabled"), 0, 1);
-    p->addWidget(edit(o, "prefixText"), 1, 0);
-    p->addWidget(edit(o, "suffixText"), 1, 1);
+    QCheckBox* prefixEnabled = check(o, "prefixEnabled");
+    QCheckBox* suffixEnabled = check(o, "suffixEnabled");
+    p->addWidget(prefixEnabled, 0, 0);
+    p->addWidget(suffixEnabled, 0, 1);
+    p->addWidget(namedBy(edit(o, "prefixText"), prefixEnabled), 1, 0);
+    p->addWidget(namedBy(edit(o, "suffixText"), suffixEnabled), 1, 1);
     p->addWidget(label(QStringLiteral("%f = Original Filename")), 2, 0, 1, 2);
     v->addWidget(prefix);
     v->addStretch(1);
@@ -525,9 +573,9 @@ QWidget* OptionsDialog::buildLogging()
     auto* s = new QVBoxLayout(size);
     s->addWidget(check(o, "limitLogSize"));
     const std::vector<QRadioButton*> styles = choice(o, "logStyle", size);
-    QLineEdit* sizeLimitEdit = narrow(edit(o, "logSizeLimit"), 615);
+    QLineEdit* sizeLimitEdit = namedBy(narrow(edit(o, "logSizeLimit"), 615), styles[0]);
     QLabel* kb = label(QStringLiteral("kb"));
-    QLineEdit* runLimitEdit = narrow(edit(o, "logRunLimit"), 615);
+    QLineEdit* runLimitEdit = namedBy(narrow(edit(o, "logRunLimit"), 615), styles[2]);
     QLabel* operations = label(QStringLiteral("operations"));
     s->addWidget(row({ styles[0], sizeLimitEdit, kb }));
     s->addWidget(styles[1]);
