@@ -158,6 +158,12 @@ void UpdateChecker::onRedirected(const QUrl& to)
 void UpdateChecker::onFinished()
 {
     QNetworkReply* reply = m_reply.data();
+    if (reply->error() == QNetworkReply::TooManyRedirectsError) {
+        fail(QStringLiteral("The update server redirected the request too many times (more than %1).")
+                .arg(MaxRedirects)
+            + kTryLater);
+        return;
+    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300 && status <= 399) {
         // A redirect that was not followed: the network layer refuses some targets itself.
@@ -223,12 +229,21 @@ UpdateOutcome UpdateChecker::keepCopy(const QByteArray& body)
         return outcome;
     };
 
-    // The copy replaces the old one whole or not at all.
+    // Only an update file replaces the copy, and it does so whole or not at all.
+    const QString copy = UpdateFile::localCopy(QString::fromUtf8(body));
+    UpdateOutcome judged = UpdateOutcome::judge(copy, Version::own());
+    if (judged.kind == UpdateOutcome::Kind::Trashed || judged.kind == UpdateOutcome::Kind::BadVersion) {
+        judged.message += QStringLiteral("\r\rThe answer of the update server is not an update file");
+        if (judged.kind == UpdateOutcome::Kind::Trashed)
+            judged.message += QStringLiteral(" (its first line is not \"%1\")").arg(UpdateFile::marker());
+        judged.message += QStringLiteral("; the local copy %1 was left as it was.").arg(copyPath());
+        return judged;
+    }
     QDir().mkpath(m_dataFolder);
     QSaveFile out(copyPath());
     if (!out.open(QIODevice::WriteOnly))
         return failed(out.errorString());
-    const QByteArray bytes = UpdateFile::localCopy(QString::fromUtf8(body)).toUtf8();
+    const QByteArray bytes = copy.toUtf8();
     if (out.write(bytes) != bytes.size() || !out.commit())
         return failed(out.errorString());
 

@@ -21,7 +21,9 @@ class QNetworkReply;
 //
 // A fetch that fails ends the check with a message naming the cause and leaves "update.txt" as
 // it was: no connection or a refused one, no complete answer within the time limit, an HTTP
-// error status, a body larger than MaxBodyBytes, a redirect to anything but http or https.
+// error status, a body larger than MaxBodyBytes, a redirect to anything but http or https, more
+// than MaxRedirects redirects. A body that is not an update file (its first line not the
+// marker, a version number out of range) leaves "update.txt" as it was too.
 class UpdateChecker : public QObject {
     Q_OBJECT
 
