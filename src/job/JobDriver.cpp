@@ -262,18 +262,23 @@ bool JobDriver::settleInterruptedJob()
     UndoJournal journal(m_fs, m_dataFolder);
     if (!journal.interrupted())
         return true;
-    const auto discard = [&] {
-        journal.discardInterrupted();
+    // Dropping the renames of a job that did not finish drops the journal of the job before it
+    // too: the interrupted job may have renamed its files again.
+    const auto discard = [&](bool withEarlier) {
+        if (withEarlier)
+            journal.remove();
+        else
+            journal.discardInterrupted();
         if (m_hooks.undoAvailable)
             m_hooks.undoAvailable(journal.exists());
         return true;
     };
     // A pass killed before its first rename leaves nothing to undo.
     if (!journal.interruptedJobToUndo())
-        return discard();
+        return discard(false);
     switch (m_interruptedPolicy) {
     case InterruptedJobPolicy::Discard:
-        return discard();
+        return discard(true);
     case InterruptedJobPolicy::Refuse:
         m_messenger.show(interruptedJobRefusal(journal.pendingPath()), QString(), Messenger::Buttons::Ok,
             Messenger::Icon::Exclamation);
@@ -299,9 +304,9 @@ bool JobDriver::settleInterruptedJob()
             refuse(Refusal::InterruptedJob);
             return false;
         }
-        return !journal.interrupted() || discard();
+        return !journal.interrupted() || discard(false);
     case Messenger::Answer::No:
-        return discard();
+        return discard(true);
     default:
         refuse(Refusal::InterruptedJob);
         return false;
