@@ -92,8 +92,8 @@ int runCliJob(
     // Nobody can free memory for a headless run: a few retries, then the row fails.
     driver.renamer().setMemoryRetryLimit(3);
     // Nobody can be asked about an interrupted job's journal either.
-    driver.setInterruptedJobPolicy(
-        args.discardUndo ? JobDriver::InterruptedJobPolicy::Discard : JobDriver::InterruptedJobPolicy::Refuse);
+    driver.setInterruptedJobPolicy(args.discardUndo ? JobDriver::InterruptedJobPolicy::Discard
+                                                    : JobDriver::InterruptedJobPolicy::Refuse);
 
     driver.press();
     int status = 0;

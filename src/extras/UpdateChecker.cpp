@@ -160,7 +160,7 @@ void UpdateChecker::onFinished()
     QNetworkReply* reply = m_reply.data();
     if (reply->error() == QNetworkReply::TooManyRedirectsError) {
         fail(QStringLiteral("The update server redirected the request too many times (more than %1).")
-                .arg(MaxRedirects)
+                 .arg(MaxRedirects)
             + kTryLater);
         return;
     }

@@ -112,16 +112,15 @@ bool JobUndo::load(UndoResult& result, JournalContents& contents, bool interacti
         if (contents.damaged.empty())
             m_journal.remove();
         if (interactive)
-            m_messenger.show(nothingToUndoText(result), QString(), Messenger::Buttons::Ok,
-                Messenger::Icon::Information);
+            m_messenger.show(
+                nothingToUndoText(result), QString(), Messenger::Buttons::Ok, Messenger::Icon::Information);
         result.journalExists = m_journal.exists();
         return false;
     }
     return true;
 }
 
-JournalContents JobUndo::restore(
-    const JournalContents& contents, UndoResult& result, bool interactive)
+JournalContents JobUndo::restore(const JournalContents& contents, UndoResult& result, bool interactive)
 {
     const size_t n = contents.records.size();
     std::vector<bool> kept(n, false);
@@ -144,7 +143,8 @@ JournalContents JobUndo::restore(
         for (;;) {
             Error error = renames.renamePaths(record.newPath, record.oldPath);
             // Back under its old name already (an undo that was interrupted got this far).
-            if (error.ok() || (error.number == ErrorNumber::FileNotFound && m_journal.renameTakenBack(record))) {
+            if (error.ok()
+                || (error.number == ErrorNumber::FileNotFound && m_journal.renameTakenBack(record))) {
                 ++result.restored;
                 if (error.ok())
                     crash.renamed();
@@ -220,7 +220,8 @@ void JobUndo::finish(UndoResult& result, const JournalContents& remaining, bool 
         m_messenger.show(
             restoredText(result.restored), QString(), Messenger::Buttons::Ok, Messenger::Icon::Information);
         if (result.damagedLine != 0)
-            m_messenger.show(damageText(result), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+            m_messenger.show(
+                damageText(result), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     }
     result.kept = static_cast<int>(remaining.records.size());
     const Error update = m_journal.keepOnly(remaining);

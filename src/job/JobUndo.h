@@ -24,7 +24,7 @@ struct UndoFailure {
 // What an undo did, for the main window (lists, undo command) and the command line.
 struct UndoResult {
     enum class Outcome {
-        NothingToUndo, // no journal, or one without a readable record: nothing renamed
+        NothingToUndo, // no journal, or one without a readable record (kept when damaged): nothing renamed
         Unreadable, // the journal could not be read: nothing renamed, journal kept
         Declined, // the user said Cancel to a confirmation: nothing renamed, journal kept
         Finished, // the records were worked through (or the user stopped it midway)

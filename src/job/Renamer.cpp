@@ -122,7 +122,8 @@ bool Renamer::hidesEntry(const QString& oldName, const QString& newName)
     if (oldName.startsWith(u'.'))
         return false;
     const qsizetype dot = newName.lastIndexOf(u'.');
-    return newName.startsWith(u'.') || onlyDotsAndSpaces(QStringView(newName).left(dot < 0 ? newName.size() : dot));
+    return newName.startsWith(u'.')
+        || onlyDotsAndSpaces(QStringView(newName).left(dot < 0 ? newName.size() : dot));
 }
 
 void Renamer::renameRow(const JobItem& row, FolderRenames& renames)

@@ -166,7 +166,8 @@ bool UndoJournal::beginPass(const JobList& list, Messenger& messenger)
 {
     const Error error = beginPass(list);
     if (error.failed())
-        messenger.show(beginFailureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        messenger.show(
+            beginFailureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     return error.ok();
 }
 
@@ -236,7 +237,8 @@ bool UndoJournal::endPass(const JobList& list, Messenger& messenger)
 {
     const Error error = endPass(list);
     if (error.failed())
-        messenger.show(endFailureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        messenger.show(
+            endFailureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     return exists();
 }
 
@@ -253,8 +255,7 @@ QString UndoJournal::endFailureText(const Error& error) const
     QString text = QStringLiteral("The undo journal could not be written:") + kCrLf + m_path;
     if (!error.description.isEmpty())
         text += kCrLf + error.description;
-    return text + kCrLf + kCrLf + QStringLiteral("The job can still be undone from ") + pendingPath()
-        + u'.';
+    return text + kCrLf + kCrLf + QStringLiteral("The job can still be undone from ") + pendingPath() + u'.';
 }
 
 Error UndoJournal::remove()

@@ -119,7 +119,8 @@ void removeOwnerless(const QString& path)
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
         char head[32] = {};
         const ssize_t n = ::pread(fd, head, sizeof head - 1, 0);
-        const QByteArray firstLine = QByteArray(head, n > 0 ? static_cast<qsizetype>(n) : 0).split('\n').front();
+        const QByteArray firstLine
+            = QByteArray(head, n > 0 ? static_cast<qsizetype>(n) : 0).split('\n').front();
         bool ok = false;
         const qint64 pid = firstLine.toLongLong(&ok);
         if ((!ok || pid <= 0) && ::lstat(bytes.constData(), &named) == 0 && named.st_dev == opened.st_dev

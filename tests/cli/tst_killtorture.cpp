@@ -94,15 +94,17 @@ private Q_SLOTS:
                 makeFile(dir.path() + u'/' + names.back(), names.back().toUtf8());
             }
             names.sort();
-            const QString context = u"seed %1, round %2, %3 files"_s.arg(ok ? seed : 28u).arg(round).arg(files);
+            const QString context
+                = u"seed %1, round %2, %3 files"_s.arg(ok ? seed : 28u).arg(round).arg(files);
 
             int killAfter = -1;
             int delayMs = -1;
             kill(files, killAfter, delayMs);
-            const Outcome applied = run({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, u"--case"_s,
-                                            u"upper"_s, dir.path() },
+            const Outcome applied = run(
+                { u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, u"--case"_s, u"upper"_s, dir.path() },
                 killAfter, delayMs);
-            QVERIFY2(applied.killed || applied.exitCode == 0, qPrintable(context + u": "_s + QString::fromUtf8(applied.err)));
+            QVERIFY2(applied.killed || applied.exitCode == 0,
+                qPrintable(context + u": "_s + QString::fromUtf8(applied.err)));
 
             // Undo, itself killed now and then, until a whole undo finds nothing left.
             const QString data = home.dataFolder() + u"/Tamecase/"_s;
@@ -115,7 +117,8 @@ private Q_SLOTS:
                 if (undone.killed)
                     continue;
                 QVERIFY2(undone.exitCode == 0, qPrintable(context + u": "_s + QString::fromUtf8(undone.err)));
-                QVERIFY2(!undone.err.contains("Not restored"), qPrintable(context + u": "_s + QString::fromUtf8(undone.err)));
+                QVERIFY2(!undone.err.contains("Not restored"),
+                    qPrintable(context + u": "_s + QString::fromUtf8(undone.err)));
                 done = !QFile::exists(data + u"backup.dat"_s) && !QFile::exists(data + u"backup.pending"_s);
             }
             QVERIFY2(done, qPrintable(context));
@@ -124,7 +127,8 @@ private Q_SLOTS:
                 QCOMPARE(readFile(dir.path() + u'/' + name), name.toUtf8());
 
             // No lock stays jammed: a new job runs.
-            const Outcome again = run({ u"--apply"_s, u"--no-log"_s, u"--no-undo"_s, u"--prefix"_s, u"y_"_s, dir.path() }, -1, -1);
+            const Outcome again = run(
+                { u"--apply"_s, u"--no-log"_s, u"--no-undo"_s, u"--prefix"_s, u"y_"_s, dir.path() }, -1, -1);
             QVERIFY2(again.exitCode == 0, qPrintable(context + u": "_s + QString::fromUtf8(again.err)));
         }
     }

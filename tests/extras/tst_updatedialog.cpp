@@ -257,10 +257,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("cause");
         QTest::newRow("HTML page") << QByteArray("<!DOCTYPE html>\n<html><body>Welcome</body></html>\n")
                                    << u"its first line is not"_s;
-        QTest::newRow("version out of range")
-            << QByteArray("'tamecase core file\n\n\n\n4\n300\n7\n") << u"line 5 holds the version number '300'"_s;
-        QTest::newRow("negative version")
-            << QByteArray("'tamecase core file\n\n\n\n-4\n0\n7\n") << u"line 4 holds the version number '-4'"_s;
+        QTest::newRow("version out of range") << QByteArray("'tamecase core file\n\n\n\n4\n300\n7\n")
+                                              << u"line 5 holds the version number '300'"_s;
+        QTest::newRow("negative version") << QByteArray("'tamecase core file\n\n\n\n-4\n0\n7\n")
+                                          << u"line 4 holds the version number '-4'"_s;
     }
     void notAnUpdateFileKeepsTheCopy()
     {
@@ -328,7 +328,8 @@ private Q_SLOTS:
             << CannedServer::status("302 Found", "Location: file:///etc/passwd\r\n") << false
             << u"not http or https"_s;
         // "loop": the server sends every request back to itself.
-        QTest::newRow("redirect loop") << QByteArray("loop") << false << u"redirected the request too many times"_s;
+        QTest::newRow("redirect loop")
+            << QByteArray("loop") << false << u"redirected the request too many times"_s;
     }
     void fetchFailures()
     {

@@ -152,8 +152,9 @@ private Q_SLOTS:
             QCOMPARE(outcome.message, u"Problem connecting to Remote Server.\rPlease try again later"_s);
             break;
         case UpdateOutcome::Kind::BadVersion:
-            QVERIFY2(outcome.message.startsWith(u"The update file is damaged: line %1 holds the version number '"_s
-                                                    .arg(outcome.contents.badVersionLine)),
+            QVERIFY2(outcome.message.startsWith(
+                         u"The update file is damaged: line %1 holds the version number '"_s.arg(
+                             outcome.contents.badVersionLine)),
                 qPrintable(outcome.message));
             break;
         default:

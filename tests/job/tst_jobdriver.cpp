@@ -4,8 +4,8 @@
 #include "job/Job.h"
 #include "job/JobDriver.h"
 #include "job/JobUndo.h"
-#include "job/Renamer.h"
 #include "job/JobView.h"
+#include "job/Renamer.h"
 #include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
@@ -425,7 +425,8 @@ private Q_SLOTS:
         QVERIFY(!journal.interrupted());
         QCOMPARE(job.messenger.texts().size(), 1);
         const QString text = job.messenger.texts()[0];
-        QVERIFY2(text.contains(journal.pendingPath()) && text.contains(cause) && text.endsWith(u"Nothing was renamed."_s),
+        QVERIFY2(text.contains(journal.pendingPath()) && text.contains(cause)
+                && text.endsWith(u"Nothing was renamed."_s),
             qPrintable(text));
         QVERIFY(!summaryShown);
         QCOMPARE(job.driver.phase(), JobDriver::Phase::PreviewState);
@@ -539,8 +540,8 @@ private Q_SLOTS:
             QCOMPARE(texts, QStringList { JobDriver::interruptedJobRefusal(journal.pendingPath()) });
         else
             QVERIFY2(texts.isEmpty(), qPrintable(texts.join(u'|')));
-        QCOMPARE(job.driver.refusal(),
-            renames ? JobDriver::Refusal::None : JobDriver::Refusal::InterruptedJob);
+        QCOMPARE(
+            job.driver.refusal(), renames ? JobDriver::Refusal::None : JobDriver::Refusal::InterruptedJob);
         if (renames) {
             // This job's journal is the last one.
             JournalContents contents;
@@ -562,16 +563,26 @@ private Q_SLOTS:
         QTest::addColumn<QString>("oldName");
         QTest::addColumn<QString>("newName");
         QTest::addColumn<bool>("refused");
-        QTest::newRow("digits removed leave the extension") << "5.mp3" << ".mp3" << true;
-        QTest::newRow("only dots") << "a.." << "....." << true;
-        QTest::newRow("leading dot") << "file" << ".file" << true;
-        QTest::newRow("stem of spaces") << "a.txt" << " .txt" << true;
-        QTest::newRow("only spaces") << "abc" << "   " << true;
-        QTest::newRow("dots and spaces") << "x.tar.gz" << ". ..gz" << true;
-        QTest::newRow("hidden stays hidden") << ".bashrc" << ".Bashrc" << false;
-        QTest::newRow("plain") << "a.txt" << "b.txt" << false;
-        QTest::newRow("trailing dot") << "a" << "a." << false;
-        QTest::newRow("dot inside") << "a b" << "a.b" << false;
+        QTest::newRow("digits removed leave the extension") << "5.mp3"
+                                                            << ".mp3" << true;
+        QTest::newRow("only dots") << "a.."
+                                   << "....." << true;
+        QTest::newRow("leading dot") << "file"
+                                     << ".file" << true;
+        QTest::newRow("stem of spaces") << "a.txt"
+                                        << " .txt" << true;
+        QTest::newRow("only spaces") << "abc"
+                                     << "   " << true;
+        QTest::newRow("dots and spaces") << "x.tar.gz"
+                                         << ". ..gz" << true;
+        QTest::newRow("hidden stays hidden") << ".bashrc"
+                                             << ".Bashrc" << false;
+        QTest::newRow("plain") << "a.txt"
+                               << "b.txt" << false;
+        QTest::newRow("trailing dot") << "a"
+                                      << "a." << false;
+        QTest::newRow("dot inside") << "a b"
+                                    << "a.b" << false;
     }
     void hidingNames()
     {
@@ -622,7 +633,8 @@ private Q_SLOTS:
         QCOMPARE(shown[0].value(2), QString::number(renamed));
         QCOMPARE(shown[0].value(5), JobSummary::percentText(100.0 - renamed * 100.0 / 5, QLocale::system()));
         QCOMPARE(
-            job.store.get(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount")).toInt(),
+            job.store.get(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount"))
+                .toInt(),
             renamed);
         QCOMPARE(job.view.result, QStringLiteral("%1 of 5 files done").arg(renamed));
     }

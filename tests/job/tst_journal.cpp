@@ -213,8 +213,10 @@ private Q_SLOTS:
         QTest::newRow("LF line ends") << QByteArray("\"/a\",\"/b\"\n\"/c\",\"/d\"\n") << ab << 0;
         QTest::newRow("no last line end") << QByteArray("\"/a\",\"/b\"\r\n\"/c\",\"/d\"") << ab << 0;
         QTest::newRow("blank lines") << QByteArray("\r\n\"/a\",\"/b\"\r\n\r\n\"/c\",\"/d\"\r\n") << ab << 0;
-        QTest::newRow("unquoted line") << QByteArray("\"/a\",\"/b\"\r\n/x,/y\r\n\"/c\",\"/d\"\r\n") << ab << 2;
-        QTest::newRow("flipped quote") << QByteArray("\"/a\",\"/b\"\r\n\"/x\",#/y\"\r\n\"/c\",\"/d\"\r\n") << ab << 2;
+        QTest::newRow("unquoted line")
+            << QByteArray("\"/a\",\"/b\"\r\n/x,/y\r\n\"/c\",\"/d\"\r\n") << ab << 2;
+        QTest::newRow("flipped quote")
+            << QByteArray("\"/a\",\"/b\"\r\n\"/x\",#/y\"\r\n\"/c\",\"/d\"\r\n") << ab << 2;
         QTest::newRow("cut in a field") << QByteArray("\"/a\",\"/b\"\r\n\"/c\",\"/d") << a << 2;
         QTest::newRow("one field") << QByteArray("\"/a\",\"/b\"\r\n\"/c\"\r\n") << a << 2;
         QTest::newRow("text after record") << QByteArray("\"/a\",\"/b\" x\r\n") << QStringList() << 1;
@@ -240,7 +242,8 @@ private Q_SLOTS:
     // Damaged lines are kept byte for byte in their places when the records around them go.
     void damagedLinesKept()
     {
-        const QByteArray data("\"/a\",\"/b\"\r\n\"/x\",#/y\"\r\n\"/c\",\"/d\"\r\ngarbage\nmore\r\n\"/e\",\"/f\"\r\n");
+        const QByteArray data(
+            "\"/a\",\"/b\"\r\n\"/x\",#/y\"\r\n\"/c\",\"/d\"\r\ngarbage\nmore\r\n\"/e\",\"/f\"\r\n");
         const JournalContents contents = UndoJournal::decode(data);
         QCOMPARE(contents.records.size(), size_t(3));
         QCOMPARE(contents.damaged.size(), size_t(2));
@@ -279,7 +282,10 @@ private Q_SLOTS:
         fs.diskFull = fault == u"full" || fault == u"mkdir";
         fs.syncFails = fault == u"sync";
         const auto arm = [&] {
-            const int err = fault == u"eio" ? EIO : fault == u"erofs" ? EROFS : fault == u"eacces" ? EACCES : 0;
+            const int err = fault == u"eio" ? EIO
+                : fault == u"erofs"         ? EROFS
+                : fault == u"eacces"        ? EACCES
+                                            : 0;
             if (err != 0)
                 fs.failOn(FaultyFileSystem::Op::Replace, 1, err);
         };
@@ -297,7 +303,8 @@ private Q_SLOTS:
             QCOMPARE(memory.content(journal.path()), previous);
         QCOMPARE(messenger.shown().size(), size_t(1));
         const QString text = messenger.shown()[0].text;
-        QVERIFY2(text.startsWith(QStringLiteral("The undo journal could not be written:\r\n/data/Tamecase/backup.pending\r\n")),
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "The undo journal could not be written:\r\n/data/Tamecase/backup.pending\r\n")),
             qPrintable(text));
         QVERIFY(text.endsWith(QStringLiteral("\r\n\r\nNothing was renamed.")));
     }

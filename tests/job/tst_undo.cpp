@@ -349,7 +349,8 @@ private Q_SLOTS:
         QVERIFY(journal.read(last).ok());
         QCOMPARE(last.records.size(), size_t(1));
         QCOMPARE(last.records[0].oldPath, earlier);
-        QCOMPARE(JobUndo(journal, fs, messenger).report(result).last(), QStringLiteral("The job before it can now be undone."));
+        QCOMPARE(JobUndo(journal, fs, messenger).report(result).last(),
+            QStringLiteral("The job before it can now be undone."));
     }
 
     // An undo killed halfway has restored the last records; the next undo counts those as
@@ -636,7 +637,8 @@ private Q_SLOTS:
         QCOMPARE(readFile(tree.journal.path()), kept);
         QVERIFY(result.journalExists);
         const QString report = undo.report(result).join(u'\n');
-        QVERIFY2(report.contains(QStringLiteral("The undo journal is damaged: %1 line(s) from line %2 on could not be read")
+        QVERIFY2(report.contains(QStringLiteral(
+                     "The undo journal is damaged: %1 line(s) from line %2 on could not be read")
                                      .arg(damagedRecord < 0 ? 3 : 1)
                                      .arg(result.damagedLine)),
             qPrintable(report));
