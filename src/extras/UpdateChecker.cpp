@@ -89,10 +89,12 @@ void UpdateChecker::start()
 
     m_body.clear();
     m_receiving = false;
+    m_redirects = 0;
+    m_visited = { m_url };
     QNetworkRequest request(m_url);
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setMaximumRedirectsAllowed(MaxRedirects + 1);
     request.setHeader(
         QNetworkRequest::UserAgentHeader, QString(QStringLiteral("Tamecase/") + ProgramInfo::version()));
     report(Resolving);
@@ -151,6 +153,16 @@ void UpdateChecker::onRedirected(const QUrl& to)
             + to.toString() + kTryLater);
         return;
     }
+    // Counted and checked here: the network layer ends a loop with neither an error nor the
+    // final answer.
+    if (++m_redirects > MaxRedirects || m_visited.contains(to)) {
+        fail(QStringLiteral(
+                 "The update server redirected the request too many times (in a loop, or more than %1).")
+                 .arg(MaxRedirects)
+            + kTryLater);
+        return;
+    }
+    m_visited.insert(to);
     m_body.clear();
     Q_EMIT m_reply->redirectAllowed();
 }
@@ -158,12 +170,6 @@ void UpdateChecker::onRedirected(const QUrl& to)
 void UpdateChecker::onFinished()
 {
     QNetworkReply* reply = m_reply.data();
-    if (reply->error() == QNetworkReply::TooManyRedirectsError) {
-        fail(QStringLiteral("The update server redirected the request too many times (more than %1).")
-                 .arg(MaxRedirects)
-            + kTryLater);
-        return;
-    }
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (status >= 300 && status <= 399) {
         // A redirect that was not followed: the network layer refuses some targets itself.

@@ -327,7 +327,6 @@ private Q_SLOTS:
         QTest::newRow("redirect to a file")
             << CannedServer::status("302 Found", "Location: file:///etc/passwd\r\n") << false
             << u"not http or https"_s;
-        // "loop": the server sends every request back to itself.
         QTest::newRow("redirect loop")
             << QByteArray("loop") << false << u"redirected the request too many times"_s;
     }
@@ -337,9 +336,14 @@ private Q_SLOTS:
         QFETCH(bool, refuse);
         QFETCH(QString, cause);
         CannedServer server;
-        server.answer = answer == "loop"
-            ? CannedServer::status("302 Found", "Location: " + server.url().toEncoded() + "\r\n")
-            : answer;
+        CannedServer other; // for "loop": the two servers send every request to each other
+        server.answer = answer;
+        if (answer == "loop") {
+            server.answer
+                = CannedServer::status("302 Found", "Location: " + other.url().toEncoded() + "\r\n");
+            other.answer
+                = CannedServer::status("302 Found", "Location: " + server.url().toEncoded() + "\r\n");
+        }
         Window w { refuse ? refusingUrl() : server.url() };
         w.checker->setTimeoutMs(300);
         makeFile(w.copyPath(), "old copy");
