@@ -6,6 +6,10 @@ set -eu
 # run the end-to-end focus test under a real window manager; xauth lets Xvfb use an authority
 # file where one is asked for; dpkg-dev lets CPack compute the package's dependencies;
 # desktop-file-utils checks the desktop entries.
+# The package test: lintian checks the .deb as Debian would; appstream (appstreamcli) validates
+# the metainfo; man-db (man --warnings) checks the man pages; librsvg2-bin (rsvg-convert) draws
+# the PNG icons from the one SVG; zsh reads the zsh completion; qt6-wayland is a dependency
+# of the package, so that dpkg accepts it.
 packages="
     cmake
     ninja-build
@@ -20,6 +24,12 @@ packages="
     xauth
     dpkg-dev
     desktop-file-utils
+    lintian
+    appstream
+    man-db
+    librsvg2-bin
+    zsh
+    qt6-wayland
 "
 missing=""
 for p in $packages; do

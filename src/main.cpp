@@ -10,6 +10,8 @@ int main(int argc, char* argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(ProgramInfo::application());
     QApplication::setApplicationVersion(ProgramInfo::version());
+    // Under Wayland the compositor finds the desktop entry, and so the icon, by this name.
+    QGuiApplication::setDesktopFileName(ProgramInfo::desktopId());
     QApplication::setQuitOnLastWindowClosed(false);
 
     QStringList words = QApplication::arguments();

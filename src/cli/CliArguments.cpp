@@ -30,9 +30,9 @@ bool readPattern(CliArguments& args, const QString&, const QString& v, QString& 
 }
 
 const JobFlag kJobFlags[] = {
-    { { "help", nullptr, HelpSection::Usage, 0, nullptr },
+    { { "help", nullptr, HelpSection::Usage, 0, "print this help and exit" },
         [](CliArguments& a, const QString&, const QString&, QString&) { return a.help = true; } },
-    { { "version", nullptr, HelpSection::Usage, 0, nullptr },
+    { { "version", nullptr, HelpSection::Usage, 1, "print the version and exit" },
         [](CliArguments& a, const QString&, const QString&, QString&) { return a.version = true; } },
     { { "pattern", "GLOB", HelpSection::Listing, 4, "file pattern (default \"*.*\")" }, readPattern },
     { { "apply", nullptr, HelpSection::Job, 1, "rename (without it nothing on disk changes)" },
@@ -98,6 +98,18 @@ QString usageOf(const FlagHelp& help)
     if (help.valueName)
         usage += u' ' + QString::fromLatin1(help.valueName);
     return usage;
+}
+
+// The flags of one section of --help, in their order there.
+std::vector<const FlagHelp*> sectionLines(const std::vector<Declared>& flags, HelpSection section)
+{
+    std::vector<const FlagHelp*> lines;
+    for (const Declared& flag : flags)
+        if (flag.help->section == section)
+            lines.push_back(flag.help);
+    std::stable_sort(
+        lines.begin(), lines.end(), [](const FlagHelp* a, const FlagHelp* b) { return a->rank < b->rank; });
+    return lines;
 }
 
 // Why an argument is not a flag as tamecase-cli writes its flags, should it stand where a flag
@@ -245,12 +257,7 @@ QString CliArguments::helpText()
     const std::pair<HelpSection, QString> sections[] = { { HelpSection::Listing, QStringLiteral("Listing:") },
         { HelpSection::Rules, QStringLiteral("Rules:") }, { HelpSection::Job, QStringLiteral("Job:") } };
     for (const auto& [section, title] : sections) {
-        std::vector<const FlagHelp*> lines;
-        for (const Declared& flag : flags)
-            if (flag.help->section == section)
-                lines.push_back(flag.help);
-        std::stable_sort(lines.begin(), lines.end(),
-            [](const FlagHelp* a, const FlagHelp* b) { return a->rank < b->rank; });
+        const std::vector<const FlagHelp*> lines = sectionLines(flags, section);
         out += title + u'\n';
         for (size_t i = 0; i < lines.size(); ++i) {
             // The flag, and the flags after it that share its line.
@@ -271,5 +278,27 @@ QString CliArguments::helpText()
         "cannot be written ahead (nothing renamed), 2 usage error, bad number, a folder that\n"
         "cannot be listed, another Tamecase job is running, or an interrupted job's journal\n"
         "is waiting (nothing renamed).\n");
+    return out;
+}
+
+std::vector<CliArguments::FlagLine> CliArguments::flagLines()
+{
+    std::vector<FlagLine> out;
+    const std::vector<Declared> flags = declaredFlags();
+    for (HelpSection section :
+        { HelpSection::Usage, HelpSection::Listing, HelpSection::Rules, HelpSection::Job }) {
+        QString text;
+        for (const FlagHelp* help : sectionLines(flags, section)) {
+            FlagLine line;
+            for (const QString& name : namesOf(*help))
+                line.written << writtenForm(name);
+            line.valueName = QLatin1String(help->valueName);
+            // A flag without a text of its own shares the line, and so the text, of the one before.
+            if (help->text)
+                text = QString::fromUtf8(help->text).replace(u'\n', u' ');
+            line.text = text;
+            out.push_back(line);
+        }
+    }
     return out;
 }

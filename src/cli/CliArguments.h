@@ -33,4 +33,13 @@ struct CliArguments {
     void applyTo(Options& options);
 
     static QString helpText();
+
+    // A flag as --help lists it, for the shell completions.
+    struct FlagLine {
+        QStringList written; // "-r", "--recursive"
+        QString valueName; // empty: no value; "a|b|c": one of these
+        QString text; // its description, on one line
+    };
+    // Every flag, in the order --help lists them (the usage lines' flags first).
+    static std::vector<FlagLine> flagLines();
 };

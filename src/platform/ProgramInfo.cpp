@@ -28,4 +28,9 @@ QString application()
     return QStringLiteral("Tamecase");
 }
 
+QString desktopId()
+{
+    return QStringLiteral(TAMECASE_APP_ID);
+}
+
 }

@@ -17,4 +17,8 @@ QString programFileApplication();
 // The application of every other section of the settings store.
 QString application();
 
+// "org.example.tamecase.Tamecase": the reverse-DNS name of the desktop entry, the metainfo and
+// the icon the installed program brings.
+QString desktopId();
+
 }

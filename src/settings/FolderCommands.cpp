@@ -26,24 +26,30 @@ QByteArray lines(const QStringList& list)
     return QString(list.join(u'\n') + u'\n').toUtf8();
 }
 
+// The icon the installed program brings, under its reverse-DNS name.
+const QString kIcon = ProgramInfo::desktopId();
+
+// Dolphin shows the menu only while TryExec names a program that can be run, so the commands
+// hide themselves once the program is removed.
 QByteArray dolphinServiceMenu(const QString& program)
 {
     const QString command = FolderCommandText::execArgument(program);
     return lines({
         QStringLiteral("[Desktop Entry]"),
         QStringLiteral("Type=Service"),
+        QStringLiteral("TryExec=") + FolderCommandText::desktopValue(program),
         QStringLiteral("MimeType=inode/directory;"),
         QStringLiteral("Actions=tamecaseFolder;tamecaseSubfolders;"),
         QStringLiteral("X-KDE-ServiceTypes=KonqPopupMenu/Plugin"),
         QString(),
         QStringLiteral("[Desktop Action tamecaseFolder]"),
         QStringLiteral("Name=") + FolderCommandText::desktopValue(kPlainName),
-        QStringLiteral("Icon=tamecase"),
+        QStringLiteral("Icon=") + kIcon,
         QStringLiteral("Exec=") + FolderCommandText::desktopValue(command + QStringLiteral(" %f")),
         QString(),
         QStringLiteral("[Desktop Action tamecaseSubfolders]"),
         QStringLiteral("Name=") + FolderCommandText::desktopValue(kRecursiveName),
-        QStringLiteral("Icon=tamecase"),
+        QStringLiteral("Icon=") + kIcon,
         QStringLiteral("Exec=")
             + FolderCommandText::desktopValue(command + QStringLiteral(" %f ") + kRecursiveSwitch),
     });
@@ -51,6 +57,7 @@ QByteArray dolphinServiceMenu(const QString& program)
 
 // Nemo puts each selected path in single quotes (Quote=single, "'" as '\'') and splits the
 // line as a shell would, without expanding anything; the program's double quotes read the same.
+// It shows the action only while every program of Dependencies (a list: ';' escaped) exists.
 QByteArray nemoAction(const QString& program, const QString& name, bool recursive)
 {
     QString exec = FolderCommandText::execArgument(program) + QStringLiteral(" %F");
@@ -61,7 +68,9 @@ QByteArray nemoAction(const QString& program, const QString& name, bool recursiv
         QStringLiteral("Name=") + FolderCommandText::desktopValue(withoutAccessKey(name)),
         QStringLiteral("Comment=") + FolderCommandText::desktopValue(withoutAccessKey(name)),
         QStringLiteral("Exec=") + FolderCommandText::desktopValue(exec),
-        QStringLiteral("Icon-Name=tamecase"),
+        QStringLiteral("Icon-Name=") + kIcon,
+        QStringLiteral("Dependencies=")
+            + FolderCommandText::desktopValue(program).replace(u';', QStringLiteral("\\;")) + u';',
         QStringLiteral("Selection=s"),
         QStringLiteral("Extensions=dir;"),
         QStringLiteral("Quote=single"),
@@ -72,10 +81,25 @@ QByteArray nemoAction(const QString& program, const QString& name, bool recursiv
 // relative to that folder, or URIs), and their absolute paths, one a line, in
 // NAUTILUS_SCRIPT_SELECTED_FILE_PATHS. The argument is preferred (a name may hold a line
 // break); the first line of the variable serves when the argument is no local folder.
+// Nautilus cannot hide a script, so once the program is removed the script says so in a
+// message (a dialog, else a desktop notification) instead of failing without a word.
 QByteArray nautilusScript(const QString& program, bool recursive)
 {
     return lines({
         QStringLiteral("#!/bin/sh"),
+        QStringLiteral("program=") + FolderCommandText::shellWord(program),
+        QStringLiteral("if [ ! -x \"$program\" ]; then"),
+        QStringLiteral(
+            "    message='Tamecase is no longer installed, so this command cannot run. You can delete "
+            "it from the scripts folder of the file manager.'"),
+        QStringLiteral("    zenity --warning --title=Tamecase --text=\"$message\" 2>/dev/null ||"),
+        QStringLiteral("        gdbus call --session --dest org.freedesktop.Notifications"
+                       " --object-path /org/freedesktop/Notifications"
+                       " --method org.freedesktop.Notifications.Notify"
+                       " Tamecase 0 '' Tamecase \"'$message'\" '[]' '{}' 10000 >/dev/null 2>&1 ||"),
+        QStringLiteral("        printf '%s\\n' \"$message\" >&2"),
+        QStringLiteral("    exit 1"),
+        QStringLiteral("fi"),
         QStringLiteral("folder=\"$1\""),
         QStringLiteral("if [ -n \"$folder\" ] && [ -d \"$folder\" ]; then"),
         QStringLiteral("    case \"$folder\" in"),
@@ -88,8 +112,7 @@ QByteArray nautilusScript(const QString& program, bool recursive)
         QStringLiteral("    folder=\"${NAUTILUS_SCRIPT_SELECTED_FILE_PATHS%%\"$nl\"*}\""),
         QStringLiteral("fi"),
         QStringLiteral("[ -n \"$folder\" ] && [ -d \"$folder\" ] || exit 0"),
-        QStringLiteral("exec ") + FolderCommandText::shellWord(program) + QStringLiteral(" \"$folder\"")
-            + (recursive ? u' ' + kRecursiveSwitch : QString()),
+        QStringLiteral("exec \"$program\" \"$folder\"") + (recursive ? u' ' + kRecursiveSwitch : QString()),
     });
 }
 

@@ -27,8 +27,10 @@ private Q_SLOTS:
         QCOMPARE(text("lbldefine"),
             QStringLiteral(
                 "Renames filenames individually or in batches to suit personal taste and requirements."));
-        QVERIFY(text("lblWarning").contains(QStringLiteral("warranty")));
-        QVERIFY(text("lblWarning").contains(QStringLiteral("copyright")));
+        // Free software, no warranty, and the licence named with its version.
+        for (const char* words : { "free software", "GNU General Public License",
+                 "version 3 or (at your option) any later version", "NO WARRANTY" })
+            QVERIFY2(text("lblWarning").contains(QLatin1String(words)), words);
         QVERIFY(!about.findChild<QLabel*>(QStringLiteral("picIcon"))->pixmap().isNull());
         QCOMPARE(about.windowIcon().cacheKey(), owner.windowIcon().cacheKey());
         auto* ok = about.findChild<QPushButton*>(QStringLiteral("cmdOK"));

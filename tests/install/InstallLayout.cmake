@@ -12,9 +12,19 @@ endif()
 set(expected
     bin/tamecase
     bin/tamecase-cli
-    share/applications/tamecase.desktop
-    share/icons/hicolor/scalable/apps/tamecase.svg
-    share/icons/hicolor/256x256/apps/tamecase.png)
+    share/applications/org.example.tamecase.Tamecase.desktop
+    share/metainfo/org.example.tamecase.Tamecase.metainfo.xml
+    share/icons/hicolor/scalable/apps/org.example.tamecase.Tamecase.svg
+    share/man/man1/tamecase.1.gz
+    share/man/man1/tamecase-cli.1.gz
+    share/bash-completion/completions/tamecase-cli
+    share/zsh/vendor-completions/_tamecase-cli
+    share/fish/vendor_completions.d/tamecase-cli.fish
+    share/doc/tamecase/copyright
+    share/doc/tamecase/changelog.Debian.gz)
+foreach(size 16 22 24 32 48 64 128 256)
+    list(APPEND expected share/icons/hicolor/${size}x${size}/apps/org.example.tamecase.Tamecase.png)
+endforeach()
 file(GLOB share_files RELATIVE "${SOURCE}/share" "${SOURCE}/share/*")
 foreach(f ${share_files})
     list(APPEND expected "share/tamecase/${f}")
@@ -40,7 +50,7 @@ endif()
 
 find_program(VALIDATE desktop-file-validate)
 if(VALIDATE)
-    execute_process(COMMAND ${VALIDATE} "${PREFIX}/share/applications/tamecase.desktop"
+    execute_process(COMMAND ${VALIDATE} "${PREFIX}/share/applications/org.example.tamecase.Tamecase.desktop"
         RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
     if(NOT rc EQUAL 0 OR NOT "${out}${err}" STREQUAL "")
         message(FATAL_ERROR "desktop-file-validate: ${out}${err}")

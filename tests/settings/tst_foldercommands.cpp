@@ -251,6 +251,8 @@ private Q_SLOTS:
                                         .value(QStringLiteral("Actions"))
                                         .split(u';', Qt::SkipEmptyParts);
         QCOMPARE(actions.size(), 2);
+        // Shown only while the program is there.
+        QCOMPARE(menu.value(QStringLiteral("Desktop Entry")).value(QStringLiteral("TryExec")), m_program);
         const QStringList menuNames { QStringLiteral("Tamecase Files of This &Folder"),
             QStringLiteral("Tamecase Files of This Folder and &Subfolders") };
         for (int i = 0; i < 2; ++i) {
@@ -273,6 +275,7 @@ private Q_SLOTS:
             QCOMPARE(action.value(QStringLiteral("Name")), QString(menuNames.at(i)).remove(u'&'));
             QCOMPARE(action.value(QStringLiteral("Quote")), QStringLiteral("single"));
             QCOMPARE(action.value(QStringLiteral("Selection")), QStringLiteral("s"));
+            QCOMPARE(action.value(QStringLiteral("Dependencies")), m_program + u';');
             QString fault;
             const QStringList words
                 = splitCommand(expandNemo(action.value(QStringLiteral("Exec")), folder), true, fault);
@@ -297,6 +300,41 @@ private Q_SLOTS:
             QCOMPARE(run({ script, folder }, m_tmp.path(), env), expected);
             // Nothing chosen: the program is not started.
             QCOMPARE(run({ script }, parent, env), QStringList { QStringLiteral("<not run>") });
+        }
+    }
+
+    // Once the program is gone, a Nautilus script (which Nautilus cannot hide) says so in a
+    // dialog, or on stderr where no dialog tool is found, and fails.
+    void scriptOfARemovedProgramSaysSo()
+    {
+        makeStub(m_tmp.path() + QStringLiteral("/bin dir"));
+        SettingsStore store(m_fs, m_tmp.path() + QStringLiteral("/config"));
+        QVERIFY(commands(store).addFolderCommands().ok());
+        QVERIFY(QFile::remove(m_program));
+        const QString script = m_dataHome + QStringLiteral("/nautilus/scripts/Tamecase Files of This Folder");
+        const QString tools = m_tmp.path() + QStringLiteral("/tools");
+        const QString shown = m_tmp.path() + QStringLiteral("/shown.txt");
+        QVERIFY(QDir().mkpath(tools));
+        QFile zenity(tools + QStringLiteral("/zenity"));
+        QVERIFY(zenity.open(QIODevice::WriteOnly));
+        zenity.write("#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$SHOWN\"\n");
+        zenity.close();
+        QVERIFY(zenity.setPermissions(zenity.permissions() | QFileDevice::ExeOwner));
+        const QString message = QStringLiteral("Tamecase is no longer installed");
+
+        for (const bool withDialog : { true, false }) {
+            QProcessEnvironment env;
+            env.insert(QStringLiteral("PATH"), withDialog ? tools : m_tmp.path() + QStringLiteral("/none"));
+            env.insert(QStringLiteral("SHOWN"), shown);
+            QFile::remove(shown);
+            QProcess p;
+            p.setProcessEnvironment(env);
+            p.start(QStringLiteral("/bin/sh"), { script, m_tmp.path() });
+            QVERIFY(p.waitForFinished(30000));
+            QCOMPARE(p.exitCode(), 1);
+            const QString said = withDialog ? QString::fromUtf8(readAll(shown))
+                                            : QString::fromUtf8(p.readAllStandardError());
+            QVERIFY2(said.contains(message), qPrintable(said));
         }
     }
 

@@ -90,8 +90,9 @@ QString AboutDialog::description()
 QString AboutDialog::legalWarning()
 {
     return QStringLiteral(
-        "Tamecase changes the names of files on your disk. It comes without warranty of any "
-        "kind: check every new name in the preview before you begin, and keep copies of files "
-        "you cannot afford to lose. The program and its pictures are protected by copyright; "
-        "altered copies may not be sold or passed on without the author's permission.");
+        "Tamecase changes the names of files on your disk: check every new name in the preview "
+        "before you begin, and keep copies of files you cannot afford to lose. Tamecase is free "
+        "software: you may pass it on and change it under the terms of the GNU General Public "
+        "License, version 3 or (at your option) any later version. It comes with ABSOLUTELY NO "
+        "WARRANTY, to the extent permitted by law.");
 }
