@@ -48,6 +48,10 @@ const JobFlag kJobFlags[] = {
             a.format = static_cast<CliArguments::Format>(index);
             return true;
         } },
+    { { "discard-undo", nullptr, HelpSection::Job, 4,
+          "drop an interrupted job's journal before this job (without\n"
+          "it, such a journal makes --apply exit 2 naming --undo)" },
+        [](CliArguments& a, const QString&, const QString&, QString&) { return a.discardUndo = true; } },
     { { "undo", nullptr, HelpSection::Job, 5,
           "undo the last job: no questions; entries that cannot be\n"
           "restored are reported, skipped and kept for a later undo" },
@@ -270,9 +274,10 @@ QString CliArguments::helpText()
     }
     out += QStringLiteral(
         "\n"
-        "Exit status: 0 every row went through, 1 some row has a remark, 2 usage error, bad\n"
-        "number or pattern, a folder that cannot be listed, or another Tamecase job is running\n"
-        "(nothing renamed).\n");
+        "Exit status: 0 every row went through, 1 some row has a remark or the undo journal\n"
+        "cannot be written ahead (nothing renamed), 2 usage error, bad number or pattern, a\n"
+        "folder that cannot be listed, another Tamecase job is running, or an interrupted\n"
+        "job's journal is waiting (nothing renamed).\n");
     return out;
 }
 

@@ -18,6 +18,7 @@ struct CliArguments {
     bool version = false;
     bool apply = false;
     bool undo = false; // undo the last job instead of running one
+    bool discardUndo = false; // drop the journal of a job that did not finish before renaming
     Format format = Format::Text;
     QString pattern = QStringLiteral("*.*");
     QString folder;

@@ -94,6 +94,9 @@ int runCliJob(
     JobDriver& driver = job.driver();
     // Nobody can free memory for a headless run: a few retries, then the row fails.
     driver.renamer().setMemoryRetryLimit(3);
+    // Nobody can be asked about an interrupted job's journal either.
+    driver.setInterruptedJobPolicy(args.discardUndo ? JobDriver::InterruptedJobPolicy::Discard
+                                                    : JobDriver::InterruptedJobPolicy::Refuse);
 
     driver.press();
     int status = 0;
@@ -116,8 +119,16 @@ int runCliJob(
             if (!list[i].selected)
                 kept.emplace_back(i, list[i]);
         driver.press();
-        if (driver.blockedByOtherJob())
-            return 2; // the messenger said so
+        // Nothing renamed; the messenger said why.
+        switch (driver.refusal()) {
+        case JobDriver::Refusal::OtherJob:
+        case JobDriver::Refusal::InterruptedJob:
+            return 2;
+        case JobDriver::Refusal::Journal:
+            return 1;
+        case JobDriver::Refusal::None:
+            break;
+        }
         records.emplace(args.format, out);
         size_t nextKept = 0;
         int nextRenamed = 0;

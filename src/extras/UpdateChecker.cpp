@@ -89,10 +89,12 @@ void UpdateChecker::start()
 
     m_body.clear();
     m_receiving = false;
+    m_redirects = 0;
+    m_visited = { m_url };
     QNetworkRequest request(m_url);
     request.setAttribute(
         QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
-    request.setMaximumRedirectsAllowed(MaxRedirects);
+    request.setMaximumRedirectsAllowed(MaxRedirects + 1);
     request.setHeader(
         QNetworkRequest::UserAgentHeader, QString(QStringLiteral("Tamecase/") + ProgramInfo::version()));
     report(Resolving);
@@ -151,6 +153,16 @@ void UpdateChecker::onRedirected(const QUrl& to)
             + to.toString() + kTryLater);
         return;
     }
+    // Counted and checked here: the network layer ends a loop with neither an error nor the
+    // final answer.
+    if (++m_redirects > MaxRedirects || m_visited.contains(to)) {
+        fail(QStringLiteral(
+                 "The update server redirected the request too many times (in a loop, or more than %1).")
+                 .arg(MaxRedirects)
+            + kTryLater);
+        return;
+    }
+    m_visited.insert(to);
     m_body.clear();
     Q_EMIT m_reply->redirectAllowed();
 }
@@ -223,12 +235,21 @@ UpdateOutcome UpdateChecker::keepCopy(const QByteArray& body)
         return outcome;
     };
 
-    // The copy replaces the old one whole or not at all.
+    // Only an update file replaces the copy, and it does so whole or not at all.
+    const QString copy = UpdateFile::localCopy(QString::fromUtf8(body));
+    UpdateOutcome judged = UpdateOutcome::judge(copy, Version::own());
+    if (judged.kind == UpdateOutcome::Kind::Trashed || judged.kind == UpdateOutcome::Kind::BadVersion) {
+        judged.message += QStringLiteral("\r\rThe answer of the update server is not an update file");
+        if (judged.kind == UpdateOutcome::Kind::Trashed)
+            judged.message += QStringLiteral(" (its first line is not \"%1\")").arg(UpdateFile::marker());
+        judged.message += QStringLiteral("; the local copy %1 was left as it was.").arg(copyPath());
+        return judged;
+    }
     QDir().mkpath(m_dataFolder);
     QSaveFile out(copyPath());
     if (!out.open(QIODevice::WriteOnly))
         return failed(out.errorString());
-    const QByteArray bytes = UpdateFile::localCopy(QString::fromUtf8(body)).toUtf8();
+    const QByteArray bytes = copy.toUtf8();
     if (out.write(bytes) != bytes.size() || !out.commit())
         return failed(out.errorString());
 

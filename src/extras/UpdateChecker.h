@@ -7,6 +7,7 @@
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QTimer>
 #include <QUrl>
 
@@ -21,7 +22,9 @@ class QNetworkReply;
 //
 // A fetch that fails ends the check with a message naming the cause and leaves "update.txt" as
 // it was: no connection or a refused one, no complete answer within the time limit, an HTTP
-// error status, a body larger than MaxBodyBytes, a redirect to anything but http or https.
+// error status, a body larger than MaxBodyBytes, a redirect to anything but http or https, more
+// than MaxRedirects redirects or a redirect back to an address already asked. A body that is not an update
+// file (its first line not the marker, a version number out of range) leaves "update.txt" as it was too.
 class UpdateChecker : public QObject {
     Q_OBJECT
 
@@ -84,4 +87,6 @@ private:
     QByteArray m_body;
     QTimer m_timer;
     bool m_receiving = false;
+    int m_redirects = 0; // redirects followed in this check
+    QSet<QUrl> m_visited; // the addresses asked in this check
 };

@@ -9,12 +9,14 @@
 namespace {
 
 // A version number of a line: its leading numeric part, whole; outside 0 to 255 it counts as
-// not read.
-int versionNumber(const QString& line)
+// not read, and outOfRange is set.
+int versionNumber(const QString& line, bool& outOfRange)
 {
     const double value = Numbers::roundHalfEven(Numbers::leadingNumber(line));
-    if (value < 0 || value > 255)
+    if (value < 0 || value > 255) {
+        outOfRange = true;
         return 0;
+    }
     return static_cast<int>(value);
 }
 
@@ -55,6 +57,9 @@ QString localCopy(const QString& body)
         copy += line + QStringLiteral("\r\n");
         line.clear();
     }
+    // The last line is read also when it has no line end.
+    if (!line.isEmpty())
+        copy += line + QStringLiteral("\r\n");
     return copy;
 }
 
@@ -78,19 +83,20 @@ Contents read(const QString& copy)
                 return contents;
             }
         } else if (!line.startsWith(u'\'')) {
+            bool outOfRange = false;
             switch (number) {
             case 1:
             case 2:
             case 3:
                 break;
             case 4:
-                contents.latest.major = versionNumber(line);
+                contents.latest.major = versionNumber(line, outOfRange);
                 break;
             case 5:
-                contents.latest.minor = versionNumber(line);
+                contents.latest.minor = versionNumber(line, outOfRange);
                 break;
             case 6:
-                contents.latest.revision = versionNumber(line);
+                contents.latest.revision = versionNumber(line, outOfRange);
                 break;
             case 7:
                 contents.releaseDate = line;
@@ -98,6 +104,10 @@ Contents read(const QString& copy)
             default:
                 contents.whatsNew += line + QStringLiteral("\r\n");
                 break;
+            }
+            if (outOfRange && contents.badVersionLine == 0) {
+                contents.badVersionLine = number;
+                contents.badVersionText = line;
             }
         }
         ++number;
@@ -114,6 +124,9 @@ UpdateOutcome UpdateOutcome::judge(const QString& copy, const Version& own)
     if (outcome.contents.rejected) {
         outcome.kind = Kind::Trashed;
         outcome.message = trashedMessage();
+    } else if (outcome.contents.badVersionLine != 0) {
+        outcome.kind = Kind::BadVersion;
+        outcome.message = badVersionMessage(outcome.contents);
     } else if (outcome.contents.latest == Version {}) {
         outcome.kind = Kind::NoVersion;
         outcome.message = noVersionMessage();
@@ -136,6 +149,15 @@ QString UpdateOutcome::trashedMessage()
     return QStringLiteral("Trashed Responce Received\r\r"
                           " Maybe You Are Not Connected To The Internet\r"
                           "-Please Try Again Later-");
+}
+
+QString UpdateOutcome::badVersionMessage(const UpdateFile::Contents& contents)
+{
+    return QStringLiteral("The update file is damaged: line %1 holds the version number '%2', which is not "
+                          "from 0 to 255.")
+               .arg(contents.badVersionLine)
+               .arg(contents.badVersionText)
+        + QStringLiteral("\rPlease try again later");
 }
 
 QString UpdateOutcome::noVersionMessage()

@@ -29,14 +29,16 @@ namespace UpdateFile {
 
 QString marker(); // "'tamecase core file"
 
-// The local copy of a published body: every line that ends with LF, written with CR LF; text
-// after the last LF is dropped. A CR right before the LF belongs to the line end, so a file
+// The local copy of a published body: every line, written with CR LF; the last line counts
+// also without a line end. A CR right before the LF belongs to the line end, so a file
 // published with CR LF ends reads like one with LF ends.
 QString localCopy(const QString& body);
 
 struct Contents {
     bool rejected = false; // there is a line 0 and it is not exactly the marker (letter case counts)
     Version latest; // a number that was not read, or lies outside 0 to 255, stays 0
+    int badVersionLine = 0; // the first of lines 4 to 6 whose number lies outside 0 to 255
+    QString badVersionText; // that line
     QString releaseDate;
     QString whatsNew; // every line followed by CR LF
 };
@@ -54,6 +56,7 @@ struct UpdateOutcome {
         NotConnected, // the connection test said no; nothing fetched
         FetchFailed, // the fetch or the local copy failed; message names the cause
         Trashed, // line 0 is not the marker
+        BadVersion, // a version number lies outside 0 to 255; message names it
         NoVersion, // no version number read: " 0. 0. 0"
         MostCurrent, // the program is not older than the latest version
         Newer, // a newer version was published
@@ -69,5 +72,6 @@ struct UpdateOutcome {
     static QString notConnectedMessage();
     static QString trashedMessage();
     static QString noVersionMessage();
+    static QString badVersionMessage(const UpdateFile::Contents& contents);
     static QString mostCurrentText(); // for the what's-new box
 };

@@ -6,6 +6,7 @@
 #include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
+#include "platform/LineEnds.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/ReplacePattern.h"
@@ -150,15 +151,16 @@ void JobDriver::press()
             return;
     }
     // One job at a time: the renaming pass and its journal hold the lock of rename jobs.
-    std::unique_ptr<FileLock> held;
     if (!preview) {
-        m_blockedByOtherJob
-            = UndoJournal(m_fs, m_dataFolder).lock(held).number == ErrorNumber::PathFileAccess;
-        if (m_blockedByOtherJob) {
+        m_refusal = Refusal::None;
+        if (UndoJournal(m_fs, m_dataFolder).lock(m_lock).number == ErrorNumber::PathFileAccess) {
             m_messenger.show(
                 UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+            refuse(Refusal::OtherJob);
             return;
         }
+        if (!settleInterruptedJob())
+            return;
         renamingSetup();
     }
 
@@ -170,9 +172,15 @@ void JobDriver::press()
         previewPass();
     } else {
         m_list.selectAll(true);
-        // Written ahead: every rename of the pass is durable before the first one is done.
-        m_wroteAhead = m_state.undoEnabled && !m_state.isPreview && !m_list.isEmpty()
-            && UndoJournal(m_fs, m_dataFolder).beginPass(m_list, m_messenger);
+        // Written ahead: every rename of the pass is durable before the first one is done, and
+        // no file is renamed when it cannot be.
+        m_wroteAhead = m_state.undoEnabled && !m_state.isPreview && !m_list.isEmpty();
+        if (m_wroteAhead && !UndoJournal(m_fs, m_dataFolder).beginPass(m_list, m_messenger)) {
+            m_view.endListUpdate();
+            busy(false);
+            refuse(Refusal::Journal);
+            return;
+        }
         m_renamer.renameRows();
     }
     const double elapsed = static_cast<double>(timer.nsecsElapsed()) / 1e9;
@@ -204,10 +212,12 @@ void JobDriver::previewSetup(bool& proceed)
     busy(true);
 
     if (!m_state.undoEnabled) {
-        // Not while another job runs: its journal is its own.
+        // Not while another job runs: its journal is its own. The journal of a job that did
+        // not finish is not dropped without a word: the renaming pass asks about it.
         UndoJournal journal(m_fs, m_dataFolder);
         std::unique_ptr<FileLock> held;
-        if (journal.exists() && journal.lock(held).number != ErrorNumber::PathFileAccess) {
+        if (journal.exists() && !journal.interrupted()
+            && journal.lock(held).number != ErrorNumber::PathFileAccess) {
             journal.remove();
             if (m_hooks.undoAvailable)
                 m_hooks.undoAvailable(journal.exists());
@@ -226,6 +236,86 @@ void JobDriver::previewSetup(bool& proceed)
             m_hooks.showSuggestions(m_suggestions);
     }
     proceed = true;
+}
+
+void JobDriver::refuse(Refusal why)
+{
+    m_refusal = why;
+    m_lock.reset();
+    m_phase = Phase::PreviewState;
+    notifyButtons();
+}
+
+QString JobDriver::interruptedJobQuestion(const QString& journalPath)
+{
+    return QStringLiteral("A rename job that did not finish left renames that can still be undone:") + kCrLf
+        + journalPath + kCrLf + kCrLf + QStringLiteral("Would you like to undo the interrupted job first?")
+        + kCrLf + kCrLf
+        + QStringLiteral("Press 'Yes' to undo it, 'No' to discard it (its files keep their new names), "
+                         "'Cancel' to rename nothing now.");
+}
+
+QString JobDriver::interruptedJobRefusal(const QString& journalPath)
+{
+    return QStringLiteral("Nothing was renamed: a rename job that did not finish left renames to undo in ")
+        + journalPath
+        + QStringLiteral(". Take them back with tamecase-cli --undo, or drop them with --discard-undo.");
+}
+
+bool JobDriver::settleInterruptedJob()
+{
+    UndoJournal journal(m_fs, m_dataFolder);
+    if (!journal.interrupted())
+        return true;
+    // Dropping the renames of a job that did not finish drops the journal of the job before it
+    // too: the interrupted job may have renamed its files again.
+    const auto discard = [&](bool withEarlier) {
+        if (withEarlier)
+            journal.remove();
+        else
+            journal.discardInterrupted();
+        if (m_hooks.undoAvailable)
+            m_hooks.undoAvailable(journal.exists());
+        return true;
+    };
+    // A pass killed before its first rename leaves nothing to undo.
+    if (!journal.interruptedJobToUndo())
+        return discard(false);
+    switch (m_interruptedPolicy) {
+    case InterruptedJobPolicy::Discard:
+        return discard(true);
+    case InterruptedJobPolicy::Refuse:
+        m_messenger.show(interruptedJobRefusal(journal.pendingPath()), QString(), Messenger::Buttons::Ok,
+            Messenger::Icon::Exclamation);
+        refuse(Refusal::InterruptedJob);
+        return false;
+    case InterruptedJobPolicy::Ask:
+        break;
+    }
+    switch (m_messenger.show(interruptedJobQuestion(journal.pendingPath()), QStringLiteral("Interrupted Job"),
+        Messenger::Buttons::YesNoCancel, Messenger::Icon::Question)) {
+    case Messenger::Answer::Yes:
+        // The undo takes the lock itself.
+        m_lock.reset();
+        if (m_hooks.undoLastJob)
+            m_hooks.undoLastJob();
+        if (journal.lock(m_lock).number == ErrorNumber::PathFileAccess) {
+            m_messenger.show(
+                UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+            refuse(Refusal::OtherJob);
+            return false;
+        }
+        if (journal.interruptedJobToUndo()) {
+            refuse(Refusal::InterruptedJob);
+            return false;
+        }
+        return !journal.interrupted() || discard(false);
+    case Messenger::Answer::No:
+        return discard(true);
+    default:
+        refuse(Refusal::InterruptedJob);
+        return false;
+    }
 }
 
 void JobDriver::renamingSetup()
@@ -271,11 +361,9 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
     m_view.endListUpdate();
     m_view.setProgress(0);
 
-    if (m_state.undoEnabled && !m_state.isPreview) {
+    if (m_wroteAhead) {
         m_view.doing(QStringLiteral("Backup in progress..."));
-        UndoJournal journal(m_fs, m_dataFolder);
-        const bool exists
-            = m_wroteAhead ? journal.endPass(m_list, m_messenger) : journal.backup(m_list, m_messenger);
+        const bool exists = UndoJournal(m_fs, m_dataFolder).endPass(m_list, m_messenger);
         if (m_hooks.undoAvailable)
             m_hooks.undoAvailable(exists);
     }
@@ -285,6 +373,8 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
         if (m_hooks.logAvailable)
             m_hooks.logAvailable(exists);
     }
+    // Journal and log are written: other jobs may run while the summary is open.
+    m_lock.reset();
 
     busy(false);
     m_view.doing(QStringLiteral("Job Complete"));
@@ -308,7 +398,7 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
         for (size_t i = 1; i < m_state.selectedAtPreview.size(); ++i)
             if (m_state.selectedAtPreview[i])
                 ++m_summary.selected;
-        m_summary.renamed = m_list.count();
+        m_summary.renamed = m_changed; // the rows whose rename went through
         m_summary.previewSeconds = m_state.previewSeconds;
         m_summary.renameSeconds = m_state.renameSeconds;
         JobSummary::addToFileCount(m_store, m_summary.renamed);

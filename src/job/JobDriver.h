@@ -5,15 +5,16 @@
 #include "job/JobSummary.h"
 #include "job/Renamer.h"
 #include "platform/Error.h"
+#include "platform/FileSystem.h"
 #include "rules/Converter.h"
 #include "rules/SuggestionList.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
-class FileSystem;
 class JobView;
 class Messenger;
 class Options;
@@ -29,6 +30,22 @@ class JobDriver {
 public:
     enum class Phase { Listed, Previewing, PreviewState, Renaming, Done };
 
+    // Why the last press of "&Begin" renamed nothing and left the job in its preview state.
+    enum class Refusal {
+        None,
+        OtherJob, // another Tamecase job holds the lock of rename jobs
+        InterruptedJob, // a job that did not finish left renames to undo, and they stay
+        Journal, // the journal written ahead could not be made durable
+    };
+
+    // What a renaming pass does with the journal of a job that did not finish and still has
+    // renames to undo.
+    enum class InterruptedJobPolicy {
+        Ask, // the desktop program: undo it first (Yes), discard it (No), or go back (Cancel)
+        Discard, // drop it and go on
+        Refuse, // tell the user to undo it first, and rename nothing
+    };
+
     struct Hooks {
         std::function<void()> updateHistory; // addToHistory with the current folder
         std::function<void()> pauseBeforeWeed; // the window's 500 ms pause; never in the CLI
@@ -38,6 +55,10 @@ public:
         std::function<void(bool exists)> undoAvailable; // journal written or deleted
         std::function<void(bool exists)> logAvailable; // log written
         std::function<void()> buttonsChanged; // captions, enabled or default states changed
+
+        // Runs the undo of the last job (the main window's undo command); asked for when the
+        // user wants an interrupted job undone before this one renames.
+        std::function<void()> undoLastJob;
 
         // The close button: refresh the main window's file list and folder tree; an error is
         // offered for retry.
@@ -65,9 +86,14 @@ public:
     void weedUnchanged();
 
     Phase phase() const { return m_phase; }
-    // The last press of "&Begin" renamed nothing because another Tamecase job was running;
-    // the job stays ready for another press.
-    bool blockedByOtherJob() const { return m_blockedByOtherJob; }
+    // Why the last press of "&Begin" renamed nothing (Refusal::None when it renamed); the job
+    // stays ready for another press.
+    Refusal refusal() const { return m_refusal; }
+    bool blockedByOtherJob() const { return m_refusal == Refusal::OtherJob; }
+    void setInterruptedJobPolicy(InterruptedJobPolicy policy) { m_interruptedPolicy = policy; }
+    // The texts of the question and of the refusal about an interrupted job's journal.
+    static QString interruptedJobQuestion(const QString& journalPath);
+    static QString interruptedJobRefusal(const QString& journalPath);
     QString jobButtonCaption() const; // "&Preview" or "&Begin"
     bool jobButtonEnabled() const;
     QString closeButtonCaption() const; // "&Cancel" or "OK"
@@ -104,6 +130,11 @@ public:
 
 private:
     void previewSetup(bool& proceed);
+    // Holding the lock: settles the journal of a job that did not finish as the policy says.
+    // False when the pass must not start (refusal set).
+    bool settleInterruptedJob();
+    // The renaming pass does not start: the job goes back to its preview state.
+    void refuse(Refusal why);
     void renamingSetup();
     void previewPass();
     void afterPass(bool preview, double elapsedSeconds);
@@ -123,7 +154,9 @@ private:
     Hooks m_hooks;
     Phase m_phase = Phase::Listed;
     bool m_nameEditing = false;
-    bool m_blockedByOtherJob = false;
+    Refusal m_refusal = Refusal::None;
+    InterruptedJobPolicy m_interruptedPolicy = InterruptedJobPolicy::Ask;
+    std::unique_ptr<FileLock> m_lock; // the lock of rename jobs, held from "&Begin" until the summary
     bool m_wroteAhead = false; // this renaming pass's journal was written ahead
     int m_changed = 0;
     QString m_resultText;

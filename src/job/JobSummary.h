@@ -12,7 +12,7 @@ struct JobSummary {
 
     int listed = 0; // n: rows when the preview began
     int selected = 0; // s: rows selected when the preview began
-    int renamed = 0; // r: rows the renaming pass worked on
+    int renamed = 0; // r: rows the renaming pass renamed (their rename went through)
     float previewSeconds = 0;
     float renameSeconds = 0;
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/JobUndo.h"
 
+#include "job/CrashTestSwitch.h"
 #include "job/JobView.h"
 
 #include "platform/FileSystem.h"
@@ -71,8 +72,7 @@ UndoResult JobUndo::run()
 
     if (m_hooks.setBusyPointer)
         m_hooks.setBusyPointer(true);
-    const std::vector<JournalRecord> remaining = restore(contents, result, true);
-    finish(result, remaining, contents.interrupted, true);
+    finish(result, restore(contents, result, true), true);
     return result;
 }
 
@@ -85,15 +85,16 @@ UndoResult JobUndo::runUnattended()
     JournalContents contents;
     if (!load(result, contents, false))
         return result;
-    const std::vector<JournalRecord> remaining = restore(contents, result, false);
-    finish(result, remaining, contents.interrupted, false);
+    finish(result, restore(contents, result, false), false);
     return result;
 }
 
 bool JobUndo::load(UndoResult& result, JournalContents& contents, bool interactive)
 {
     const Error error = m_journal.read(contents);
-    result.damagedLine = contents.damagedLine;
+    result.damagedLine = contents.damagedLine();
+    for (const DamagedLines& d : contents.damaged)
+        result.damagedLines += static_cast<int>(d.bytes.count('\n') + (d.bytes.endsWith('\n') ? 0 : 1));
     if (error.failed() && error.number != ErrorNumber::FileNotFound) {
         result.outcome = UndoResult::Outcome::Unreadable;
         result.readError = error;
@@ -104,48 +105,49 @@ bool JobUndo::load(UndoResult& result, JournalContents& contents, bool interacti
         return false;
     }
     if (error.failed() || contents.records.empty()) {
-        // A journal without a record it can read undoes nothing, now or later.
+        // A journal without a record it can read undoes nothing; a damaged one is kept, so
+        // that what it still holds is not lost.
         result.outcome = UndoResult::Outcome::NothingToUndo;
         result.journalMissing = error.failed();
-        m_journal.remove();
+        if (contents.damaged.empty())
+            m_journal.remove();
         if (interactive)
-            m_messenger.show(nothingToUndoText(result.journalMissing), QString(), Messenger::Buttons::Ok,
-                Messenger::Icon::Information);
+            m_messenger.show(
+                nothingToUndoText(result), QString(), Messenger::Buttons::Ok, Messenger::Icon::Information);
         result.journalExists = m_journal.exists();
         return false;
     }
     return true;
 }
 
-bool JobUndo::renameHappened(const JournalRecord& record) const
-{
-    // Still under its old name (the rename was not reached or failed, and the new name is
-    // absent or another entry), or gone under both names: nothing this job can give back.
-    return !m_fs.exists(record.oldPath) && m_fs.exists(record.newPath);
-}
-
-std::vector<JournalRecord> JobUndo::restore(
-    const JournalContents& contents, UndoResult& result, bool interactive)
+JournalContents JobUndo::restore(const JournalContents& contents, UndoResult& result, bool interactive)
 {
     const size_t n = contents.records.size();
     std::vector<bool> kept(n, false);
     FolderRenames renames(m_fs);
     ViewPacer pacer;
+    CrashTestSwitch crash;
     // Last renamed, first restored: a job that moved one file onto a name another file had
     // just left is only undone in this order.
     for (size_t k = n; k-- > 0;) {
         const JournalRecord& record = contents.records[k];
         if (m_hooks.keepResponsive && pacer.due())
             m_hooks.keepResponsive();
-        if (contents.interrupted && !renameHappened(record)) {
+        // Still under its old name (the rename was not reached or failed, and the new name is
+        // absent or another entry), or gone under both names: nothing this job can give back.
+        if (contents.interrupted && !m_journal.renameHappened(record)) {
             ++result.passedOver;
             continue;
         }
         bool stop = false;
         for (;;) {
             Error error = renames.renamePaths(record.newPath, record.oldPath);
-            if (error.ok()) {
+            // Back under its old name already (an undo that was interrupted got this far).
+            if (error.ok()
+                || (error.number == ErrorNumber::FileNotFound && m_journal.renameTakenBack(record))) {
                 ++result.restored;
+                if (error.ok())
+                    crash.renamed();
                 break;
             }
             // A folder on the way that has gone means the entry cannot be found.
@@ -166,11 +168,7 @@ std::vector<JournalRecord> JobUndo::restore(
             break;
         }
     }
-    std::vector<JournalRecord> remaining;
-    for (size_t k = 0; k < n; ++k)
-        if (kept[k])
-            remaining.push_back(contents.records[k]);
-    return remaining;
+    return contents.keptPart(kept);
 }
 
 JobUndo::Step JobUndo::askAbout(const JournalRecord& record, const Error& error)
@@ -211,8 +209,7 @@ JobUndo::Step JobUndo::askAbout(const JournalRecord& record, const Error& error)
     }
 }
 
-void JobUndo::finish(
-    UndoResult& result, const std::vector<JournalRecord>& remaining, bool interrupted, bool interactive)
+void JobUndo::finish(UndoResult& result, const JournalContents& remaining, bool interactive)
 {
     result.outcome = UndoResult::Outcome::Finished;
     if (m_hooks.setBusyPointer)
@@ -223,10 +220,11 @@ void JobUndo::finish(
         m_messenger.show(
             restoredText(result.restored), QString(), Messenger::Buttons::Ok, Messenger::Icon::Information);
         if (result.damagedLine != 0)
-            m_messenger.show(damageText(result.damagedLine), QString(), Messenger::Buttons::Ok,
-                Messenger::Icon::Exclamation);
+            m_messenger.show(
+                damageText(result), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     }
-    const Error update = m_journal.keepOnly(remaining, interrupted);
+    result.kept = static_cast<int>(remaining.records.size());
+    const Error update = m_journal.keepOnly(remaining);
     result.journalExists = m_journal.exists();
     if (interactive && update.failed())
         m_messenger.show(QStringLiteral("The undo journal could not be updated:") + kCrLf + m_journal.path()
@@ -234,12 +232,15 @@ void JobUndo::finish(
             QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
 }
 
-QString JobUndo::nothingToUndoText(bool missing) const
+QString JobUndo::nothingToUndoText(const UndoResult& result) const
 {
-    return QStringLiteral("There is no rename job to undo: the undo journal ") + m_journal.path()
-        + (missing ? QStringLiteral(" does not exist.")
-                   : QStringLiteral(" holds no record that can be read."))
+    QString text = QStringLiteral("There is no rename job to undo: the undo journal ") + m_journal.path()
+        + (result.journalMissing ? QStringLiteral(" does not exist.")
+                                 : QStringLiteral(" holds no record that can be read."))
         + kCrLf + QStringLiteral("Nothing was renamed.");
+    if (result.damagedLine != 0)
+        text += kCrLf + damageText(result);
+    return text;
 }
 
 QString JobUndo::unreadableText(const Error& error) const
@@ -248,12 +249,13 @@ QString JobUndo::unreadableText(const Error& error) const
         + error.description + kCrLf + kCrLf + QStringLiteral("Nothing was renamed.");
 }
 
-QString JobUndo::damageText(int line) const
+QString JobUndo::damageText(const UndoResult& result) const
 {
     return QStringLiteral(
-        "The undo journal was damaged at line %1. The files recorded from there on were not "
-        "restored and keep their new names.")
-        .arg(line);
+        "The undo journal is damaged: %1 line(s) from line %2 on could not be read. Their files were "
+        "not restored, and the lines stay in the journal.")
+        .arg(result.damagedLines)
+        .arg(result.damagedLine);
 }
 
 QStringList JobUndo::report(const UndoResult& result) const
@@ -261,7 +263,7 @@ QStringList JobUndo::report(const UndoResult& result) const
     QStringList lines;
     switch (result.outcome) {
     case UndoResult::Outcome::NothingToUndo:
-        lines << nothingToUndoText(result.journalMissing).split(kCrLf).join(u' ');
+        lines << nothingToUndoText(result).split(kCrLf).join(u' ');
         return lines;
     case UndoResult::Outcome::Unreadable:
         lines << unreadableText(result.readError).split(kCrLf, Qt::SkipEmptyParts).join(u' ');
@@ -279,9 +281,11 @@ QStringList JobUndo::report(const UndoResult& result) const
                      .arg(f.record.newPath, f.record.oldPath, f.error.description)
                      .arg(f.error.number);
     if (result.damagedLine != 0)
-        lines << damageText(result.damagedLine);
+        lines << damageText(result);
     lines << restoredText(result.restored);
-    if (result.journalExists)
+    if (result.kept > 0 || result.damagedLine != 0)
         lines << QStringLiteral("The undo journal %1 keeps the files not restored.").arg(m_journal.path());
+    else if (result.journalExists)
+        lines << QStringLiteral("The job before it can now be undone.");
     return lines;
 }

@@ -24,7 +24,7 @@ struct UndoFailure {
 // What an undo did, for the main window (lists, undo command) and the command line.
 struct UndoResult {
     enum class Outcome {
-        NothingToUndo, // no journal, or one without a readable record: nothing renamed
+        NothingToUndo, // no journal, or one without a readable record (kept when damaged): nothing renamed
         Unreadable, // the journal could not be read: nothing renamed, journal kept
         Declined, // the user said Cancel to a confirmation: nothing renamed, journal kept
         Finished, // the records were worked through (or the user stopped it midway)
@@ -35,7 +35,9 @@ struct UndoResult {
     int passedOver = 0; // records of an interrupted pass whose rename never happened
     std::vector<UndoFailure> failures; // records tried and not restored, in the order tried
     bool stoppedEarly = false; // Cancel or Abort: the records not yet reached were not tried
-    int damagedLine = 0; // where reading the journal stopped on damage; 0 when it did not
+    int damagedLine = 0; // the first line of the journal that could not be read; 0 when none
+    int damagedLines = 0; // how many lines could not be read (they stay in the journal)
+    int kept = 0; // records the journal keeps for a later undo
     bool journalMissing = false; // NothingToUndo because there was no journal at all
     Error readError; // why the journal was Unreadable
     bool journalExists = false; // the undo command is enabled exactly when this is true
@@ -53,7 +55,9 @@ struct UndoResult {
 //
 // The journal of an interrupted pass holds renames that may never have happened: a record
 // whose old path is still there, or whose two paths are both gone, is passed over without a
-// word and touched in no way. An undo holds the lock of rename jobs while it works.
+// word and touched in no way. A record of an undo that was interrupted whose entry is back
+// under its old name (the new one gone) counts as restored. Lines of the journal that cannot
+// be read are reported and kept in it. An undo holds the lock of rename jobs while it works.
 class JobUndo {
 public:
     JobUndo(UndoJournal& journal, FileSystem& fs, Messenger& messenger);
@@ -89,16 +93,14 @@ private:
     enum class Step { Next, Retry, Finish };
 
     bool load(UndoResult& result, JournalContents& contents, bool interactive);
-    // Returns the records not restored, in journal order.
-    std::vector<JournalRecord> restore(const JournalContents& contents, UndoResult& result, bool interactive);
-    bool renameHappened(const JournalRecord& record) const;
+    // Returns what the journal keeps: the records not restored and the damaged lines.
+    JournalContents restore(const JournalContents& contents, UndoResult& result, bool interactive);
     bool takeLock(std::unique_ptr<FileLock>& held, UndoResult& result, bool interactive);
     Step askAbout(const JournalRecord& record, const Error& error);
-    void finish(
-        UndoResult& result, const std::vector<JournalRecord>& remaining, bool interrupted, bool interactive);
-    QString nothingToUndoText(bool missing) const;
+    void finish(UndoResult& result, const JournalContents& remaining, bool interactive);
+    QString nothingToUndoText(const UndoResult& result) const;
     QString unreadableText(const Error& error) const;
-    QString damageText(int line) const;
+    QString damageText(const UndoResult& result) const;
 
     UndoJournal& m_journal;
     FileSystem& m_fs;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/Renamer.h"
 
+#include "job/CrashTestSwitch.h"
 #include "job/JobList.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
@@ -9,23 +10,13 @@
 #include "platform/Messenger.h"
 #include "settings/Options.h"
 
-#include <csignal>
+#include <algorithm>
 
 namespace {
 
-// For tests of crash safety only: the number of renames after which the process kills itself
-// (TAMECASE_TEST_KILL_AFTER), or -1.
-int killAfter()
+bool onlyDotsAndSpaces(QStringView text)
 {
-    bool ok = false;
-    const int n = qEnvironmentVariableIntValue("TAMECASE_TEST_KILL_AFTER", &ok);
-    return ok && n >= 0 ? n : -1;
-}
-
-void killedAt(int done, int limit)
-{
-    if (done == limit)
-        std::raise(SIGKILL);
+    return std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c == u'.' || c == u' '; });
 }
 
 } // namespace
@@ -110,9 +101,7 @@ void Renamer::renameRows()
     const int n = m_list.count();
     m_view.setProgressMaximum(n);
     m_view.setProgress(0);
-    const int limit = killAfter();
-    int done = 0;
-    killedAt(done, limit);
+    CrashTestSwitch crash;
     // Rows of one folder follow each other: each folder is opened once.
     FolderRenames renames(m_fs);
     ViewPacer pacer;
@@ -124,12 +113,25 @@ void Renamer::renameRows()
         if (!m_state.pendingRemark.isEmpty())
             reportFailure(row);
         else
-            killedAt(++done, limit);
+            crash.renamed();
     }
+}
+
+bool Renamer::hidesEntry(const QString& oldName, const QString& newName)
+{
+    if (oldName.startsWith(u'.'))
+        return false;
+    const qsizetype dot = newName.lastIndexOf(u'.');
+    return newName.startsWith(u'.')
+        || onlyDotsAndSpaces(QStringView(newName).left(dot < 0 ? newName.size() : dot));
 }
 
 void Renamer::renameRow(const JobItem& row, FolderRenames& renames)
 {
+    if (hidesEntry(row.originalName, row.newName)) {
+        m_state.pendingRemark = remarkFor(ErrorNumber::BadFileName);
+        return;
+    }
     int memoryRetries = 0;
     for (;;) {
         Error e = renames.rename(row.path, row.originalName, row.newName);

@@ -34,7 +34,8 @@ public:
     void setMemoryRetryLimit(int limit) { m_memoryRetryLimit = limit; }
 
     // Renames every row, in list order and whatever its selection, from "Original Filename"
-    // to "New Filename" inside its "Path". A failed row keeps its old name on disk, gets its
+    // to "New Filename" inside its "Path"; a name that would hide the entry (hidesEntry) is
+    // refused as a bad file name. A failed row keeps its old name on disk, gets its
     // remark, its old name back as "New Filename" and statusMark 2; the pass goes on. An empty
     // list only shows "All files are already in the required format." / "No action required".
     void renameRows();
@@ -43,6 +44,11 @@ public:
     // silentMode is 1, then the remark into "Remarks" (pendingRemark emptied), the old name
     // into "New Filename", and statusMark 2.
     void reportFailure(JobItem& row);
+
+    // Whether renaming oldName to newName would hide a visible entry: the new name starts with
+    // a dot, or its stem (the part before its last dot) is empty or only dots and spaces, while
+    // the old name does not start with a dot. The pass refuses such a name with error 52.
+    static bool hidesEntry(const QString& oldName, const QString& newName);
 
     // The remark of a numbered error; "" for numbers without one (31001 and unknown numbers).
     static QString remarkFor(int number);

@@ -159,29 +159,52 @@ Error UndoJournal::beginPass(const JobList& list)
     Error error = m_fs.makeFolder(m_folder);
     if (error.ok())
         error = m_fs.replaceFile(pendingPath(), journalChunks(list, false));
-    // From here this pass's records stand for the last job, or nothing does.
-    if (error.failed()) {
-        remove();
-        return error;
-    }
-    if (m_fs.exists(m_path))
-        return m_fs.remove(m_path);
-    return {};
+    return error;
 }
 
 bool UndoJournal::beginPass(const JobList& list, Messenger& messenger)
 {
     const Error error = beginPass(list);
     if (error.failed())
-        messenger.show(failureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        messenger.show(
+            beginFailureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     return error.ok();
 }
 
-Error UndoJournal::keepOnly(const std::vector<JournalRecord>& records, bool interrupted)
+bool UndoJournal::renameHappened(const JournalRecord& record) const
 {
-    if (records.empty())
-        return remove();
-    return m_fs.replaceFile(interrupted ? pendingPath() : m_path, encode(records));
+    return !m_fs.exists(record.oldPath) && m_fs.exists(record.newPath);
+}
+
+bool UndoJournal::renameTakenBack(const JournalRecord& record) const
+{
+    return m_fs.exists(record.oldPath) && !m_fs.exists(record.newPath);
+}
+
+bool UndoJournal::interruptedJobToUndo() const
+{
+    if (!interrupted())
+        return false;
+    QByteArray data;
+    if (m_fs.readFile(pendingPath(), data).failed())
+        return true;
+    const JournalContents contents = decode(data);
+    return !contents.damaged.empty()
+        || std::any_of(contents.records.cbegin(), contents.records.cend(),
+            [this](const JournalRecord& r) { return renameHappened(r); });
+}
+
+Error UndoJournal::discardInterrupted()
+{
+    return interrupted() ? m_fs.remove(pendingPath()) : Error();
+}
+
+Error UndoJournal::keepOnly(const JournalContents& contents)
+{
+    const QString path = contents.interrupted ? pendingPath() : m_path;
+    if (contents.records.empty() && contents.damaged.empty())
+        return m_fs.exists(path) ? m_fs.remove(path) : Error();
+    return m_fs.replaceFile(path, encode(contents));
 }
 
 Error UndoJournal::backup(const JobList& list)
@@ -189,28 +212,11 @@ Error UndoJournal::backup(const JobList& list)
     const bool any = std::any_of(
         list.rows().cbegin(), list.rows().cend(), [](const JobItem& row) { return row.selected; });
     if (!any)
-        return remove();
-
+        return {};
     Error error = m_fs.makeFolder(m_folder);
     if (error.ok())
         error = m_fs.replaceFile(m_path, journalChunks(list, true));
-    // The previous job's journal must not stand in for this job's.
-    if (error.failed()) {
-        remove();
-        return error;
-    }
-    // The pass is over: its journal now holds exactly the renamed rows.
-    if (interrupted())
-        return m_fs.remove(pendingPath());
-    return {};
-}
-
-bool UndoJournal::backup(const JobList& list, Messenger& messenger)
-{
-    const Error error = backup(list);
-    if (error.failed())
-        messenger.show(failureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
-    return exists();
+    return error;
 }
 
 Error UndoJournal::endPass(const JobList& list)
@@ -220,23 +226,36 @@ Error UndoJournal::endPass(const JobList& list)
             list.rows().cbegin(), list.rows().cend(), [](const JobItem& row) { return row.selected; });
     if (all && interrupted() && m_fs.rename(pendingPath(), m_path).ok())
         return {};
-    return backup(list);
+    const Error error = backup(list);
+    // Until this job's journal stands, the pending one is what undoes it.
+    if (error.failed())
+        return error;
+    return discardInterrupted();
 }
 
 bool UndoJournal::endPass(const JobList& list, Messenger& messenger)
 {
     const Error error = endPass(list);
     if (error.failed())
-        messenger.show(failureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        messenger.show(
+            endFailureText(error), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     return exists();
 }
 
-QString UndoJournal::failureText(const Error& error) const
+QString UndoJournal::beginFailureText(const Error& error) const
+{
+    QString text = QStringLiteral("The undo journal could not be written:") + kCrLf + pendingPath();
+    if (!error.description.isEmpty())
+        text += kCrLf + error.description;
+    return text + kCrLf + kCrLf + QStringLiteral("Nothing was renamed.");
+}
+
+QString UndoJournal::endFailureText(const Error& error) const
 {
     QString text = QStringLiteral("The undo journal could not be written:") + kCrLf + m_path;
     if (!error.description.isEmpty())
         text += kCrLf + error.description;
-    return text + kCrLf + kCrLf + QStringLiteral("This job cannot be undone.");
+    return text + kCrLf + kCrLf + QStringLiteral("The job can still be undone from ") + pendingPath() + u'.';
 }
 
 Error UndoJournal::remove()
@@ -268,15 +287,30 @@ Error UndoJournal::read(JournalContents& contents) const
 
 QByteArray UndoJournal::encode(const std::vector<JournalRecord>& records)
 {
+    JournalContents contents;
+    contents.records = records;
+    return encode(contents);
+}
+
+QByteArray UndoJournal::encode(const JournalContents& contents)
+{
     QByteArray out;
     qsizetype size = 0;
     qsizetype slack = 0;
-    for (const JournalRecord& r : records) {
+    for (const JournalRecord& r : contents.records) {
         size += 2 * (r.oldPath.size() + r.newPath.size()) + 7;
         slack = std::max(slack, lineRoom(0, r.oldPath, r.newPath));
     }
+    for (const DamagedLines& d : contents.damaged)
+        size += d.bytes.size();
     out.reserve(size + slack);
-    for (const JournalRecord& r : records) {
+    auto damage = contents.damaged.cbegin();
+    for (size_t k = 0; k <= contents.records.size(); ++k) {
+        for (; damage != contents.damaged.cend() && damage->beforeRecord == k; ++damage)
+            out += damage->bytes;
+        if (k == contents.records.size())
+            break;
+        const JournalRecord& r = contents.records[k];
         LineWriter line(out, lineRoom(0, r.oldPath, r.newPath));
         putQuoted(line, QByteArray(), r.oldPath);
         line.put(',');
@@ -292,6 +326,7 @@ JournalContents UndoJournal::decode(const QByteArray& data)
     qsizetype i = 0;
     int line = 1;
     while (i < data.size()) {
+        const qsizetype start = i;
         const int recordLine = line;
         // Blank lines carry no record.
         if (readLineEnd(data, i, line))
@@ -299,11 +334,36 @@ JournalContents UndoJournal::decode(const QByteArray& data)
         JournalRecord r;
         const bool ok = readField(data, i, line, r.oldPath) && i < data.size() && data[i++] == ','
             && readField(data, i, line, r.newPath) && readLineEnd(data, i, line);
-        if (!ok) {
-            out.damagedLine = recordLine;
-            break;
+        if (ok) {
+            out.records.push_back(std::move(r));
+            continue;
         }
-        out.records.push_back(std::move(r));
+        // The damaged line is kept as it is; reading goes on at the next one.
+        const qsizetype end = data.indexOf('\n', start);
+        i = end < 0 ? data.size() : end + 1;
+        line = recordLine + (end < 0 ? 0 : 1);
+        const QByteArray bytes = data.mid(start, i - start);
+        if (!out.damaged.empty() && out.damaged.back().beforeRecord == out.records.size())
+            out.damaged.back().bytes += bytes;
+        else
+            out.damaged.push_back({ out.records.size(), recordLine, bytes });
+    }
+    return out;
+}
+
+JournalContents JournalContents::keptPart(const std::vector<bool>& kept) const
+{
+    JournalContents out;
+    out.interrupted = interrupted;
+    auto damage = damaged.cbegin();
+    for (size_t k = 0; k <= records.size(); ++k) {
+        for (; damage != damaged.cend() && damage->beforeRecord == k; ++damage) {
+            DamagedLines moved = *damage;
+            moved.beforeRecord = out.records.size();
+            out.damaged.push_back(std::move(moved));
+        }
+        if (k < records.size() && k < kept.size() && kept[k])
+            out.records.push_back(records[k]);
     }
     return out;
 }

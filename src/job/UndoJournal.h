@@ -21,37 +21,30 @@ struct JournalRecord {
     bool operator==(const JournalRecord&) const = default;
 };
 
+// Lines of a journal that could not be read as records, kept byte for byte.
+struct DamagedLines {
+    size_t beforeRecord = 0; // index of the record they stand before (records.size(): at the end)
+    int line = 0; // the first of them, from 1
+    QByteArray bytes; // with their line ends
+};
+
 // What a journal holds, as far as it could be read.
 struct JournalContents {
     std::vector<JournalRecord> records; // in journal order
-    // 0 when the whole journal was read; otherwise the line (from 1) of the first record that
-    // could not be read. Reading stops there: records are never guessed past damage.
-    int damagedLine = 0;
+    // The lines that could not be read, in journal order. Reading goes on at the line after
+    // damage, so one damaged record hides none of the others.
+    std::vector<DamagedLines> damaged;
     // Read from the journal of a renaming pass that never finished: it holds every rename the
     // pass meant to do, done or not.
     bool interrupted = false;
+
+    // The line (from 1) of the first damage; 0 when the whole journal was read.
+    int damagedLine() const { return damaged.empty() ? 0 : damaged.front().line; }
+    // The part of these contents whose records are flagged in kept (one flag per record), with
+    // every damaged line in its place.
+    JournalContents keptPart(const std::vector<bool>& kept) const;
 };
 
-// The undo journal "backup.dat": one line per renamed entry, in job order,
-//     "old full path","new full path"<CR><LF>
-// in UTF-8. A path holding a double quote has it doubled inside its quotes; a line break in a
-// path is written as it is, inside the quotes. Lines of paths without a double quote are
-// exactly the designed format. A journal always holds at least one record: a job that would
-// write none leaves no file.
-//
-// Written ahead: before the first rename of a pass, beginPass() makes every rename the pass
-// means to do durable in "backup.pending" (same format) and deletes the previous job's
-// "backup.dat", which the new pass supersedes. The pass's end writes "backup.dat" with the
-// renamed rows and then deletes "backup.pending". A pending journal that is still there was
-// left by a pass that never finished (a crash, a kill): it is the journal to undo, and its
-// records whose rename never happened are passed over.
-//
-// One job at a time: a renaming pass with its journal and an undo hold lock(), a lock file in
-// the same folder; a lock left by a process that died is taken over.
-//
-// The journal lives in the folder given to the constructor (the data folder in the program,
-// a temporary folder in tests), which is created when first needed. Every byte of it is
-// written and read through fs.
 class UndoJournal {
 public:
     UndoJournal(FileSystem& fs, const QString& folder);
@@ -72,45 +65,60 @@ public:
     static QString busyText();
 
     // Before a renaming pass: writes every row of list (the renames the pass will try) to the
-    // pending journal, synced, and then deletes the previous job's journal. On failure nothing
-    // stands for this pass, and the previous journal is deleted all the same.
+    // pending journal, synced. On failure the pass must not start; the journals stay as they
+    // were.
     Error beginPass(const JobList& list);
-    // beginPass(), then on failure tells the user through messenger (failureText).
+    // beginPass(), then on failure tells the user through messenger (beginFailureText).
     bool beginPass(const JobList& list, Messenger& messenger);
 
-    // After an undo: the journal being undone keeps exactly records (in the file it was read
-    // from); with none left it is deleted.
-    Error keepOnly(const std::vector<JournalRecord>& records, bool interrupted);
+    // Whether the pending journal of a pass that never finished holds a rename that happened:
+    // a record whose new path is there and whose old one is gone, or one that cannot be read.
+    bool interruptedJobToUndo() const;
+    // Deletes the pending journal of a pass that never finished; "backup.dat" stays.
+    Error discardInterrupted();
+    // The rename of record happened (and was not taken back): its old path is gone and its
+    // new one is there.
+    bool renameHappened(const JournalRecord& record) const;
+    // Taken back already: the old path is there and the new one is gone.
+    bool renameTakenBack(const JournalRecord& record) const;
+
+    // After an undo: the journal being undone keeps exactly contents (the records not
+    // restored and the damaged lines, in the file it was read from); with nothing left it is
+    // deleted.
+    Error keepOnly(const JournalContents& contents);
 
     // Replaces the journal, atomically, by one record per row of list whose selected flag is
-    // set, in list order. With no such row, an existing journal is deleted instead. When the
-    // new journal cannot be written, the previous job's journal is deleted too (it must not
-    // pass for this job's); the error tells why. A journal that cannot be deleted may remain.
+    // set, in list order. With no such row the journal stays as it is: a pass that renamed
+    // nothing leaves the last job undoable. On failure the journal stays as it was.
     Error backup(const JobList& list);
 
-    // backup(), then on failure tells the user through messenger (failureText). Returns
-    // whether the journal exists afterwards: the enabled state of the undo command.
-    bool backup(const JobList& list, Messenger& messenger);
-
-    // backup() at the end of a pass whose beginPass() succeeded: when the pass renamed every row
-    // of list (all selected), the pending journal already holds exactly the journal's bytes and
-    // takes its place by a rename; otherwise, or when that rename fails, as backup().
+    // The end of a pass whose beginPass() succeeded: backup(), then the pending journal is
+    // deleted. When the pass renamed every row of list (all selected), the pending journal
+    // already holds exactly the journal's bytes and takes its place by a rename. When the
+    // journal cannot be written the pending one stays: it holds every rename of this pass, so
+    // the job can still be undone.
     Error endPass(const JobList& list);
+    // endPass(), then on failure tells the user through messenger. Returns whether a journal
+    // exists afterwards: the enabled state of the undo command.
     bool endPass(const JobList& list, Messenger& messenger);
 
-    // The message for a journal that could not be written: this job cannot be undone.
-    QString failureText(const Error& error) const;
+    // The message for a journal written ahead that could not be made durable: nothing renamed.
+    QString beginFailureText(const Error& error) const;
+
+    // The message for a journal that could not be written at the end of a pass.
+    QString endFailureText(const Error& error) const;
 
     // Deletes the journal, finished or pending. Succeeds when no journal exists afterwards.
     Error remove();
 
-    // Reads the whole journal, the pending one when there is one. Error 53 when it does not exist; another
-    // number when it cannot be read. Damage is not an error: contents.damagedLine tells where reading
-    // stopped.
+    // Reads the whole journal, the pending one when there is one. Error 53 when it does not
+    // exist; another number when it cannot be read. Damage is not an error: contents.damaged
+    // holds the lines that could not be read.
     Error read(JournalContents& contents) const;
 
-    // The journal's bytes for these records, and the records of these bytes.
+    // The journal's bytes for these records (and damaged lines), and the contents of these bytes.
     static QByteArray encode(const std::vector<JournalRecord>& records);
+    static QByteArray encode(const JournalContents& contents);
     static JournalContents decode(const QByteArray& data);
 
 private:

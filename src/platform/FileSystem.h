@@ -134,7 +134,9 @@ public:
     virtual Error makeFolder(const QString& folder) = 0;
 
     // Takes the exclusive lock whose lock file is path, waiting up to waitMs for its holder to
-    // let it go. A lock whose holder died, or older than staleMs, is taken over. On success held
+    // let it go. A lock whose holder died, or older than staleMs, is taken over, and so is a
+    // lock file that names no holder (empty or unreadable, as a kill between creating and
+    // writing it leaves it), at once. On success held
     // keeps the lock until it is destroyed; a lock held elsewhere is error 75.
     virtual Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) = 0;
 

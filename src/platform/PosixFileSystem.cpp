@@ -16,6 +16,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/statvfs.h>
 #include <sys/syscall.h>
@@ -96,6 +97,38 @@ public:
     }
     QLockFile file;
 };
+
+// Removes the lock file at path when it has no owner: nobody holds it (its lock can be taken)
+// and it names no process (empty, or not starting with a process id), or it cannot even be
+// opened. Such a file is left by a process killed between creating it and writing its id; the
+// lock file would otherwise never count as stale. A holder locks its file before it writes it,
+// so a lock that is being taken is never removed.
+void removeOwnerless(const QString& path)
+{
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return;
+    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) {
+        if (errno == EACCES)
+            ::unlink(bytes.constData());
+        return;
+    }
+    struct stat opened = {};
+    struct stat named = {};
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
+        char head[32] = {};
+        const ssize_t n = ::pread(fd, head, sizeof head - 1, 0);
+        const QByteArray firstLine
+            = QByteArray(head, n > 0 ? static_cast<qsizetype>(n) : 0).split('\n').front();
+        bool ok = false;
+        const qint64 pid = firstLine.toLongLong(&ok);
+        if ((!ok || pid <= 0) && ::lstat(bytes.constData(), &named) == 0 && named.st_dev == opened.st_dev
+            && named.st_ino == opened.st_ino)
+            ::unlink(bytes.constData());
+    }
+    ::close(fd);
+}
 
 Error badName(const QString& operation)
 {
@@ -537,6 +570,9 @@ Error PosixFileSystem::lock(const QString& path, int waitMs, int staleMs, std::u
 {
     const QString op = QStringLiteral("lock");
     held.reset();
+    // The lock file and the companion through which a stale one is removed.
+    removeOwnerless(path + QStringLiteral(".rmlock"));
+    removeOwnerless(path);
     auto lock = std::make_unique<PosixFileLock>(path);
     lock->file.setStaleLockTime(staleMs);
     errno = 0;

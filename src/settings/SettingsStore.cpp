@@ -19,7 +19,7 @@ namespace {
 // "=" has no key, so no hand-written value can be read as one.
 struct Line {
     QByteArray text; // without the line end
-    QByteArray end; // "\r\n", "\n", or "" on a last line without one
+    QByteArray end; // "\r\n", "\n", "\r", or "" on a last line without one
 };
 
 struct Entry {
@@ -80,20 +80,19 @@ Document parse(const QByteArray& bytes)
     Document doc;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
-        qsizetype nl = bytes.indexOf('\n', pos);
+        // A line ends at CR LF, LF or a CR alone (old Mac files).
+        qsizetype end = pos;
+        while (end < bytes.size() && bytes[end] != '\n' && bytes[end] != '\r')
+            ++end;
         Line line;
-        if (nl < 0) {
-            line.text = bytes.mid(pos);
-            pos = bytes.size();
-        } else {
-            line.text = bytes.mid(pos, nl - pos);
-            line.end = QByteArrayLiteral("\n");
-            pos = nl + 1;
-            if (line.text.endsWith('\r')) {
-                line.text.chop(1);
-                line.end = QByteArrayLiteral("\r\n");
-            }
-        }
+        line.text = bytes.mid(pos, end - pos);
+        if (end == bytes.size())
+            line.end = QByteArray();
+        else if (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n')
+            line.end = QByteArrayLiteral("\r\n");
+        else
+            line.end = QByteArray(1, bytes[end]);
+        pos = end + line.end.size();
         doc.lines.push_back(line);
     }
 

@@ -28,19 +28,38 @@ Run runCli(const QStringList& args, bool defaultCase = false, const QString& wor
         QProcessEnvironment::systemEnvironment(), workingDirectory);
 }
 
-// Runs tamecase-cli --apply on folder with every name given the prefix "x_", killed by itself
-// after killAfter renames. Returns whether it was killed.
-bool applyKilledAfter(const QString& folder, int killAfter)
+// Runs tamecase-cli with args, killed by itself after killAfter renames. Returns whether it was
+// killed.
+bool killedAfter(const QStringList& args, int killAfter)
 {
     QProcess p;
     p.setProgram(qEnvironmentVariable("TAMECASE_CLI"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"TAMECASE_TEST_KILL_AFTER"_s, QString::number(killAfter));
     p.setProcessEnvironment(env);
-    p.setArguments({ u"--case"_s, u"keep"_s, u"--no-cap-after"_s, u"--ext"_s, u"keep"_s, u"--apply"_s,
-        u"--no-log"_s, u"--prefix"_s, u"x_"_s, folder });
+    p.setArguments(args);
     p.start();
     return p.waitForFinished(60000) && p.exitStatus() == QProcess::CrashExit;
+}
+
+// tamecase-cli --apply on folder with every name given the prefix "x_", killed by itself after
+// killAfter renames.
+bool applyKilledAfter(const QString& folder, int killAfter)
+{
+    return killedAfter({ u"--case"_s, u"keep"_s, u"--no-cap-after"_s, u"--ext"_s, u"keep"_s, u"--apply"_s,
+                           u"--no-log"_s, u"--prefix"_s, u"x_"_s, folder },
+        killAfter);
+}
+
+// A folder with the files "a" to "f", each holding its own name.
+QStringList sixFiles(const QString& folder)
+{
+    QStringList names;
+    for (const char* name : { "a", "b", "c", "d", "e", "f" }) {
+        names << QString::fromLatin1(name);
+        makeFile(folder + u'/' + QString::fromLatin1(name), name);
+    }
+    return names;
 }
 
 QStringList entries(const QString& folder)
@@ -444,7 +463,8 @@ private Q_SLOTS:
 
     // A job killed at any moment of its renaming pass is undone exactly: every file it renamed
     // gets its name back, nothing else is touched, and the journal of the job before it (in
-    // another folder) is not undone in its place. The dead job's lock does not stop the undo.
+    // another folder) is not undone in its place; that job is the last one again afterwards.
+    // The dead job's lock does not stop the undo.
     void killedJobIsUndone_data()
     {
         QTest::addColumn<int>("killAfter");
@@ -465,11 +485,7 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 0);
 
         QTemporaryDir dir;
-        QStringList names;
-        for (const char* name : { "a", "b", "c", "d", "e", "f" }) {
-            names << QString::fromLatin1(name);
-            makeFile(dir.path() + u'/' + QString::fromLatin1(name), name);
-        }
+        const QStringList names = sixFiles(dir.path());
         QVERIFY(applyKilledAfter(dir.path(), killAfter));
         QCOMPARE(entries(dir.path()).filter(u"x_"_s).size(), killAfter);
         QVERIFY(QFile::exists(home.dataFolder() + u"/Tamecase/tamecase.lock"_s));
@@ -482,8 +498,119 @@ private Q_SLOTS:
         for (const QString& name : names)
             QCOMPARE(readFile(dir.path() + u'/' + name), name.toLatin1());
         QCOMPARE(entries(earlierDir.path()), QStringList { u"x_e.txt"_s });
-        QVERIFY(!QFile::exists(home.dataFolder() + u"/Tamecase/backup.dat"_s));
         QVERIFY(!QFile::exists(home.dataFolder() + u"/Tamecase/backup.pending"_s));
+
+        r = runCli({ u"--undo"_s });
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(entries(earlierDir.path()), QStringList { u"e.txt"_s });
+        QVERIFY(!QFile::exists(home.dataFolder() + u"/Tamecase/backup.dat"_s));
+    }
+
+    // An undo killed halfway is finished by the next one: the entries already back count as
+    // restored, no "Not restored" line, and no journal is left.
+    void killedUndoIsFinished()
+    {
+        TestHome home;
+        QTemporaryDir dir;
+        const QStringList names = sixFiles(dir.path());
+        QCOMPARE(runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, dir.path() }).exitCode, 0);
+        QVERIFY(killedAfter({ u"--undo"_s }, 4));
+        QCOMPARE(entries(dir.path()).filter(u"x_"_s).size(), 2);
+
+        const Run r = runCli({ u"--undo"_s });
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(!r.err.contains("Not restored"), r.err.constData());
+        QVERIFY2(r.err.contains(" 6 Files Restored"), r.err.constData());
+        QCOMPARE(entries(dir.path()), names);
+        QVERIFY(!QFile::exists(home.dataFolder() + u"/Tamecase/backup.dat"_s));
+    }
+
+    // The journal of a killed job still waiting to be undone stops the next --apply (exit 2,
+    // a message naming --undo, nothing renamed) unless --discard-undo drops it on purpose.
+    void waitingJournalStopsApply()
+    {
+        TestHome home;
+        QTemporaryDir killed;
+        sixFiles(killed.path());
+        QVERIFY(applyKilledAfter(killed.path(), 2));
+        QTemporaryDir dir;
+        makeFile(dir.path() + u"/a"_s, "a");
+
+        Run r = runCli({ u"--apply"_s, u"--prefix"_s, u"y_"_s, dir.path() });
+        QCOMPARE(r.exitCode, 2);
+        QVERIFY2(r.err.contains("--undo") && r.err.contains("--discard-undo"), r.err.constData());
+        QCOMPARE(entries(dir.path()), QStringList { u"a"_s });
+        QVERIFY(QFile::exists(home.dataFolder() + u"/Tamecase/backup.pending"_s));
+
+        // A preview is no renaming pass: it is not stopped.
+        QCOMPARE(runCli({ u"--prefix"_s, u"y_"_s, dir.path() }).exitCode, 0);
+
+        r = runCli({ u"--apply"_s, u"--discard-undo"_s, u"--prefix"_s, u"y_"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(entries(dir.path()), QStringList { u"y_a"_s });
+        QCOMPARE(entries(killed.path()).filter(u"x_"_s).size(), 2);
+        QVERIFY(!QFile::exists(home.dataFolder() + u"/Tamecase/backup.pending"_s));
+    }
+
+    // Where the journal cannot be written ahead, --apply renames nothing and exits 1 with one
+    // message naming the file and the cause.
+    void noJournalNoRename()
+    {
+        TestHome home;
+        QVERIFY(QDir(home.dataFolder()).removeRecursively());
+        makeFile(home.dataFolder(), "a file where the data folder should be");
+        QTemporaryDir dir;
+        makeFile(dir.path() + u"/a"_s, "a");
+        const Run r = runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, dir.path() });
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("The undo journal could not be written:"), r.err.constData());
+        QVERIFY2(r.err.contains("/Tamecase/backup.pending"), r.err.constData());
+        QVERIFY2(r.err.contains("Nothing was renamed."), r.err.constData());
+        QCOMPARE(r.err.count("could not be written"), 1);
+        QCOMPARE(entries(dir.path()), QStringList { u"a"_s });
+    }
+
+    // A lock file that names no owner (left by a kill between creating and writing it), or an
+    // empty companion of a dead job's lock, never stops a job or an undo.
+    void ownerlessLockIsStale_data()
+    {
+        QTest::addColumn<QByteArray>("lock"); // "-": no lock file
+        QTest::addColumn<QByteArray>("companion"); // "-": none
+        QTest::addColumn<bool>("unreadable");
+        QTest::newRow("empty lock") << QByteArray() << QByteArray("-") << false;
+        QTest::newRow("lock of garbage") << QByteArray("\0\0\0\0") << QByteArray("-") << false;
+        QTest::newRow("unreadable lock") << QByteArray() << QByteArray("-") << true;
+        QTest::newRow("dead job's lock, empty companion") << QByteArray("dead") << QByteArray() << false;
+        QTest::newRow("empty lock, empty companion") << QByteArray() << QByteArray() << false;
+    }
+    void ownerlessLockIsStale()
+    {
+        QFETCH(QByteArray, lock);
+        QFETCH(QByteArray, companion);
+        QFETCH(bool, unreadable);
+        TestHome home;
+        QTemporaryDir dir;
+        makeFile(dir.path() + u"/a"_s, "a");
+        const QString lockPath = home.dataFolder() + u"/Tamecase/tamecase.lock"_s;
+        if (lock == "dead") {
+            QProcess gone;
+            gone.start(u"true"_s, QStringList());
+            QVERIFY(gone.waitForStarted());
+            const qint64 pid = gone.processId();
+            QVERIFY(gone.waitForFinished());
+            lock = QByteArray::number(pid) + "\ntamecase-cli\n\n";
+        }
+        for (int round = 0; round < 2; ++round) {
+            makeFile(lockPath, lock);
+            if (unreadable)
+                QVERIFY(QFile::setPermissions(lockPath, QFileDevice::Permissions()));
+            if (companion != "-")
+                makeFile(lockPath + u".rmlock"_s, companion);
+            const Run r = runCli(round == 0 ? QStringList { u"--apply"_s, u"--prefix"_s, u"x_"_s, dir.path() }
+                                            : QStringList { u"--undo"_s });
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            QCOMPARE(entries(dir.path()), QStringList { round == 0 ? u"x_a"_s : u"a"_s });
+        }
     }
 
     // A finished pass leaves exactly the designed journal and no pending one.
@@ -610,6 +737,7 @@ private Q_SLOTS:
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains("--apply"));
         QVERIFY(r.out.contains("--regex --replace '^(.+?) - (.+)$=\\2 - \\1'"));
+        QVERIFY(r.out.contains("--discard-undo"));
     }
 };
 

@@ -244,8 +244,50 @@ private Q_SLOTS:
         QVERIFY(w.check());
         QCOMPARE(w.messenger.texts(),
             QStringList { u"Trashed Responce Received\r\r Maybe You Are Not Connected To The Internet\r"
-                          u"-Please Try Again Later-"_s });
+                          u"-Please Try Again Later-\r\rThe answer of the update server is not an update "
+                          u"file (its first line is not \"'tamecase core file\"); the local copy "_s
+                + w.copyPath() + u" was left as it was."_s });
         QCOMPARE(w.label("Label4"), u"Unknown"_s);
+    }
+
+    // A body that is not an update file never replaces the local copy; the message names why.
+    void notAnUpdateFileKeepsTheCopy_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("HTML page") << QByteArray("<!DOCTYPE html>\n<html><body>Welcome</body></html>\n")
+                                   << u"its first line is not"_s;
+        QTest::newRow("version out of range") << QByteArray("'tamecase core file\n\n\n\n4\n300\n7\n")
+                                              << u"line 5 holds the version number '300'"_s;
+        QTest::newRow("negative version") << QByteArray("'tamecase core file\n\n\n\n-4\n0\n7\n")
+                                          << u"line 4 holds the version number '-4'"_s;
+    }
+    void notAnUpdateFileKeepsTheCopy()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QString, cause);
+        CannedServer server;
+        server.answer = CannedServer::ok(body);
+        Window w { server.url() };
+        makeFile(w.copyPath(), "old copy");
+        QVERIFY(w.check());
+        QCOMPARE(w.messenger.shown().size(), size_t(1));
+        const QString message = w.messenger.texts().value(0);
+        QVERIFY2(message.contains(cause), qPrintable(message));
+        QVERIFY2(message.contains(u"was left as it was"_s), qPrintable(message));
+        QCOMPARE(readFile(w.copyPath()), "old copy"_ba);
+        QCOMPARE(w.label("Label4"), u"Unknown"_s);
+    }
+
+    // A revision on the last line, without a line end, is read.
+    void lastLineWithoutLineEnd()
+    {
+        CannedServer server;
+        server.answer = CannedServer::ok("'tamecase core file\n\n\n\n4\n0\n7");
+        Window w { server.url() };
+        QVERIFY(w.check());
+        QVERIFY(w.messenger.shown().empty());
+        QCOMPARE(w.label("Label4"), u" 4. 0. 7"_s);
     }
 
     void notConnected()
@@ -285,6 +327,8 @@ private Q_SLOTS:
         QTest::newRow("redirect to a file")
             << CannedServer::status("302 Found", "Location: file:///etc/passwd\r\n") << false
             << u"not http or https"_s;
+        QTest::newRow("redirect loop")
+            << QByteArray("loop") << false << u"redirected the request too many times"_s;
     }
     void fetchFailures()
     {
@@ -292,7 +336,14 @@ private Q_SLOTS:
         QFETCH(bool, refuse);
         QFETCH(QString, cause);
         CannedServer server;
+        CannedServer other; // for "loop": the two servers send every request to each other
         server.answer = answer;
+        if (answer == "loop") {
+            server.answer
+                = CannedServer::status("302 Found", "Location: " + other.url().toEncoded() + "\r\n");
+            other.answer
+                = CannedServer::status("302 Found", "Location: " + server.url().toEncoded() + "\r\n");
+        }
         Window w { refuse ? refusingUrl() : server.url() };
         w.checker->setTimeoutMs(300);
         makeFile(w.copyPath(), "old copy");

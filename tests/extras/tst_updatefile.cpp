@@ -46,15 +46,15 @@ private Q_SLOTS:
 
     void ownVersionComesFromTheBuild() { QCOMPARE(Version::own().text(), u" 4. 0. 6"_s); }
 
-    // The local copy: each line ended by LF becomes a line ended by CR LF; what follows the
-    // last LF is dropped; a CR before an LF belongs to the line end.
+    // The local copy: each line ended by LF becomes a line ended by CR LF, and so does a last
+    // line without a line end; a CR before an LF belongs to the line end.
     void localCopy_data()
     {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("copy");
         QTest::newRow("LF lines") << u"a\nb\n"_s << u"a\r\nb\r\n"_s;
-        QTest::newRow("text after the last LF dropped") << u"a\nb"_s << u"a\r\n"_s;
-        QTest::newRow("no LF at all") << u"'tamecase core file"_s << QString();
+        QTest::newRow("last line without a line end") << u"a\nb"_s << u"a\r\nb\r\n"_s;
+        QTest::newRow("no LF at all") << u"'tamecase core file"_s << u"'tamecase core file\r\n"_s;
         QTest::newRow("empty body") << QString() << QString();
         QTest::newRow("empty lines kept") << u"a\n\nb\n"_s << u"a\r\n\r\nb\r\n"_s;
         QTest::newRow("CR LF lines read as LF lines") << u"a\r\nb\r\n"_s << u"a\r\nb\r\n"_s;
@@ -102,9 +102,11 @@ private Q_SLOTS:
         QTest::newRow("comment lines left out of what's new")
             << published({ u"4"_s, u"0"_s, u"7"_s, u"d"_s, u"one"_s, u"'hidden"_s, u"two"_s }) << K::Newer
             << u" 4. 0. 7"_s << u"d"_s << u"one\r\ntwo\r\n"_s;
-        QTest::newRow("a last line without LF is ignored")
+        QTest::newRow("a last line without LF is read")
             << QString(published({ u"4"_s, u"0"_s, u"7"_s, u"d"_s }) + u"cut off"_s) << K::Newer
-            << u" 4. 0. 7"_s << u"d"_s << QString();
+            << u" 4. 0. 7"_s << u"d"_s << u"cut off\r\n"_s;
+        QTest::newRow("revision on a last line without LF")
+            << u"'tamecase core file\n\n\n\n4\n0\n7"_s << K::Newer << u" 4. 0. 7"_s << QString() << QString();
         QTest::newRow("marker differing in case")
             << published({ u"4"_s, u"0"_s, u"7"_s }).replace(1, 1, u"T"_s) << K::Trashed << u" 0. 0. 0"_s
             << QString() << QString();
@@ -120,12 +122,13 @@ private Q_SLOTS:
                                                        << K::Newer << u" 4. 0. 7"_s << QString() << QString();
         QTest::newRow("255 is a number") << published({ u"255"_s, u"0"_s, u"0"_s }) << K::Newer
                                          << u" 255. 0. 0"_s << QString() << QString();
-        QTest::newRow("256 is not read")
-            << published({ u"4"_s, u"256"_s, u"7"_s }) << K::Newer << u" 4. 0. 7"_s << QString() << QString();
-        QTest::newRow("negative is not read") << published({ u"-1"_s, u"0"_s, u"0"_s }) << K::NoVersion
-                                              << u" 0. 0. 0"_s << QString() << QString();
-        QTest::newRow("huge is not read") << published({ u"99999999999"_s, u"0"_s, u"0"_s }) << K::NoVersion
-                                          << u" 0. 0. 0"_s << QString() << QString();
+        // A number out of range makes the file a damaged one, named as such.
+        QTest::newRow("256 is out of range") << published({ u"4"_s, u"256"_s, u"7"_s }) << K::BadVersion
+                                             << u" 4. 0. 7"_s << QString() << QString();
+        QTest::newRow("negative is out of range") << published({ u"-1"_s, u"0"_s, u"0"_s }) << K::BadVersion
+                                                  << u" 0. 0. 0"_s << QString() << QString();
+        QTest::newRow("huge is out of range") << published({ u"99999999999"_s, u"0"_s, u"0"_s })
+                                              << K::BadVersion << u" 0. 0. 0"_s << QString() << QString();
     }
     void judge()
     {
@@ -147,6 +150,12 @@ private Q_SLOTS:
             break;
         case UpdateOutcome::Kind::NoVersion:
             QCOMPARE(outcome.message, u"Problem connecting to Remote Server.\rPlease try again later"_s);
+            break;
+        case UpdateOutcome::Kind::BadVersion:
+            QVERIFY2(outcome.message.startsWith(
+                         u"The update file is damaged: line %1 holds the version number '"_s.arg(
+                             outcome.contents.badVersionLine)),
+                qPrintable(outcome.message));
             break;
         default:
             QVERIFY(outcome.message.isEmpty());

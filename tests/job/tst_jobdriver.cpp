@@ -3,7 +3,9 @@
 #include "TestSupport.h"
 #include "job/Job.h"
 #include "job/JobDriver.h"
+#include "job/JobUndo.h"
 #include "job/JobView.h"
+#include "job/Renamer.h"
 #include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
@@ -12,6 +14,7 @@
 
 #include <QtTest>
 
+#include <cstring>
 #include <deque>
 
 using namespace Qt::StringLiterals;
@@ -263,7 +266,7 @@ private Q_SLOTS:
         QCOMPARE(job.content(u"same.txt"_s), QByteArray("a b.txt"));
         QCOMPARE(job.content(u"c.txt"_s), QByteArray("c.txt"));
         QCOMPARE(job.view.result, QStringLiteral("2 of 3 files done"));
-        QCOMPARE(job.driver.summary().renamed, 3); // a failed row still counts in r
+        QCOMPARE(job.driver.summary().renamed, 2); // the failed row is not counted
     }
 
     void caseOnlyRename()
@@ -330,7 +333,7 @@ private Q_SLOTS:
     }
 
     // Before the first rename of a pass, every rename it means to do is on disk in the pending
-    // journal, and the previous job's journal is gone; the pass's end leaves only the designed
+    // journal; the previous job's journal stays until the pass's end replaces it by the designed
     // journal.
     void journalWrittenAhead()
     {
@@ -343,7 +346,7 @@ private Q_SLOTS:
         QVERIFY(journal.exists());
 
         std::vector<JournalRecord> seen;
-        bool earlierGone = false;
+        bool earlierKept = false;
         job.fs.onRename = [&] {
             if (!seen.empty())
                 return;
@@ -351,14 +354,14 @@ private Q_SLOTS:
             QVERIFY(journal.read(ahead).ok());
             QVERIFY(ahead.interrupted);
             seen = ahead.records;
-            earlierGone = !QFile::exists(journal.path());
+            earlierKept = QFile::exists(journal.path());
         };
         job.driver.press();
 
         const std::vector<JournalRecord> expected { { job.folder() + u"a"_s, job.folder() + u"x_a"_s },
             { job.folder() + u"b"_s, job.folder() + u"x_b"_s } };
         QCOMPARE(seen, expected);
-        QVERIFY(earlierGone);
+        QVERIFY(earlierKept);
         QVERIFY(!journal.interrupted());
         QCOMPARE(readFile(journal.path()), UndoJournal::encode(expected));
     }
@@ -386,6 +389,254 @@ private Q_SLOTS:
         job.driver.press();
         QVERIFY(!job.driver.blockedByOtherJob());
         QCOMPARE(job.onDisk(), QStringList { u"x_a"_s });
+    }
+
+    // A journal written ahead that cannot be made durable (a full, read-only or forbidden data
+    // folder) stops "&Begin" before its first rename: one message names the file and the cause,
+    // the last job's journal stays as it was, and the job is back in its preview state.
+    void noRenameWithoutJournal_data()
+    {
+        QTest::addColumn<int>("err");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("full data folder") << ENOSPC << QString::fromLocal8Bit(std::strerror(ENOSPC));
+        QTest::newRow("read-only data folder") << EROFS << QString::fromLocal8Bit(std::strerror(EROFS));
+        QTest::newRow("no permission") << EACCES << QString::fromLocal8Bit(std::strerror(EACCES));
+    }
+    void noRenameWithoutJournal()
+    {
+        QFETCH(int, err);
+        QFETCH(QString, cause);
+        JobRig job;
+        job.addFiles({ u"a"_s, u"b"_s });
+        job.prefix(QStringLiteral("x_"));
+        UndoJournal journal(job.fs, job.driver.dataFolder());
+        const QByteArray last("\"/old/x\",\"/old/X\"\r\n");
+        makeFile(journal.path(), last);
+        job.driver.press();
+        job.messenger.clear();
+        job.fs.failOn(FaultyFileSystem::Op::Replace, 1, err);
+        bool summaryShown = false;
+        job.driver.hooks().showDone = [&](const JobSummary&) { summaryShown = true; };
+
+        job.driver.press();
+        QCOMPARE(job.driver.refusal(), JobDriver::Refusal::Journal);
+        QCOMPARE(job.onDisk(), (QStringList { u"a"_s, u"b"_s }));
+        QCOMPARE(readFile(journal.path()), last);
+        QVERIFY(!journal.interrupted());
+        QCOMPARE(job.messenger.texts().size(), 1);
+        const QString text = job.messenger.texts()[0];
+        QVERIFY2(text.contains(journal.pendingPath()) && text.contains(cause)
+                && text.endsWith(u"Nothing was renamed."_s),
+            qPrintable(text));
+        QVERIFY(!summaryShown);
+        QCOMPARE(job.driver.phase(), JobDriver::Phase::PreviewState);
+        QVERIFY(job.driver.jobButtonEnabled());
+
+        // Once the journal can be written, the same job renames.
+        job.driver.press();
+        QCOMPARE(job.driver.refusal(), JobDriver::Refusal::None);
+        QCOMPARE(job.onDisk(), (QStringList { u"x_a"_s, u"x_b"_s }));
+    }
+
+    // The lock of rename jobs is free while the summary is open: another job may run then.
+    void lockReleasedBeforeSummary()
+    {
+        JobRig job;
+        job.addFiles({ u"a"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.driver.press();
+        bool free = false;
+        job.driver.hooks().showDone = [&](const JobSummary&) {
+            std::unique_ptr<FileLock> held;
+            free = UndoJournal(job.fs, job.driver.dataFolder()).lock(held).ok();
+        };
+        job.driver.press();
+        QVERIFY(free);
+    }
+
+    // A pass that renames nothing (names already clean, or every rename failed) leaves the last
+    // job's journal as it was, so that job can still be undone.
+    void nothingRenamedKeepsLastJournal_data()
+    {
+        QTest::addColumn<bool>("clean");
+        QTest::newRow("names already clean") << true;
+        QTest::newRow("every rename failed") << false;
+    }
+    void nothingRenamedKeepsLastJournal()
+    {
+        QFETCH(bool, clean);
+        JobRig job;
+        job.addFiles({ u"a"_s, u"b"_s });
+        if (!clean)
+            job.prefix(QStringLiteral("x_"));
+        UndoJournal journal(job.fs, job.driver.dataFolder());
+        const QByteArray last("\"/old/x\",\"/old/X\"\r\n");
+        makeFile(journal.path(), last);
+        bool undoAvailable = true;
+        job.driver.hooks().undoAvailable = [&](bool exists) { undoAvailable = exists; };
+        job.driver.press();
+        if (!clean)
+            for (const char* n : { "a", "b" })
+                QVERIFY(QFile::remove(job.folder() + QLatin1String(n)));
+        job.driver.press();
+        QCOMPARE(readFile(journal.path()), last);
+        QVERIFY(!journal.interrupted());
+        QVERIFY(undoAvailable);
+    }
+
+    // A journal left by a job that did not finish, with a rename to undo, is never dropped
+    // without a word by a new pass: the desktop asks (Yes undoes it first, No discards it with
+    // the journal before it, Cancel renames nothing), the command line refuses or discards as
+    // told. A pending journal with nothing left to undo goes without a question.
+    void interruptedJournalBeforeNewPass_data()
+    {
+        QTest::addColumn<int>("policy");
+        QTest::addColumn<int>("answer"); // for Ask
+        QTest::addColumn<bool>("anythingToUndo");
+        QTest::addColumn<bool>("renames");
+        QTest::addColumn<QString>("crashed"); // the crashed job's file afterwards
+        using P = JobDriver::InterruptedJobPolicy;
+        const int ask = int(P::Ask);
+        QTest::newRow("ask, Yes") << ask << int(Messenger::Answer::Yes) << true << true << "c";
+        QTest::newRow("ask, No") << ask << int(Messenger::Answer::No) << true << true << "C";
+        QTest::newRow("ask, Cancel") << ask << int(Messenger::Answer::Cancel) << true << false << "C";
+        QTest::newRow("discard") << int(P::Discard) << 0 << true << true << "C";
+        QTest::newRow("refuse") << int(P::Refuse) << 0 << true << false << "C";
+        QTest::newRow("nothing to undo") << ask << 0 << false << true << "c";
+    }
+    void interruptedJournalBeforeNewPass()
+    {
+        QFETCH(int, policy);
+        QFETCH(int, answer);
+        QFETCH(bool, anythingToUndo);
+        QFETCH(bool, renames);
+        QFETCH(QString, crashed);
+        JobRig job;
+        job.addFiles({ u"a"_s });
+        job.prefix(QStringLiteral("x_"));
+        QTemporaryDir other;
+        const QString from = other.path() + u"/c"_s;
+        const QString to = other.path() + u"/C"_s;
+        makeFile(anythingToUndo ? to : from, "crashed job");
+        UndoJournal journal(job.fs, job.driver.dataFolder());
+        makeFile(journal.path(), "\"/old/x\",\"/old/X\"\r\n");
+        makeFile(journal.pendingPath(), UndoJournal::encode({ { from, to } }));
+        job.driver.setInterruptedJobPolicy(static_cast<JobDriver::InterruptedJobPolicy>(policy));
+        job.driver.hooks().undoLastJob = [&] {
+            ScriptedMessenger quiet;
+            JobUndo(journal, job.fs, quiet).runUnattended();
+        };
+        job.driver.press();
+        job.messenger.clear();
+        job.messenger.answer(static_cast<Messenger::Answer>(answer));
+
+        job.driver.press();
+        QCOMPARE(job.onDisk(), QStringList { renames ? u"x_a"_s : u"a"_s });
+        QCOMPARE(QDir(other.path()).entryList(QDir::Files), QStringList { crashed });
+        const QStringList texts = job.messenger.texts();
+        if (policy == int(JobDriver::InterruptedJobPolicy::Ask) && anythingToUndo)
+            QCOMPARE(texts.value(0), JobDriver::interruptedJobQuestion(journal.pendingPath()));
+        else if (policy == int(JobDriver::InterruptedJobPolicy::Refuse))
+            QCOMPARE(texts, QStringList { JobDriver::interruptedJobRefusal(journal.pendingPath()) });
+        else
+            QVERIFY2(texts.isEmpty(), qPrintable(texts.join(u'|')));
+        QCOMPARE(
+            job.driver.refusal(), renames ? JobDriver::Refusal::None : JobDriver::Refusal::InterruptedJob);
+        if (renames) {
+            // This job's journal is the last one.
+            JournalContents contents;
+            QVERIFY(journal.read(contents).ok());
+            QVERIFY(!contents.interrupted);
+            QCOMPARE(contents.records.size(), size_t(1));
+            QCOMPARE(contents.records[0].newPath, job.folder() + u"x_a"_s);
+        } else {
+            QVERIFY(journal.interrupted());
+            QVERIFY(QFile::exists(journal.path()));
+            QCOMPARE(job.driver.phase(), JobDriver::Phase::PreviewState);
+        }
+    }
+
+    // A new name that would hide a visible entry on Linux is refused at rename like any other
+    // bad name: the entry keeps its name and gets the designed remark.
+    void hidingNames_data()
+    {
+        QTest::addColumn<QString>("oldName");
+        QTest::addColumn<QString>("newName");
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("digits removed leave the extension") << "5.mp3"
+                                                            << ".mp3" << true;
+        QTest::newRow("only dots") << "a.."
+                                   << "....." << true;
+        QTest::newRow("leading dot") << "file"
+                                     << ".file" << true;
+        QTest::newRow("stem of spaces") << "a.txt"
+                                        << " .txt" << true;
+        QTest::newRow("only spaces") << "abc"
+                                     << "   " << true;
+        QTest::newRow("dots and spaces") << "x.tar.gz"
+                                         << ". ..gz" << true;
+        QTest::newRow("hidden stays hidden") << ".bashrc"
+                                             << ".Bashrc" << false;
+        QTest::newRow("plain") << "a.txt"
+                               << "b.txt" << false;
+        QTest::newRow("trailing dot") << "a"
+                                      << "a." << false;
+        QTest::newRow("dot inside") << "a b"
+                                    << "a.b" << false;
+    }
+    void hidingNames()
+    {
+        QFETCH(QString, oldName);
+        QFETCH(QString, newName);
+        QFETCH(bool, refused);
+        QCOMPARE(Renamer::hidesEntry(oldName, newName), refused);
+        JobRig job;
+        job.options.silentMode.set(1);
+        job.addFiles({ oldName });
+        job.driver.press();
+        job.list[0].newName = newName;
+        job.list[0].selected = true;
+        job.driver.press();
+        QCOMPARE(job.onDisk(), QStringList { refused ? oldName : newName });
+        QCOMPARE(job.list[0].remarks, refused ? u"ERR: Bad/Reserved Filename"_s : QString());
+        QCOMPARE(job.driver.summary().renamed, refused ? 0 : 1);
+    }
+
+    // "Total files actually renamed", the share saved and "fcount" count the renames that went
+    // through: a disk that fills up midway, a folder that vanished after the preview.
+    void honestCounts_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<int>("renamed");
+        QTest::newRow("disk full after two renames") << "full" << 2;
+        QTest::newRow("folder vanished") << "vanished" << 0;
+        QTest::newRow("no fault") << "" << 5;
+    }
+    void honestCounts()
+    {
+        QFETCH(QString, fault);
+        QFETCH(int, renamed);
+        JobRig job;
+        job.options.silentMode.set(1);
+        job.addFiles({ u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s });
+        job.prefix(QStringLiteral("x_"));
+        job.driver.press();
+        if (fault == u"full")
+            for (int n : { 3, 4, 5 })
+                job.fs.failOn(FaultyFileSystem::Op::Rename, n, ENOSPC);
+        if (fault == u"vanished")
+            QVERIFY(QDir(job.dir.path()).removeRecursively());
+        std::vector<JobSummary> shown;
+        job.driver.hooks().showDone = [&](const JobSummary& s) { shown.push_back(s); };
+        job.driver.press();
+        QCOMPARE(shown.size(), size_t(1));
+        QCOMPARE(shown[0].value(2), QString::number(renamed));
+        QCOMPARE(shown[0].value(5), JobSummary::percentText(100.0 - renamed * 100.0 / 5, QLocale::system()));
+        QCOMPARE(
+            job.store.get(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount"))
+                .toInt(),
+            renamed);
+        QCOMPARE(job.view.result, QStringLiteral("%1 of 5 files done").arg(renamed));
     }
 
     void silentModeWithThreeFailures()

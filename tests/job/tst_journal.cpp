@@ -40,9 +40,7 @@ private Q_SLOTS:
         addRow(list, QStringLiteral("/home/u/Songs, old/"), QStringLiteral("x.mp3"), QStringLiteral("X.mp3"),
             true);
 
-        ScriptedMessenger messenger;
-        QVERIFY(journal.backup(list, messenger));
-        QVERIFY(messenger.shown().empty());
+        QVERIFY(journal.backup(list).ok());
         QCOMPARE(readFile(data.path() + QStringLiteral("/backup.dat")),
             QByteArray("\"/home/u/Music/a b.mp3\",\"/home/u/Music/A B.mp3\"\r\n"
                        "\"/home/u/Songs, old/x.mp3\",\"/home/u/Songs, old/X.mp3\"\r\n"));
@@ -60,29 +58,35 @@ private Q_SLOTS:
         QCOMPARE(readFile(journal.path()), QByteArray("\"/d/say \"\"hi\"\"\",\"/d/Say \"\"Hi\"\"\"\r\n"));
     }
 
-    // A job with nothing to record leaves no journal, also when the one before left one.
-    void noLineLeavesNoJournal_data()
+    // A pass that renamed nothing leaves the last job's journal exactly as it was, so that job
+    // can still be undone; the journal written ahead goes.
+    void nothingRenamedKeepsLastJournal_data()
     {
         QTest::addColumn<bool>("withRows");
-        QTest::newRow("no row selected") << true;
+        QTest::newRow("no row renamed") << true;
         QTest::newRow("empty list") << false;
     }
-    void noLineLeavesNoJournal()
+    void nothingRenamedKeepsLastJournal()
     {
         QFETCH(bool, withRows);
         QTemporaryDir data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
-        makeFile(journal.path(), "\"/d/a\",\"/d/A\"\r\n");
-        QVERIFY(journal.exists());
+        const QByteArray last("\"/d/a\",\"/d/A\"\r\n");
+        makeFile(journal.path(), last);
         JobList list;
         if (withRows)
-            addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("a"), false);
+            addRow(list, QStringLiteral("/d/"), QStringLiteral("b"), QStringLiteral("B"), true);
+        QVERIFY(journal.beginPass(list).ok());
+        QCOMPARE(readFile(journal.path()), last);
+        if (withRows)
+            list[0].selected = false; // its rename failed
         ScriptedMessenger messenger;
-        QVERIFY(!journal.backup(list, messenger));
-        QVERIFY(!QFile::exists(journal.path()));
+        QVERIFY(journal.endPass(list, messenger));
         QVERIFY(messenger.shown().empty());
+        QCOMPARE(readFile(journal.path()), last);
+        QVERIFY(!QFile::exists(journal.pendingPath()));
     }
 
     // Every name a Linux file system allows survives writing and reading, and the record
@@ -137,9 +141,9 @@ private Q_SLOTS:
         JournalContents contents;
         QVERIFY(journal.read(contents).ok());
         QCOMPARE(contents.records.size(), size_t(5000));
-        QVERIFY(journal.backup(list).ok());
+        QVERIFY(journal.endPass(list).ok());
         QVERIFY(journal.read(contents).ok());
-        QCOMPARE(contents.damagedLine, 0);
+        QCOMPARE(contents.damagedLine(), 0);
         QVERIFY(contents.records == expected);
     }
 
@@ -191,7 +195,7 @@ private Q_SLOTS:
 
         JournalContents contents;
         QVERIFY(journal.read(contents).ok());
-        QCOMPARE(contents.damagedLine, 0);
+        QCOMPARE(contents.damagedLine(), 0);
         const std::vector<JournalRecord> expected { { folder + name, folder + name + QStringLiteral("X") },
             { QStringLiteral("/m/plain"), QStringLiteral("/m/Plain") } };
         QVERIFY(contents.records == expected);
@@ -209,7 +213,10 @@ private Q_SLOTS:
         QTest::newRow("LF line ends") << QByteArray("\"/a\",\"/b\"\n\"/c\",\"/d\"\n") << ab << 0;
         QTest::newRow("no last line end") << QByteArray("\"/a\",\"/b\"\r\n\"/c\",\"/d\"") << ab << 0;
         QTest::newRow("blank lines") << QByteArray("\r\n\"/a\",\"/b\"\r\n\r\n\"/c\",\"/d\"\r\n") << ab << 0;
-        QTest::newRow("unquoted line") << QByteArray("\"/a\",\"/b\"\r\n/x,/y\r\n\"/c\",\"/d\"\r\n") << a << 2;
+        QTest::newRow("unquoted line")
+            << QByteArray("\"/a\",\"/b\"\r\n/x,/y\r\n\"/c\",\"/d\"\r\n") << ab << 2;
+        QTest::newRow("flipped quote")
+            << QByteArray("\"/a\",\"/b\"\r\n\"/x\",#/y\"\r\n\"/c\",\"/d\"\r\n") << ab << 2;
         QTest::newRow("cut in a field") << QByteArray("\"/a\",\"/b\"\r\n\"/c\",\"/d") << a << 2;
         QTest::newRow("one field") << QByteArray("\"/a\",\"/b\"\r\n\"/c\"\r\n") << a << 2;
         QTest::newRow("text after record") << QByteArray("\"/a\",\"/b\" x\r\n") << QStringList() << 1;
@@ -229,81 +236,98 @@ private Q_SLOTS:
         for (const JournalRecord& r : contents.records)
             got << r.oldPath;
         QCOMPARE(got, oldPaths);
-        QCOMPARE(contents.damagedLine, damagedLine);
+        QCOMPARE(contents.damagedLine(), damagedLine);
     }
 
-    // A journal that cannot be written is a failure the user hears of, never a success.
-    void unwritableFolder()
+    // Damaged lines are kept byte for byte in their places when the records around them go.
+    void damagedLinesKept()
     {
-        QTemporaryDir data;
-        const QString blocker = makeFile(data.path() + QStringLiteral("/plain"));
-        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
-        FileSystem& fs = *posix;
-        UndoJournal journal(fs, blocker + QStringLiteral("/Tamecase/"));
-        JobList list;
-        addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"), true);
-        QVERIFY(journal.backup(list).failed());
-
-        ScriptedMessenger messenger;
-        QVERIFY(!journal.backup(list, messenger));
-        QCOMPARE(messenger.shown().size(), size_t(1));
-        const QString text = messenger.shown()[0].text;
-        QVERIFY2(
-            text.startsWith(QStringLiteral("The undo journal could not be written:\r\n") + journal.path()),
-            qPrintable(text));
-        QVERIFY(text.endsWith(QStringLiteral("\r\n\r\nThis job cannot be undone.")));
+        const QByteArray data(
+            "\"/a\",\"/b\"\r\n\"/x\",#/y\"\r\n\"/c\",\"/d\"\r\ngarbage\nmore\r\n\"/e\",\"/f\"\r\n");
+        const JournalContents contents = UndoJournal::decode(data);
+        QCOMPARE(contents.records.size(), size_t(3));
+        QCOMPARE(contents.damaged.size(), size_t(2));
+        QCOMPARE(contents.damaged[1].line, 4);
+        QCOMPARE(UndoJournal::encode(contents), data);
+        QCOMPARE(UndoJournal::encode(contents.keptPart({ false, true, false })),
+            QByteArray("\"/x\",#/y\"\r\n\"/c\",\"/d\"\r\ngarbage\nmore\r\n"));
+        QCOMPARE(UndoJournal::encode(contents.keptPart({ false, false, false })),
+            QByteArray("\"/x\",#/y\"\r\ngarbage\nmore\r\n"));
     }
 
-    // A journal that cannot be written is reported with its number and is never half written.
-    // The previous job's journal is then deleted, so that it cannot pass for this job's; when
-    // it cannot be deleted either, it stays exactly as it was.
-    void failedWrite_data()
+    // A journal written ahead that cannot be made durable stops the pass before its first
+    // rename: the user hears which file and why, and the last job's journal stays exactly as
+    // it was (also after a failed sync, which must not leave half a file).
+    void beginPassFails_data()
     {
         QTest::addColumn<QString>("fault");
-        QTest::addColumn<bool>("removeFails");
         QTest::addColumn<int>("number");
-        QTest::newRow("full disk") << "full" << false << 61;
-        QTest::newRow("failed sync") << "sync" << false << 57;
-        QTest::newRow("I/O error") << "eio" << false << 57;
-        QTest::newRow("full disk, old journal stuck") << "full" << true << 61;
-        QTest::newRow("failed sync, old journal stuck") << "sync" << true << 57;
+        QTest::newRow("full disk") << "full" << 61;
+        QTest::newRow("failed sync") << "sync" << 57;
+        QTest::newRow("I/O error") << "eio" << 57;
+        QTest::newRow("read-only data folder") << "erofs" << 75;
+        QTest::newRow("no permission") << "eacces" << 70;
+        QTest::newRow("data folder cannot be made") << "mkdir" << 61;
     }
-    void failedWrite()
+    void beginPassFails()
     {
         QFETCH(QString, fault);
-        QFETCH(bool, removeFails);
         QFETCH(int, number);
         MemoryFileSystem memory;
         FaultyFileSystem fs(memory);
         UndoJournal journal(fs, QStringLiteral("/data/Tamecase"));
         const QByteArray previous("\"/d/old\",\"/d/Old\"\r\n");
-        memory.setFile(journal.path(), previous);
-        fs.diskFull = fault == u"full";
+        if (fault != u"mkdir")
+            memory.setFile(journal.path(), previous);
+        fs.diskFull = fault == u"full" || fault == u"mkdir";
         fs.syncFails = fault == u"sync";
-        if (fault == u"eio")
-            fs.failOn(FaultyFileSystem::Op::Replace, 1);
-        if (removeFails)
-            fs.failOn(FaultyFileSystem::Op::Remove, 1);
+        const auto arm = [&] {
+            const int err = fault == u"eio" ? EIO
+                : fault == u"erofs"         ? EROFS
+                : fault == u"eacces"        ? EACCES
+                                            : 0;
+            if (err != 0)
+                fs.failOn(FaultyFileSystem::Op::Replace, 1, err);
+        };
         JobList list;
         addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"), true);
 
-        QCOMPARE(journal.backup(list).number, number);
-        QCOMPARE(memory.isFile(journal.path()), removeFails);
-        if (removeFails)
-            QCOMPARE(memory.content(journal.path()), previous);
-
-        // The same through the messenger: the user hears of it, the undo command follows the file.
-        memory.setFile(journal.path(), previous);
-        if (fault == u"eio")
-            fs.failOn(FaultyFileSystem::Op::Replace, 1);
-        if (removeFails)
-            fs.failOn(FaultyFileSystem::Op::Remove, 1);
+        arm();
+        QCOMPARE(journal.beginPass(list).number, number);
+        arm();
         ScriptedMessenger messenger;
-        QCOMPARE(journal.backup(list, messenger), removeFails);
+        QVERIFY(!journal.beginPass(list, messenger));
+        QVERIFY(!memory.isFile(journal.pendingPath()));
+        QCOMPARE(memory.isFile(journal.path()), fault != u"mkdir");
+        if (fault != u"mkdir")
+            QCOMPARE(memory.content(journal.path()), previous);
         QCOMPARE(messenger.shown().size(), size_t(1));
-        QVERIFY(messenger.shown()[0].text.startsWith(
-            QStringLiteral("The undo journal could not be written:\r\n/data/Tamecase/backup.dat\r\n")));
-        QVERIFY(messenger.shown()[0].text.endsWith(QStringLiteral("\r\n\r\nThis job cannot be undone.")));
+        const QString text = messenger.shown()[0].text;
+        QVERIFY2(text.startsWith(QStringLiteral(
+                     "The undo journal could not be written:\r\n/data/Tamecase/backup.pending\r\n")),
+            qPrintable(text));
+        QVERIFY(text.endsWith(QStringLiteral("\r\n\r\nNothing was renamed.")));
+    }
+
+    // A journal that cannot be written at the end of the pass: the journal written ahead stays,
+    // so the job can still be undone, and the user hears where it is.
+    void endPassFails()
+    {
+        MemoryFileSystem memory;
+        FaultyFileSystem fs(memory);
+        UndoJournal journal(fs, QStringLiteral("/data/Tamecase"));
+        JobList list;
+        addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"), true);
+        addRow(list, QStringLiteral("/d/"), QStringLiteral("b"), QStringLiteral("B"), true);
+        QVERIFY(journal.beginPass(list).ok());
+        list[1].selected = false;
+        fs.diskFull = true;
+        ScriptedMessenger messenger;
+        QVERIFY(journal.endPass(list, messenger));
+        QVERIFY(journal.interrupted());
+        QCOMPARE(messenger.shown().size(), size_t(1));
+        QVERIFY(messenger.shown()[0].text.endsWith(
+            QStringLiteral("The job can still be undone from /data/Tamecase/backup.pending.")));
     }
 
     // Reading goes through the file system too: its failure is the journal's, by number.

@@ -279,7 +279,7 @@ private Q_SLOTS:
         const QString stray = makeFile(tree.folder(QStringLiteral("B/")) + QStringLiteral("stray"), "s");
         const JournalRecord across { tree.folder() + QStringLiteral("moved"), stray };
         const JournalRecord good { tree.list[0].oldFullPath(), tree.list[0].newFullPath() };
-        QVERIFY(tree.journal.keepOnly({ good, across }, false).ok());
+        makeFile(tree.journal.path(), UndoJournal::encode({ good, across }));
 
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
 
@@ -299,7 +299,8 @@ private Q_SLOTS:
 
     // The journal of a pass that was killed holds every rename it meant to do. Only the entries
     // it did rename are restored; the others are passed over without a word and left exactly
-    // as they are, and the journal of an earlier job does not stand in for it.
+    // as they are. The journal of the job before it is not touched: once the killed job is
+    // undone, that job is the last one again.
     void interruptedPassRestoresOnlyItsRenames()
     {
         QTemporaryDir root;
@@ -341,8 +342,36 @@ private Q_SLOTS:
         QCOMPARE(readFile(dir + QStringLiteral("C1")), QByteArray("other"));
         QCOMPARE(readFile(dir + QStringLiteral("c1")), QByteArray("failed"));
         QVERIFY(QFile::exists(root.path() + QStringLiteral("/E/X")));
-        QVERIFY(!journal.exists());
-        QVERIFY(!result.journalExists);
+        QVERIFY(!journal.interrupted());
+        QVERIFY(journal.exists());
+        QVERIFY(result.journalExists);
+        JournalContents last;
+        QVERIFY(journal.read(last).ok());
+        QCOMPARE(last.records.size(), size_t(1));
+        QCOMPARE(last.records[0].oldPath, earlier);
+        QCOMPARE(JobUndo(journal, fs, messenger).report(result).last(),
+            QStringLiteral("The job before it can now be undone."));
+    }
+
+    // An undo killed halfway has restored the last records; the next undo counts those as
+    // restored without a word and takes back the rest, and the journal is gone afterwards.
+    void interruptedUndoResumed()
+    {
+        RenamedTree tree;
+        tree.threeRenamed();
+        for (int row : { 2, 1 })
+            QVERIFY(QFile::rename(tree.list[row].newFullPath(), tree.list[row].oldFullPath()));
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FileSystem& fs = *posix;
+        ScriptedMessenger messenger;
+        JobUndo undo(tree.journal, fs, messenger);
+        const UndoResult result = undo.runUnattended();
+        QCOMPARE(result.restored, 3);
+        QVERIFY(result.failures.empty());
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(tree.hasOld(row) && !tree.hasNew(row));
+        QVERIFY(!tree.journal.exists());
+        QCOMPARE(undo.report(result), QStringList { QStringLiteral(" 3 Files Restored to Original State") });
     }
 
     // Another Tamecase job holds the lock: the undo renames nothing and keeps the journal.
@@ -523,8 +552,6 @@ private Q_SLOTS:
         QTest::newRow("missing") << QByteArray("-") << " does not exist.";
         QTest::newRow("empty") << QByteArray() << " holds no record that can be read.";
         QTest::newRow("blank lines") << QByteArray("\r\n\r\n") << " holds no record that can be read.";
-        QTest::newRow("damaged first line")
-            << QByteArray("garbage\r\n") << " holds no record that can be read.";
     }
     void nothingToUndo()
     {
@@ -566,33 +593,62 @@ private Q_SLOTS:
         QVERIFY(result.journalExists);
     }
 
-    // Records before the damage are restored, the ones after it are not, and the user is told.
-    void damagedJournal()
+    // A record made unreadable by a flipped byte: every other record is restored, the user is
+    // told which line could not be read, and the journal keeps that line as it was. A journal
+    // without a readable record is kept too.
+    void damagedJournalKept_data()
     {
+        QTest::addColumn<int>("damagedRecord"); // -1: every record
+        QTest::newRow("first") << 0;
+        QTest::newRow("middle") << 1;
+        QTest::newRow("last") << 2;
+        QTest::newRow("every record") << -1;
+    }
+    void damagedJournalKept()
+    {
+        QFETCH(int, damagedRecord);
         RenamedTree tree;
         tree.threeRenamed();
         QByteArray bytes = readFile(tree.journal.path());
-        QVERIFY(!bytes.isEmpty());
-        const qsizetype third = bytes.indexOf("\r\n", bytes.indexOf("\r\n") + 2) + 2;
-        bytes.insert(third, "not a record\r\n");
+        QList<QByteArray> lines = bytes.split('\n');
+        lines.removeLast();
+        for (int k = 0; k < 3; ++k)
+            if (damagedRecord == k || damagedRecord < 0)
+                lines[k][lines[k].indexOf("\",\"") + 2] ^= 0x01; // the quote that opens the new path
+        bytes = lines.join('\n') + '\n';
         makeFile(tree.journal.path(), bytes);
 
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
-
         FileSystem& fs = *posix;
         ScriptedMessenger messenger;
-        const UndoResult result = JobUndo(tree.journal, fs, messenger).run();
-        QCOMPARE(result.restored, 2);
-        QCOMPARE(result.damagedLine, 3);
-        QVERIFY(tree.hasOld(0) && tree.hasOld(1) && tree.hasNew(2));
-        const QStringList texts = messenger.texts();
-        QCOMPARE(texts.size(), 4);
-        QCOMPARE(texts[2], QStringLiteral(" 2 Files Restored to Original State"));
-        QCOMPARE(texts[3],
-            QStringLiteral(
-                "The undo journal was damaged at line 3. The files recorded from there on were not "
-                "restored and keep their new names."));
-        QVERIFY(!QFile::exists(tree.journal.path()));
+        JobUndo undo(tree.journal, fs, messenger);
+        const UndoResult result = undo.runUnattended();
+        QCOMPARE(result.damagedLine, damagedRecord < 0 ? 1 : damagedRecord + 1);
+        QCOMPARE(result.restored, damagedRecord < 0 ? 0 : 2);
+        for (int k = 0; k < 3; ++k) {
+            const bool damaged = damagedRecord == k || damagedRecord < 0;
+            QCOMPARE(tree.hasOld(k), !damaged);
+            QCOMPARE(tree.hasNew(k), damaged);
+        }
+        QByteArray kept;
+        for (int k = 0; k < 3; ++k)
+            if (damagedRecord == k || damagedRecord < 0)
+                kept += lines[k] + '\n';
+        QCOMPARE(readFile(tree.journal.path()), kept);
+        QVERIFY(result.journalExists);
+        const QString report = undo.report(result).join(u'\n');
+        QVERIFY2(report.contains(QStringLiteral(
+                     "The undo journal is damaged: %1 line(s) from line %2 on could not be read")
+                                     .arg(damagedRecord < 0 ? 3 : 1)
+                                     .arg(result.damagedLine)),
+            qPrintable(report));
+
+        // The desktop undo says the same; the journal still keeps the line.
+        ScriptedMessenger asked;
+        const UndoResult again = JobUndo(tree.journal, fs, asked).run();
+        QCOMPARE(again.restored, 0);
+        QVERIFY(asked.texts().join(u'\n').contains(QStringLiteral("could not be read")));
+        QCOMPARE(readFile(tree.journal.path()), kept);
     }
 
     // The command line's undo asks nothing, skips what it cannot restore and says so.

@@ -13,6 +13,8 @@
 #include <QtTest>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -519,6 +521,45 @@ private Q_SLOTS:
         QVERIFY(!second);
         first.reset();
         QVERIFY(fs.lock(lockFile, 0, 10000, second).ok());
+    }
+
+    // A lock file that names no holder is stale at once, and so is such a companion of a stale
+    // lock; a lock file that its maker holds while it is still empty (it locks before it
+    // writes) is never taken over.
+    void ownerlessLockFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("companion"); // the file is the companion of a dead holder's lock
+        QTest::addColumn<bool>("held"); // a holder has it locked
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("empty") << QByteArray() << false << false << true;
+        QTest::newRow("no process id") << QByteArray("tamecase\n") << false << false << true;
+        QTest::newRow("empty companion") << QByteArray() << true << false << true;
+        QTest::newRow("empty, being written") << QByteArray() << false << true << false;
+    }
+    void ownerlessLockFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, companion);
+        QFETCH(bool, held);
+        QFETCH(bool, taken);
+        QTemporaryDir dir;
+        const QString lockFile = dir.filePath(QStringLiteral("x.lock"));
+        if (companion) {
+            // A holder that has died: a process id that no process has any more.
+            makeFile(lockFile, "2147483646\ntamecase\n\n");
+            makeFile(lockFile + QStringLiteral(".rmlock"), content);
+        } else {
+            makeFile(lockFile, content);
+        }
+        const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
+        QVERIFY(fd >= 0);
+        if (held)
+            QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        std::unique_ptr<FileLock> lock;
+        QCOMPARE(posix->lock(lockFile, 0, 0, lock).ok(), taken);
+        ::close(fd);
     }
 
     // An open file gives its length and the bytes of any range, fewer where the file ends; on

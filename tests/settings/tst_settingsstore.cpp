@@ -166,6 +166,14 @@ private Q_SLOTS:
                                                 << QByteArray("[B]\r\nx=1\r\n; tail\r\n[A]\r\nn=2\r\n");
         QTest::newRow("line breaks in a value")
             << QByteArray("[A]\nk=1\n") << "set k a|b" << QByteArray("[A]\nk=a\n=nb\n");
+        // Old Mac files end their lines with a CR alone: the section is found, not added again.
+        const QByteArray cr = "; my settings\r\r[Settings]\rPath=/home/u\rLog=1\r";
+        QTest::newRow("CR alone, set")
+            << cr << "set Log 0" << QByteArray("; my settings\r\r[Settings]\rPath=/home/u\rLog=0\r");
+        QTest::newRow("CR alone, new key")
+            << cr << "add New x" << QByteArray("; my settings\r\r[Settings]\rPath=/home/u\rLog=1\rNew=x\r");
+        QTest::newRow("CR alone, delete")
+            << cr << "del path" << QByteArray("; my settings\r\r[Settings]\rLog=1\r");
     }
     void handWrittenFileKept()
     {

@@ -413,6 +413,7 @@ void Program::connectJob(JobSession& session, JobWindow& window)
     JobDriver::Hooks& h = driver.hooks();
     h.updateHistory = [this] { addToHistory(m_main->currentFolder()); };
     h.undoAvailable = [this](bool exists) { m_main->setUndoEnabled(exists); };
+    h.undoLastJob = [this] { undoLastJob(); };
     h.logAvailable = [this](bool exists) { m_main->setLogEnabled(exists); };
     h.refreshMainWindow = [this] { return m_main->folders().refresh(); };
     // The job's dialogs are modal over its window, which outlives them.

@@ -172,6 +172,7 @@ void UpdateDialog::checked(const UpdateOutcome& outcome)
     case Kind::NotConnected:
     case Kind::FetchFailed:
     case Kind::Trashed:
+    case Kind::BadVersion:
         break;
     case Kind::NoVersion:
         m_latestVersionLabel->setText(QStringLiteral("Unknown"));
