@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/PatternReplacer.h"
 
-#include "rules/Characters.h"
+#include "platform/Characters.h"
 #include "rules/CleanupRules.h"
 #include "settings/ReplacePattern.h"
 
