@@ -62,11 +62,26 @@ void sort(std::vector<ListedEntry>& entries)
     for (const ListedEntry& e : entries)
         keys.push_back(keyed(e));
     std::sort(keys.begin(), keys.end(), keyedBefore);
-    std::vector<ListedEntry> sorted;
-    sorted.reserve(entries.size());
-    for (const Keyed& k : keys)
-        sorted.push_back(std::move(entries[static_cast<std::size_t>(k.entry - entries.data())]));
-    entries = std::move(sorted);
+    // The entries are put in order where they stand, one cycle of the permutation at a time, so
+    // that a large folder is never held twice.
+    std::vector<std::size_t> from(keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        from[i] = static_cast<std::size_t>(keys[i].entry - entries.data());
+    keys = {};
+    for (std::size_t start = 0; start < from.size(); ++start) {
+        if (from[start] == start)
+            continue;
+        ListedEntry held = std::move(entries[start]);
+        std::size_t at = start;
+        while (from[at] != start) {
+            const std::size_t next = from[at];
+            entries[at] = std::move(entries[next]);
+            from[at] = at;
+            at = next;
+        }
+        entries[at] = std::move(held);
+        from[at] = at;
+    }
 }
 
 }
