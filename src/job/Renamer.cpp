@@ -119,11 +119,13 @@ void Renamer::renameRows()
 
 bool Renamer::hidesEntry(const QString& oldName, const QString& newName)
 {
-    if (oldName.startsWith(u'.'))
+    // Plain character tests: this runs for every row renamed.
+    if (!oldName.isEmpty() && oldName.front() == u'.')
         return false;
+    if (!newName.isEmpty() && newName.front() == u'.')
+        return true;
     const qsizetype dot = newName.lastIndexOf(u'.');
-    return newName.startsWith(u'.')
-        || onlyDotsAndSpaces(QStringView(newName).left(dot < 0 ? newName.size() : dot));
+    return onlyDotsAndSpaces(QStringView(newName).left(dot < 0 ? newName.size() : dot));
 }
 
 void Renamer::renameRow(const JobItem& row, FolderRenames& renames)

@@ -224,8 +224,13 @@ Error UndoJournal::endPass(const JobList& list)
     const bool all = !list.isEmpty()
         && std::all_of(
             list.rows().cbegin(), list.rows().cend(), [](const JobItem& row) { return row.selected; });
-    if (all && interrupted() && m_fs.rename(pendingPath(), m_path).ok())
-        return {};
+    if (all && interrupted()) {
+        // The rename never replaces an entry, so the older journal goes first. Should the
+        // program stop in between, the pending journal is still there to undo this job.
+        const bool cleared = !m_fs.exists(m_path) || m_fs.remove(m_path).ok();
+        if (cleared && m_fs.rename(pendingPath(), m_path).ok())
+            return {};
+    }
     const Error error = backup(list);
     // Until this job's journal stands, the pending one is what undoes it.
     if (error.failed())

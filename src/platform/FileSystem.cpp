@@ -25,16 +25,15 @@ Error FileSystem::listInOrder(const QString& folder, const QString& pattern, int
     const std::function<bool(const ListedEntry&)>& entry,
     const std::function<void(const ListedEntry&)>& reading)
 {
-    std::vector<ListedEntry> entries;
+    std::deque<ListedEntry> entries;
     const Error listed = list(folder, pattern, attributeSet, [&](const ListedEntry& e) {
         if (reading)
             reading(e);
         entries.push_back(e);
         return true;
     });
-    ListingOrder::sort(entries);
-    for (const ListedEntry& e : entries)
-        if (!entry(e))
+    for (const std::uint32_t at : ListingOrder::order(entries))
+        if (!entry(entries[at]))
             break;
     return listed;
 }

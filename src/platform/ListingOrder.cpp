@@ -2,6 +2,7 @@
 #include "platform/ListingOrder.h"
 
 #include "platform/CaseMapping.h"
+#include "platform/Characters.h"
 
 #include <algorithm>
 
@@ -9,11 +10,71 @@ namespace ListingOrder {
 
 namespace {
 
-// An entry with its upper-cased name, worked out once for a whole sort.
-struct Keyed {
-    QString upper; // empty for a name that is not valid UTF-8
-    const ListedEntry* entry;
+// The UTF-16 code units of a name upper-cased, one at a time, from unit `from` on (which must
+// start a character).
+class UpperUnits {
+public:
+    UpperUnits(const QString& name, qsizetype from)
+        : m_name(name)
+        , m_at(from)
+    {
+    }
+
+    // The next unit into unit; false at the end of the name.
+    bool next(char16_t& unit)
+    {
+        if (m_pending) {
+            unit = m_pending;
+            m_pending = 0;
+            return true;
+        }
+        if (m_at >= m_name.size())
+            return false;
+        const char16_t first = m_name[m_at].unicode();
+        if (first < 0x80) {
+            ++m_at;
+            unit = first >= u'a' && first <= u'z' ? char16_t(first - 32) : first;
+            return true;
+        }
+        const char32_t upper
+            = CaseMapping::mapped(Characters::codePointAt(m_name, m_at), CaseMapping::Mapping::Upper);
+        m_at += Characters::unitsAt(m_name, m_at);
+        if (QChar::requiresSurrogates(upper)) {
+            unit = QChar::highSurrogate(upper);
+            m_pending = QChar::lowSurrogate(upper); // never 0
+        } else {
+            unit = static_cast<char16_t>(upper);
+        }
+        return true;
+    }
+
+private:
+    const QString& m_name;
+    qsizetype m_at;
+    char16_t m_pending = 0;
 };
+
+// The names compared upper-cased, by code units: below, equal to or above zero.
+int compareUpper(const QString& a, const QString& b)
+{
+    // A shared beginning upper-cases alike; comparing starts at the character where they part.
+    const qsizetype shorter = std::min(a.size(), b.size());
+    qsizetype from = 0;
+    while (from < shorter && a[from] == b[from])
+        ++from;
+    if (from > 0 && a[from - 1].isHighSurrogate())
+        --from; // the pair may end differently
+    UpperUnits left(a, from), right(b, from);
+    for (;;) {
+        char16_t x = 0, y = 0;
+        const bool hasX = left.next(x);
+        const bool hasY = right.next(y);
+        if (!hasX || !hasY)
+            return hasX ? 1 : (hasY ? -1 : 0);
+        if (x != y)
+            return x < y ? -1 : 1;
+    }
+}
 
 bool isUndecodable(const ListedEntry& e)
 {
@@ -25,63 +86,85 @@ QByteArray bytesOf(const ListedEntry& e)
     return isUndecodable(e) ? e.undecodedName : e.name.toUtf8();
 }
 
-Keyed keyed(const ListedEntry& e)
-{
-    return { isUndecodable(e) ? QString() : CaseMapping::mapAll(e.name, CaseMapping::Mapping::Upper), &e };
-}
-
-bool keyedBefore(const Keyed& a, const Keyed& b)
-{
-    const bool aUndecodable = isUndecodable(*a.entry);
-    const bool bUndecodable = isUndecodable(*b.entry);
-    if (aUndecodable != bUndecodable)
-        return bUndecodable;
-    if (!aUndecodable) {
-        // Code units, not code points: QString::compare with case compares the units as numbers.
-        const int order = QString::compare(a.upper, b.upper, Qt::CaseSensitive);
-        if (order != 0)
-            return order < 0;
-        if (a.entry->name == b.entry->name)
-            return false;
-    }
-    // Bytes compare unsigned.
-    return bytesOf(*a.entry) < bytesOf(*b.entry);
-}
-
-}
+} // namespace
 
 bool before(const ListedEntry& a, const ListedEntry& b)
 {
-    return keyedBefore(keyed(a), keyed(b));
+    const bool aUndecodable = isUndecodable(a);
+    const bool bUndecodable = isUndecodable(b);
+    if (aUndecodable != bUndecodable)
+        return bUndecodable;
+    if (!aUndecodable) {
+        const int order = compareUpper(a.name, b.name);
+        if (order != 0)
+            return order < 0;
+        if (a.name == b.name)
+            return false;
+    }
+    // Bytes compare unsigned.
+    return bytesOf(a) < bytesOf(b);
 }
 
-void sort(std::vector<ListedEntry>& entries)
+std::vector<std::uint32_t> order(const std::deque<ListedEntry>& entries)
 {
-    std::vector<Keyed> keys;
-    keys.reserve(entries.size());
-    for (const ListedEntry& e : entries)
-        keys.push_back(keyed(e));
-    std::sort(keys.begin(), keys.end(), keyedBefore);
-    // The entries are put in order where they stand, one cycle of the permutation at a time, so
-    // that a large folder is never held twice.
-    std::vector<std::size_t> from(keys.size());
-    for (std::size_t i = 0; i < keys.size(); ++i)
-        from[i] = static_cast<std::size_t>(keys[i].entry - entries.data());
-    keys = {};
-    for (std::size_t start = 0; start < from.size(); ++start) {
-        if (from[start] == start)
+    // What all the names begin with, unit for unit, orders none of them: the comparison
+    // starts after it (at a character's start).
+    qsizetype shared = -1;
+    const QString* first = nullptr;
+    for (const ListedEntry& e : entries) {
+        if (isUndecodable(e))
             continue;
-        ListedEntry held = std::move(entries[start]);
-        std::size_t at = start;
-        while (from[at] != start) {
-            const std::size_t next = from[at];
-            entries[at] = std::move(entries[next]);
-            from[at] = at;
-            at = next;
+        if (!first) {
+            first = &e.name;
+            shared = e.name.size();
+            continue;
         }
-        entries[at] = std::move(held);
-        from[at] = at;
+        const qsizetype most = std::min(shared, e.name.size());
+        qsizetype i = 0;
+        while (i < most && e.name[i] == (*first)[i])
+            ++i;
+        shared = i;
     }
+    if (shared > 0 && (*first)[shared - 1].isHighSurrogate())
+        --shared;
+
+    // Each entry carries the first six upper-cased units after that beginning, packed so that
+    // comparing the numbers compares the units (a name that ends sooner pads with units of 0,
+    // which no name holds). Most comparisons end there, with no look at the names. Names that
+    // are not UTF-8 carry nothing and are ordered by the full rule.
+    struct Sorted {
+        std::uint64_t high;
+        std::uint32_t low;
+        std::uint32_t at; // with kUndecodable for a name that is not UTF-8
+    };
+    constexpr std::uint32_t kUndecodable = 1u << 31;
+    std::vector<Sorted> sorted;
+    sorted.reserve(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const ListedEntry& e = entries[i];
+        Sorted s { 0, 0, static_cast<std::uint32_t>(i) };
+        if (isUndecodable(e)) {
+            s.at |= kUndecodable;
+        } else {
+            UpperUnits units(e.name, shared);
+            char16_t unit = 0;
+            for (int k = 0; k < 4; ++k)
+                s.high |= std::uint64_t(units.next(unit) ? unit : 0) << (16 * (3 - k));
+            for (int k = 0; k < 2; ++k)
+                s.low |= std::uint32_t(units.next(unit) ? unit : 0) << (16 * (1 - k));
+        }
+        sorted.push_back(s);
+    }
+    std::sort(sorted.begin(), sorted.end(), [&entries](const Sorted& a, const Sorted& b) {
+        if (((a.at | b.at) & kUndecodable) == 0 && (a.high != b.high || a.low != b.low))
+            return a.high != b.high ? a.high < b.high : a.low < b.low;
+        return before(entries[a.at & ~kUndecodable], entries[b.at & ~kUndecodable]);
+    });
+    std::vector<std::uint32_t> positions;
+    positions.reserve(sorted.size());
+    for (const Sorted& s : sorted)
+        positions.push_back(s.at & ~kUndecodable);
+    return positions;
 }
 
 }

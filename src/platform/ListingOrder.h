@@ -3,6 +3,8 @@
 
 #include "platform/FileSystem.h"
 
+#include <cstdint>
+#include <deque>
 #include <vector>
 
 // The order in which a listing shows a folder's entries, and so the order of the job list,
@@ -15,8 +17,9 @@ namespace ListingOrder {
 // Whether a lists before b.
 bool before(const ListedEntry& a, const ListedEntry& b);
 
-// Puts the entries of one folder into listing order: each name is upper-cased once, then
-// sorted (n log n).
-void sort(std::vector<ListedEntry>& entries);
+// The positions of entries in listing order (n log n). Names are upper-cased as they are
+// compared, a character at a time, so that sorting a large folder allocates nothing per entry.
+// A deque: a folder read into it never stands in memory twice while it grows.
+std::vector<std::uint32_t> order(const std::deque<ListedEntry>& entries);
 
 }

@@ -96,8 +96,8 @@ QString Converter::convert(
     if (shield)
         stem = shieldPercents(stem);
     stem = addPrefixAndSuffix(stem, useSuggestion, suggestion);
-    stem = nameFromMp3Tag(stem, folder + oldName, extension);
-    stem = nameFromPhotoDate(stem, folder + oldName, extension);
+    stem = nameFromMp3Tag(stem, folder, oldName, extension);
+    stem = nameFromPhotoDate(stem, folder, oldName, extension);
     stem = applyNameCase(stem, shield);
     stem = replaceAnchor(stem, originalStem);
     if (shield)
@@ -175,18 +175,20 @@ QString Converter::addPrefixAndSuffix(QString stem, bool useSuggestion, const QS
     return stem;
 }
 
-QString Converter::nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension)
+QString Converter::nameFromMp3Tag(
+    const QString& stem, const QString& folder, const QString& oldName, const QString& extension)
 {
     if (m_options.mp3Naming == 1 && extension.compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0)
-        return mp3name(stem, path, m_options, m_tags, m_tags2);
+        return mp3name(stem, folder + oldName, m_options, m_tags, m_tags2);
     return stem;
 }
 
-QString Converter::nameFromPhotoDate(const QString& stem, const QString& path, const QString& extension)
+QString Converter::nameFromPhotoDate(
+    const QString& stem, const QString& folder, const QString& oldName, const QString& extension)
 {
     if (m_options.photoNaming != 1 || !PhotoReader::readsExtension(extension))
         return stem;
-    if (!m_photos.load(path)) {
+    if (!m_photos.load(folder + oldName)) {
         m_state.rowRemark = noDateTakenRemark();
         return stem;
     }

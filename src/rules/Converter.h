@@ -73,8 +73,11 @@ private:
     bool numberInSeries(QString& stem, bool startsFolder);
     QString stripCharacters(QString stem) const; // leading and trailing characters
     QString addPrefixAndSuffix(QString stem, bool useSuggestion, const QString& suggestion) const;
-    QString nameFromMp3Tag(const QString& stem, const QString& path, const QString& extension);
-    QString nameFromPhotoDate(const QString& stem, const QString& path, const QString& extension);
+    // Each builds the entry's path only when its option reads the file.
+    QString nameFromMp3Tag(
+        const QString& stem, const QString& folder, const QString& oldName, const QString& extension);
+    QString nameFromPhotoDate(
+        const QString& stem, const QString& folder, const QString& oldName, const QString& extension);
     QString applyNameCase(QString stem, bool shield); // name case, capitals after separators
     QString tidySpaces(QString name) const; // extra and leading spaces
 

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 void addRow(
@@ -111,9 +113,16 @@ private Q_SLOTS:
         addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"), true);
         addRow(list, QStringLiteral("/m/"), QStringLiteral("b\""), QStringLiteral("B\""), true);
         QVERIFY(journal.beginPass(list).ok());
+        struct stat pending;
+        QCOMPARE(::stat(QFile::encodeName(journal.pendingPath()).constData(), &pending), 0);
         list[1].selected = allRenamed;
         QVERIFY(journal.endPass(list).ok());
         QVERIFY(!QFileInfo::exists(journal.pendingPath()));
+        // With every row renamed, the journal written ahead is the journal, not a copy of it,
+        // though an older journal stood in its place.
+        struct stat taken;
+        QCOMPARE(::stat(QFile::encodeName(journal.path()).constData(), &taken), 0);
+        QCOMPARE(taken.st_ino == pending.st_ino, allRenamed);
         const QByteArray expected = allRenamed
             ? QByteArray("\"/m/a\",\"/m/A\"\r\n\"/m/b\"\"\",\"/m/B\"\"\"\r\n")
             : QByteArray("\"/m/a\",\"/m/A\"\r\n");

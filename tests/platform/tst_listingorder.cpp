@@ -25,7 +25,7 @@ ListedEntry entryOf(const QByteArray& bytes)
     return e;
 }
 
-QList<QByteArray> namesOf(const std::vector<ListedEntry>& entries)
+template <typename Entries> QList<QByteArray> namesOf(const Entries& entries)
 {
     QList<QByteArray> out;
     for (const ListedEntry& e : entries)
@@ -80,12 +80,50 @@ private Q_SLOTS:
         QList<QByteArray> shuffled = kOrdered;
         for (int round = 0; round < 20; ++round) {
             std::shuffle(shuffled.begin(), shuffled.end(), random);
-            std::vector<ListedEntry> entries;
+            std::deque<ListedEntry> entries;
             for (const QByteArray& name : shuffled)
                 entries.push_back(entryOf(name));
-            ListingOrder::sort(entries);
-            QCOMPARE(namesOf(entries), kOrdered);
+            std::vector<ListedEntry> sorted;
+            for (const std::uint32_t at : ListingOrder::order(entries))
+                sorted.push_back(entries[at]);
+            QCOMPARE(namesOf(sorted), kOrdered);
         }
+    }
+
+    // The sort agrees with the pairwise rule on folders whose names share long beginnings
+    // (the sort compares only what follows them first) and differ by case, by characters
+    // outside the BMP, and past their first eight units.
+    void sortAgreesWithThePairwiseRule()
+    {
+        const QStringList pieces = { u"a"_s, u"A"_s, u"b"_s, u"\u00e9"_s, u"\u00c9"_s, u"\u01c5"_s,
+            u"\U0001D400"_s, u"\U00010428"_s, u"\U00010400"_s, u"1"_s, u"10"_s, u"."_s };
+        std::mt19937 random(25);
+        for (const QString& beginning : { QString(), u"file"_s, u"\U0001D400"_s, u"Same start "_s }) {
+            for (int round = 0; round < 20; ++round) {
+                std::deque<ListedEntry> entries;
+                const int count = 1 + static_cast<int>(random() % 40);
+                for (int i = 0; i < count; ++i) {
+                    QString name = beginning;
+                    const int length = static_cast<int>(random() % 14);
+                    for (int k = 0; k < length; ++k)
+                        name += pieces[static_cast<qsizetype>(random() % pieces.size())];
+                    if (!name.isEmpty())
+                        entries.push_back(entryOf(name.toUtf8()));
+                }
+                if (random() % 4 == 0)
+                    entries.push_back(entryOf(beginning.toUtf8() + "\xff"));
+                std::vector<ListedEntry> expected(entries.begin(), entries.end());
+                std::stable_sort(expected.begin(), expected.end(), ListingOrder::before);
+                std::vector<ListedEntry> sorted;
+                for (const std::uint32_t at : ListingOrder::order(entries))
+                    sorted.push_back(entries[at]);
+                QCOMPARE(namesOf(sorted), namesOf(expected));
+            }
+        }
+
+        // All names share the first unit of a surrogate pair: 𐐨 upper-cases to 𐐀.
+        const std::deque<ListedEntry> pair = { entryOf("\xf0\x90\x90\x80y"), entryOf("\xf0\x90\x90\xa8x") };
+        QCOMPARE(ListingOrder::order(pair), (std::vector<std::uint32_t> { 1, 0 }));
     }
 
     // A real folder lists in this order, names that are not UTF-8 included, whatever order
