@@ -222,6 +222,8 @@ int main(int argc, char* argv[])
             std::fprintf(stderr, "cannot create the files\n");
             return 1;
         }
+        // The new files' metadata goes to the disk now, not while whichever run comes first.
+        ::sync();
         const auto runFloor = [&] { return runChild({ self, "floor", floorFolder.toStdString() }); };
         const auto runJob = [&] {
             return runChild({ TAMECASE_CLI_PATH, "--apply", "--case", "first", jobFolder.toStdString() });

@@ -5,6 +5,7 @@
 #include "rules/CleanupRules.h"
 #include "settings/ReplacePattern.h"
 
+#include <algorithm>
 #include <utility>
 
 QString PatternReplacer::tooComplexRemark()
@@ -113,6 +114,19 @@ std::optional<QString> PatternReplacer::replaceAll(const QString& text, const Co
     return out;
 }
 
+namespace {
+
+// Whether the list is the one the patterns were compiled from. Checked for every name: texts
+// still shared with the compiled copy are the same without a look at their characters.
+bool sameList(const std::vector<ReplacePair>& compiled, const std::vector<ReplacePair>& now)
+{
+    const auto same = [](const QString& a, const QString& b) { return a.isSharedWith(b) || a == b; };
+    return std::equal(compiled.cbegin(), compiled.cend(), now.cbegin(), now.cend(),
+        [&](const ReplacePair& a, const ReplacePair& b) { return same(a.from, b.from) && same(a.to, b.to); });
+}
+
+}
+
 std::optional<QString> PatternReplacer::apply(const QString& stem, Options& options)
 {
     const std::vector<ReplacePair>& pairs = options.replaceList();
@@ -120,7 +134,7 @@ std::optional<QString> PatternReplacer::apply(const QString& stem, Options& opti
         options.replaceEnabled.set(0);
         return stem;
     }
-    if (m_compiled.empty() || m_pairs != pairs)
+    if (m_compiled.empty() || !sameList(m_pairs, pairs))
         compileList(pairs);
     // A screen that does not compile (two patterns naming a group alike) or runs out of budget
     // tells nothing: the pairs are applied one by one.
