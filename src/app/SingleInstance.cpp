@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <QUtf8StringView>
 
+#include <algorithm>
 #include <memory>
 #include <unistd.h>
 #include <utility>
@@ -17,18 +18,29 @@ namespace {
 
 const QByteArray RaiseRequest = "raise\n";
 const QByteArray OpenRequest = "open\n";
+const QByteArray TokenLine = "token ";
 constexpr int ConnectTimeout = 1000;
 // A client that neither finishes nor closes its request is dropped after this long.
 constexpr int RequestTimeout = 5000;
 // The words of the command line that mean something: the folder and "/r".
 constexpr int HandedWords = 2;
 
+// An activation token as one line of a request carries it: 1 to MaxTokenBytes printable ASCII
+// characters, no space.
+bool isToken(QByteArrayView token)
+{
+    return !token.isEmpty() && token.size() <= SingleInstance::MaxTokenBytes
+        && std::all_of(token.begin(), token.end(), [](char c) { return c > ' ' && c < 0x7f; });
+}
+
 // The request a start with commandLine sends to the running instance.
 QByteArray requestOf(const CommandLine& commandLine)
 {
+    const QByteArray token = qgetenv("XDG_ACTIVATION_TOKEN");
+    const QByteArray head = isToken(token) ? TokenLine + token + '\n' : QByteArray();
     if (commandLine.isEmpty())
-        return RaiseRequest;
-    QByteArray request = OpenRequest;
+        return head + RaiseRequest;
+    QByteArray request = head + OpenRequest;
     for (int n = 1; n <= HandedWords; ++n) {
         QString word = commandLine.arguments(n);
         if (n == 1 && !word.isEmpty())
@@ -156,13 +168,25 @@ void SingleInstance::onNewConnection()
     }
 }
 
-void SingleInstance::answer(const QByteArray& request)
+void SingleInstance::answer(const QByteArray& whole)
 {
+    QByteArrayView request(whole);
+    QString token;
+    if (request.startsWith(TokenLine)) {
+        const qsizetype end = request.indexOf('\n');
+        if (end < 0)
+            return;
+        const QByteArrayView given = request.sliced(TokenLine.size(), end - TokenLine.size());
+        if (!isToken(given))
+            return;
+        token = QString::fromLatin1(given);
+        request = request.sliced(end + 1);
+    }
     if (request == RaiseRequest) {
-        Q_EMIT raiseRequested();
+        Q_EMIT raiseRequested(token);
         return;
     }
     QStringList words;
-    if (wordsOf(request, words))
-        Q_EMIT openRequested(words);
+    if (wordsOf(request.toByteArray(), words))
+        Q_EMIT openRequested(words, token);
 }

@@ -15,8 +15,10 @@ class QLocalSocket;
 //
 // A request is one connection: "raise\n" alone, or "open\n" followed by the command line's
 // first words (a folder, made absolute by the sender, and perhaps "/r"), each in UTF-8 and
-// ending with a NUL byte, closed by the sender. Anything else, or more than MaxRequestBytes,
-// is ignored.
+// ending with a NUL byte, closed by the sender. Either may be preceded by "token " and the
+// activation token the sender was started with ($XDG_ACTIVATION_TOKEN, printable ASCII) and
+// "\n": under Wayland the token is what lets the running instance come to the front. Anything
+// else, or more than MaxRequestBytes, is ignored.
 class SingleInstance : public QObject {
     Q_OBJECT
 
@@ -42,11 +44,14 @@ public:
 
     bool isRunningInstance() const;
 
+    static constexpr qsizetype MaxTokenBytes = 1024;
+
 Q_SIGNALS:
-    // Another start asked this instance to show its main window.
-    void raiseRequested();
+    // Another start asked this instance to show its main window. activationToken: the one that
+    // start was given, empty when none.
+    void raiseRequested(const QString& activationToken);
     // Another start named a folder: words are its command line's words (the folder absolute).
-    void openRequested(const QStringList& words);
+    void openRequested(const QStringList& words, const QString& activationToken);
 
 private:
     // Connects to a running instance and sends it request; false when none answers.

@@ -110,6 +110,43 @@ private Q_SLOTS:
         QCOMPARE(first.raised.count(), 0);
     }
 
+    // The activation token a start was given travels with its request, whether it raises or
+    // opens; one that no request could carry is left behind and the request still served.
+    void activationTokenTravelsWithTheRequest()
+    {
+        const QByteArray old = qgetenv("XDG_ACTIVATION_TOKEN");
+        const auto restore = qScopeGuard([&] {
+            if (old.isNull())
+                qunsetenv("XDG_ACTIVATION_TOKEN");
+            else
+                qputenv("XDG_ACTIVATION_TOKEN", old);
+        });
+        Running first;
+        QVERIFY(first.claimed);
+
+        qputenv("XDG_ACTIVATION_TOKEN", "kwin-4711_a.b/c");
+        SingleInstance second(first.name);
+        QVERIFY(!second.claim(CommandLine({ u"/music"_s })));
+        QVERIFY(first.opened.wait(5000));
+        QCOMPARE(first.opened.last().at(0).toStringList(), QStringList { u"/music"_s });
+        QCOMPARE(first.opened.last().at(1).toString(), u"kwin-4711_a.b/c"_s);
+        SingleInstance third(first.name);
+        QVERIFY(!third.claim(CommandLine()));
+        QVERIFY(first.raised.wait(5000));
+        QCOMPARE(first.raised.last().at(0).toString(), u"kwin-4711_a.b/c"_s);
+
+        qputenv("XDG_ACTIVATION_TOKEN", "not one");
+        SingleInstance fourth(first.name);
+        QVERIFY(!fourth.claim(CommandLine()));
+        QTRY_COMPARE(first.raised.count(), 2);
+        QCOMPARE(first.raised.last().at(0).toString(), QString());
+        qunsetenv("XDG_ACTIVATION_TOKEN");
+        SingleInstance fifth(first.name);
+        QVERIFY(!fifth.claim(CommandLine()));
+        QTRY_COMPARE(first.raised.count(), 3);
+        QCOMPARE(first.raised.last().at(0).toString(), QString());
+    }
+
     // A request that is not one of the two forms, or too long, is ignored; the instance goes on
     // answering the next start.
     void malformedRequestsAreIgnored_data()
@@ -124,6 +161,13 @@ private Q_SLOTS:
         QTest::newRow("not UTF-8") << QByteArray("open\n/caf\xe9\0", 11);
         QTest::newRow("too long") << QByteArray("open\n") + QByteArray(SingleInstance::MaxRequestBytes, 'a')
                 + '\0';
+        QTest::newRow("token alone") << QByteArray("token abc\n");
+        QTest::newRow("token line without its end") << QByteArray("token abc");
+        QTest::newRow("empty token") << QByteArray("token \nraise\n");
+        QTest::newRow("token with a space") << QByteArray("token a b\nraise\n");
+        QTest::newRow("token too long") << QByteArray("token ")
+                + QByteArray(SingleInstance::MaxTokenBytes + 1, 'a') + QByteArray("\nraise\n");
+        QTest::newRow("two tokens") << QByteArray("token a\ntoken b\nraise\n");
     }
     void malformedRequestsAreIgnored()
     {

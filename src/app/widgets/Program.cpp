@@ -67,6 +67,19 @@ Program::~Program()
     delete m_jobWindow.data();
 }
 
+namespace {
+
+// The activation token a later start was given, for this instance's next window activation:
+// under Wayland a window comes to the front only with one. Qt's Wayland shell takes it from the
+// environment on that activation and clears it.
+void offerActivationToken(const QString& token)
+{
+    if (!token.isEmpty() && QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        qputenv("XDG_ACTIVATION_TOKEN", token.toLatin1());
+}
+
+} // namespace
+
 int Program::run(SingleInstance& instance, const CommandLine& commandLine)
 {
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -78,9 +91,15 @@ int Program::run(SingleInstance& instance, const CommandLine& commandLine)
     MainWindow& window = program.mainWindow();
     messenger.setParent(&window);
     messenger.setParentFinder([&program] { return program.messageParent(); });
-    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, &MainWindow::bringToFront);
+    QObject::connect(&instance, &SingleInstance::raiseRequested, &window, [&window](const QString& token) {
+        offerActivationToken(token);
+        window.bringToFront();
+    });
     QObject::connect(&instance, &SingleInstance::openRequested, &program,
-        [&program](const QStringList& words) { program.openHandedOver(CommandLine(words)); });
+        [&program](const QStringList& words, const QString& token) {
+            offerActivationToken(token);
+            program.openHandedOver(CommandLine(words));
+        });
     QObject::connect(&window, &MainWindow::exitConfirmed, &window, [] { QCoreApplication::exit(0); });
 
     program.start(commandLine);
