@@ -30,12 +30,6 @@ public:
         }
         if (m_at >= m_name.size())
             return false;
-        const char16_t first = m_name[m_at].unicode();
-        if (first < 0x80) {
-            ++m_at;
-            unit = first >= u'a' && first <= u'z' ? char16_t(first - 32) : first;
-            return true;
-        }
         const char32_t upper
             = CaseMapping::mapped(Characters::codePointAt(m_name, m_at), CaseMapping::Mapping::Upper);
         m_at += Characters::unitsAt(m_name, m_at);
@@ -54,16 +48,24 @@ private:
     char16_t m_pending = 0;
 };
 
+// How many units a and b begin with alike, at most `most`, stepped back to the start of a
+// character: a surrogate pair may end differently. A shared beginning upper-cases alike, so
+// comparing upper-cased names may start there.
+qsizetype sharedBeginning(const QString& a, const QString& b, qsizetype most)
+{
+    most = std::min({ most, a.size(), b.size() });
+    qsizetype units = 0;
+    while (units < most && a[units] == b[units])
+        ++units;
+    if (units > 0 && a[units - 1].isHighSurrogate())
+        --units;
+    return units;
+}
+
 // The names compared upper-cased, by code units: below, equal to or above zero.
 int compareUpper(const QString& a, const QString& b)
 {
-    // A shared beginning upper-cases alike; comparing starts at the character where they part.
-    const qsizetype shorter = std::min(a.size(), b.size());
-    qsizetype from = 0;
-    while (from < shorter && a[from] == b[from])
-        ++from;
-    if (from > 0 && a[from - 1].isHighSurrogate())
-        --from; // the pair may end differently
+    const qsizetype from = sharedBeginning(a, b, a.size());
     UpperUnits left(a, from), right(b, from);
     for (;;) {
         char16_t x = 0, y = 0;
@@ -107,9 +109,8 @@ bool before(const ListedEntry& a, const ListedEntry& b)
 
 std::vector<std::uint32_t> order(const std::deque<ListedEntry>& entries)
 {
-    // What all the names begin with, unit for unit, orders none of them: the comparison
-    // starts after it (at a character's start).
-    qsizetype shared = -1;
+    // What all the names begin with orders none of them: the comparison starts after it.
+    qsizetype shared = 0;
     const QString* first = nullptr;
     for (const ListedEntry& e : entries) {
         if (isUndecodable(e))
@@ -117,16 +118,10 @@ std::vector<std::uint32_t> order(const std::deque<ListedEntry>& entries)
         if (!first) {
             first = &e.name;
             shared = e.name.size();
-            continue;
+        } else {
+            shared = sharedBeginning(*first, e.name, shared);
         }
-        const qsizetype most = std::min(shared, e.name.size());
-        qsizetype i = 0;
-        while (i < most && e.name[i] == (*first)[i])
-            ++i;
-        shared = i;
     }
-    if (shared > 0 && (*first)[shared - 1].isHighSurrogate())
-        --shared;
 
     // Each entry carries the first six upper-cased units after that beginning, packed so that
     // comparing the numbers compares the units (a name that ends sooner pads with units of 0,
