@@ -57,7 +57,7 @@ now() { date +%s; }
 
 mkdir -p "$work/home" "$work/config" "$work/data" "$work/runtime" "$work/fixture"
 chmod 700 "$work/runtime"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" >"$work/xvfb.log" 2>&1 &
 xvfb_pid=$!
 deadline=$(($(now) + 15))
 while ! grep -q '[0-9]' "$work/display" 2>/dev/null; do
@@ -69,6 +69,14 @@ DISPLAY=":$(tr -dc '0-9' <"$work/display")"
 export DISPLAY
 export HOME="$work/home" XDG_CONFIG_HOME="$work/config" XDG_DATA_HOME="$work/data" XDG_RUNTIME_DIR="$work/runtime"
 unset XDG_CONFIG_DIRS SESSION_MANAGER DBUS_SESSION_BUS_ADDRESS WAYLAND_DISPLAY
+
+# The display number can come before the server answers a client: openbox starts once it does.
+deadline=$(($(now) + 15))
+until xprop -root >/dev/null 2>&1; do
+    kill -0 "$xvfb_pid" 2>/dev/null || fail "Xvfb ended: $(tail -n 3 "$work/xvfb.log")"
+    [ "$(now)" -lt "$deadline" ] || fail "Xvfb does not answer on $DISPLAY"
+    sleep 0.1
+done
 
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 wm_pid=$!
