@@ -6,11 +6,11 @@
 //
 //   bench_gather [folder-parent]   (default: the system's temporary folder)
 
+#include "ScriptedMessenger.h"
 #include "job/Gatherer.h"
 #include "job/JobList.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 
 #include <QCoreApplication>

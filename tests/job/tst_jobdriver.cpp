@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FaultyFileSystem.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 #include "job/Job.h"
 #include "job/JobDriver.h"
@@ -8,7 +9,6 @@
 #include "job/Renamer.h"
 #include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
