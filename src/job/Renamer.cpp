@@ -173,5 +173,5 @@ void Renamer::reportFailure(JobItem& row)
     row.remarks = m_state.pendingRemark;
     m_state.pendingRemark.clear();
     row.newName = row.originalName;
-    row.statusMark = 2;
+    row.statusMark = JobItem::StatusMark::Problem;
 }
