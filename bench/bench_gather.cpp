@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Gathering plus UpdateView of a folder of 32767 files, against a plain readdir + stat loop
+// Gathering plus the row details of a folder of 32767 files, against a plain readdir + stat loop
 // over the same folder in the same run. Prints the times and the ratio. A second loop that
 // makes the system calls a row's details need (lstat and the access(W_OK) test of the
 // read-only attribute) shows how much of the time is the program's own.
 //
 //   bench_gather [folder-parent]   (default: the system's temporary folder)
 
+#include "ScriptedMessenger.h"
 #include "job/Gatherer.h"
 #include "job/JobList.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 
 #include <QCoreApplication>
@@ -138,7 +138,7 @@ int main(int argc, char* argv[])
     std::printf("files:                          %d\n", fileCount);
     std::printf("readdir + stat loop:            %8.2f ms (median of %d)\n", plainMs, rounds);
     std::printf("readdir + lstat + access loop:  %8.2f ms (median of %d)\n", floorMs, rounds);
-    std::printf("gathering + UpdateView:         %8.2f ms (median of %d)\n", oursMs, rounds);
+    std::printf("gathering + row details:        %8.2f ms (median of %d)\n", oursMs, rounds);
     std::printf("ratio to readdir + stat:        %8.2f (target <= 1.5)\n", oursMs / plainMs);
     std::printf("ratio to readdir + lstat + access: %5.2f\n", oursMs / floorMs);
     return 0;

@@ -7,10 +7,10 @@
 // frames decoded directly (the program's way) against TagLib decoding every tag, in interleaved
 // rounds.
 
+#include "ScriptedMessenger.h"
 #include "job/JobList.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "rules/Converter.h"
 #include "rules/Id3v1Reader.h"
 #include "rules/Id3v2Reader.h"

@@ -5,9 +5,9 @@
 // rounds' ratios. The bytes read go through a recording file system: no file may be read
 // beyond its bounded head.
 
+#include "ScriptedMessenger.h"
 #include "job/JobList.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "rules/Converter.h"
 #include "rules/PhotoReader.h"
 #include "settings/Options.h"

@@ -31,8 +31,8 @@
 #include "platform/FileSystem.h"
 
 #include "BenchSupport.h"
+#include "ScriptedMessenger.h"
 #include "platform/Folders.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 

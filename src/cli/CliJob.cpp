@@ -10,7 +10,7 @@
 #include "platform/FileSystem.h"
 #include "platform/Folders.h"
 #include "platform/PathText.h"
-#include "rules/SerialNumber.h"
+#include "rules/SerialCounter.h"
 #include "settings/Options.h"
 #include "settings/ReplacePattern.h"
 #include "settings/SettingsStore.h"
@@ -49,7 +49,7 @@ int undoLastJob(FileSystem& fs, Messenger& messenger, std::FILE* err)
 
 bool failed(const JobItem& row)
 {
-    return !row.remarks.isEmpty() || row.statusMark == 2;
+    return !row.remarks.isEmpty() || row.statusMark == JobItem::StatusMark::Problem;
 }
 
 } // namespace

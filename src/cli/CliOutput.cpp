@@ -58,7 +58,7 @@ void RecordWriter::add(const JobItem& r)
         // QJsonDocument, the record around them here.
         m_buffer += "{\"path\":" + jsonString(r.path) + ",\"original\":" + jsonString(r.originalName)
             + ",\"new\":" + jsonString(r.newName) + ",\"remark\":" + jsonString(r.remarks)
-            + ",\"mark\":" + QByteArray::number(r.statusMark) + '}';
+            + ",\"mark\":" + QByteArray::number(static_cast<int>(r.statusMark)) + '}';
         break;
     case CliArguments::Format::Text:
         const QByteArray& folder = m_folders.of(r.path);

@@ -3,7 +3,7 @@
 
 #include "job/JobList.h"
 #include "job/JobView.h"
-#include "job/UpdateView.h"
+#include "job/RowDetails.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
 #include "settings/Options.h"
@@ -55,7 +55,7 @@ int Gatherer::displayFiles(const QString& currentFolder, const QString& pattern,
     else
         listFolder(path, pattern);
     if (!m_list.isEmpty()) {
-        UpdateView(m_list, m_fs, m_view, locale);
+        fillRowDetails(m_list, m_fs, m_view, locale);
         m_list.selectAll(true);
     }
     m_view.endListUpdate();

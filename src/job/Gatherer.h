@@ -27,12 +27,12 @@ class Gatherer {
 public:
     Gatherer(Options& options, FileSystem& fs, Messenger& messenger, JobView& view, JobList& list);
 
-    // "&Display Files" once the job window is shown: the recursive listing when recurse is
-    // 1, else the plain listing; then, when the list holds rows, UpdateView and every row selected; else
-    // the message "There are no files in this directory". Rows already in the list stay and
-    // new rows follow them. The view is told of all row changes once. currentFolder is the
-    // folder as the folder tree shows it (no "/" at its end except for the root); pattern is
-    // the text of the pattern box. Returns the number of rows added.
+    // "&Display Files" once the job window is shown: the recursive listing when recurse is 1,
+    // else the plain listing; then, when the list holds rows, fillRowDetails and every row
+    // selected; else the message "There are no files in this directory". Rows already in the
+    // list stay and new rows follow them. The view is told of all row changes once.
+    // currentFolder is the folder as the folder tree shows it (no "/" at its end except for the
+    // root); pattern is the text of the pattern box. Returns the number of rows added.
     int displayFiles(const QString& currentFolder, const QString& pattern, const QLocale& locale);
 
     // Lists one folder of the recursive listing: files (hidden and system ones too) become

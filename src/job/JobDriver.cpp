@@ -339,7 +339,7 @@ void JobDriver::previewPass()
         const QString remark = std::exchange(m_state.rowRemark, QString());
         if (!name.isEmpty()) {
             row.newName = name;
-            row.statusMark = 1;
+            row.statusMark = JobItem::StatusMark::NewName;
             // A rule that left a remark on a row it named (a picture without a date, a pattern
             // that gave up) says so.
             if (!remark.isEmpty())

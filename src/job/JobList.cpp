@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/JobList.h"
 
-#include "job/UpdateView.h"
+#include "job/RowDetails.h"
 #include "platform/LocalTime.h"
 
 #include <algorithm>

@@ -17,6 +17,13 @@ struct JobItem {
     // ("NA").
     enum class Details : quint8 { Unread, Read, Unavailable };
 
+    // The mark drawn at the row's start; its number is what tamecase-cli --format json prints.
+    enum class StatusMark : quint8 {
+        None = 0, // as gathered
+        NewName = 1, // a new name was computed
+        Problem = 2, // no name could be computed, or the rename failed
+    };
+
     QString originalName; // "Original Filename": the name as gathered, never changed
     QString newName; // "New Filename"
     QString path; // "Path": the folder holding the entry, ending with "/"
@@ -26,7 +33,7 @@ struct JobItem {
     int attributes = 0; // "Attributes": Attribute bits
     Details details = Details::Unread;
     bool selected = false;
-    int statusMark = 0; // 0 none, 1 new name computed, 2 a problem
+    StatusMark statusMark = StatusMark::None;
 
     QString oldFullPath() const { return path + originalName; }
     QString newFullPath() const { return path + newName; }

@@ -29,13 +29,13 @@ QVariant JobListModel::data(const QModelIndex& index, int role) const
         return m_list.text(index.row(), index.column());
     case Qt::DecorationRole:
         if (index.column() == JobList::OriginalName) {
-            const int mark = m_list[index.row()].statusMark;
-            if (mark >= 0 && mark < static_cast<int>(m_marks.size()))
-                return m_marks[static_cast<size_t>(mark)];
+            const auto mark = static_cast<size_t>(m_list[index.row()].statusMark);
+            if (mark < m_marks.size())
+                return m_marks[mark];
         }
         return QVariant();
     case StatusMarkRole:
-        return m_list[index.row()].statusMark;
+        return static_cast<int>(m_list[index.row()].statusMark);
     default:
         return QVariant();
     }

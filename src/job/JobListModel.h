@@ -9,9 +9,9 @@
 #include <array>
 
 // The job list as a table of seven columns under their captions. The model does not own the
-// list. Bulk changes of the list (gathering, UpdateView, weeding, a pass) are announced with
-// beginListChange() before the list changes and endListChange() afterwards: views are reset
-// once, never told row by row.
+// list. Bulk changes of the list (gathering, filling the row details, weeding, a pass) are
+// announced with beginListChange() before the list changes and endListChange() afterwards:
+// views are reset once, never told row by row.
 //
 // Column 0 shows the row's status mark as its decoration (pictures set by the window).
 // Once name editing is switched on, column 0 is editable: the edited text becomes the row's
@@ -38,8 +38,8 @@ public:
     void setNameEditable(bool editable);
     bool nameEditable() const { return m_nameEditable; }
 
-    // Decorations of the status marks 0, 1 and 2 (for example icons); an invalid variant
-    // draws nothing.
+    // Decorations of the status marks None, NewName and Problem, in this order (for example
+    // icons); an invalid variant draws nothing.
     void setMarkDecorations(const std::array<QVariant, 3>& decorations);
 
     JobList& list() { return m_list; }

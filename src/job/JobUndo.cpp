@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/JobUndo.h"
 
-#include "job/CrashTestSwitch.h"
 #include "job/JobView.h"
 
 #include "platform/FileSystem.h"
@@ -126,7 +125,6 @@ JournalContents JobUndo::restore(const JournalContents& contents, UndoResult& re
     std::vector<bool> kept(n, false);
     FolderRenames renames(m_fs);
     ViewPacer pacer;
-    CrashTestSwitch crash;
     // Last renamed, first restored: a job that moved one file onto a name another file had
     // just left is only undone in this order.
     for (size_t k = n; k-- > 0;) {
@@ -146,8 +144,6 @@ JournalContents JobUndo::restore(const JournalContents& contents, UndoResult& re
             if (error.ok()
                 || (error.number == ErrorNumber::FileNotFound && m_journal.renameTakenBack(record))) {
                 ++result.restored;
-                if (error.ok())
-                    crash.renamed();
                 break;
             }
             // A folder on the way that has gone means the entry cannot be found.

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "job/Renamer.h"
 
-#include "job/CrashTestSwitch.h"
 #include "job/JobList.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
@@ -101,7 +100,6 @@ void Renamer::renameRows()
     const int n = m_list.count();
     m_view.setProgressMaximum(n);
     m_view.setProgress(0);
-    CrashTestSwitch crash;
     // Rows of one folder follow each other: each folder is opened once.
     FolderRenames renames(m_fs);
     ViewPacer pacer;
@@ -112,8 +110,6 @@ void Renamer::renameRows()
             m_view.setProgress(i + 1);
         if (!m_state.pendingRemark.isEmpty())
             reportFailure(row);
-        else
-            crash.renamed();
     }
 }
 
@@ -177,5 +173,5 @@ void Renamer::reportFailure(JobItem& row)
     row.remarks = m_state.pendingRemark;
     m_state.pendingRemark.clear();
     row.newName = row.originalName;
-    row.statusMark = 2;
+    row.statusMark = JobItem::StatusMark::Problem;
 }

@@ -33,16 +33,16 @@ public:
     // For runs where nobody can free memory (the command line).
     void setMemoryRetryLimit(int limit) { m_memoryRetryLimit = limit; }
 
-    // Renames every row, in list order and whatever its selection, from "Original Filename"
-    // to "New Filename" inside its "Path"; a name that would hide the entry (hidesEntry) is
-    // refused as a bad file name. A failed row keeps its old name on disk, gets its
-    // remark, its old name back as "New Filename" and statusMark 2; the pass goes on. An empty
+    // Renames every row, in list order and whatever its selection, from "Original Filename" to
+    // "New Filename" inside its "Path"; a name that would hide the entry (hidesEntry) is
+    // refused as a bad file name. A failed row keeps its old name on disk, gets its remark, its
+    // old name back as "New Filename" and the status mark Problem; the pass goes on. An empty
     // list only shows "All files are already in the required format." / "No action required".
     void renameRows();
 
     // Reports the failure held in state.pendingRemark for row: the per-file message unless
     // silentMode is 1, then the remark into "Remarks" (pendingRemark emptied), the old name
-    // into "New Filename", and statusMark 2.
+    // into "New Filename", and the status mark Problem.
     void reportFailure(JobItem& row);
 
     // Whether renaming oldName to newName would hide a visible entry: the new name starts with

@@ -2,10 +2,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
-
-#include <deque>
-#include <vector>
 
 // Every message box of the program goes through this one interface, so that tests can
 // answer it and read its exact text. Texts keep their CR or CR LF joints.
@@ -28,27 +24,4 @@ public:
     virtual Answer show(const QString& text, const QString& caption = QString(),
         Buttons buttons = Buttons::Ok, Icon icon = Icon::None)
         = 0;
-};
-
-// A messenger for tests and headless runs: records every message and answers from a queue;
-// with the queue empty it gives the unattended answer.
-class ScriptedMessenger : public Messenger {
-public:
-    struct Shown {
-        QString text;
-        QString caption;
-        Buttons buttons;
-        Icon icon;
-    };
-
-    Answer show(const QString& text, const QString& caption, Buttons buttons, Icon icon) override;
-
-    void answer(Answer a) { m_answers.push_back(a); }
-    const std::vector<Shown>& shown() const { return m_shown; }
-    QStringList texts() const;
-    void clear() { m_shown.clear(); }
-
-private:
-    std::deque<Answer> m_answers;
-    std::vector<Shown> m_shown;
 };

@@ -6,7 +6,7 @@
 #include "rules/Id3v2Reader.h"
 #include "rules/PatternReplacer.h"
 #include "rules/PhotoReader.h"
-#include "rules/SerialNumber.h"
+#include "rules/SerialCounter.h"
 #include "rules/SuggestionList.h"
 
 #include <QString>
@@ -29,9 +29,10 @@ struct ConversionState {
 
 // The conversion pipeline: turns one row's name into its proposed new name by running every
 // filename rule in one fixed order. It changes nothing on disk; the only files it reads are an
-// MP3 file's tag and, with photo naming on, a picture's metadata. One Converter lives as long as its job
-// window: it owns the serial counter, reads the job's counters from state and the suggestions set by the
-// driver.
+// MP3 file's tag and, with photo naming on, a picture's metadata. One Converter lives as long
+// as its job's JobDriver, which owns it (the job window and tamecase-cli each build a Job that
+// owns its driver): it owns the serial counter, reads the job's counters from state and the
+// suggestions set by the driver.
 class Converter {
 public:
     // Told once per row, before its name is computed: the pass's row count so far and the name.

@@ -41,7 +41,7 @@ public:
         std::function<void(bool pressed)> mp3Button;
         std::function<void(bool pressed)> seriesButton;
         std::function<void(bool pressed)> hiddenButton;
-        // The main window's pattern box Combo1: select its first entry ("*.*"); enable it.
+        // The main window's pattern box: select its first entry ("*.*"); enable it.
         std::function<void()> selectAllFilesPattern;
         std::function<void(bool enabled)> patternBoxEnabled;
         // The main window's file list lists hidden files exactly when show is true (and
@@ -84,30 +84,30 @@ public:
 
     // Enabled states that follow the option fields.
     bool logStyleEnabled() const; // the logStyle buttons, logSizeLimit, "kb", logRunLimit
-    bool mp3FormatEnabled() const; // Frame5 and the four mp3Templates
+    bool mp3FormatEnabled() const; // the MP3 name format frame and its four mp3Templates
     bool photoFormatEnabled() const; // the photo anchors and template
     bool serialExtrasEnabled() const; // field, autoSuggest, restartSerialPerFolder
     bool renameFoldersEnabled() const;
-    bool replaceEditorEnabled() const; // cnv, ListView1 and chkRegex
+    bool replaceEditorEnabled() const; // the replace list, its entry box and its regex box
 
     // illegalReplacement lost the focus with text: warns about a character file names may not hold.
     // The text stays as it is.
     void illegalReplacementLeft(const QString& text);
 
-    // The list of cnv's drop-down, and the entry selected at load ("_").
+    // The list of the replace entry box's drop-down, and the entry selected at load ("_").
     static QStringList replaceEntryChoices();
     static int replaceEntryDefaultIndex();
 
-    // Enter in cnv or "Add" with cnv's text: a new pair or the To of the last one. Returns the
-    // text cnv shows afterwards ("(Null)" for an empty text, "(Space)" for one space). While the
-    // list is read as patterns a From that is no pattern is refused: nothing changes, cnv keeps
-    // the text and replaceEntryError() says why.
+    // Enter in the replace entry box or "Add" with the box's text: a new pair or the To of the
+    // last one. Returns the text the box shows afterwards ("(Null)" for an empty text, "(Space)"
+    // for one space). While the list is read as patterns a From that is no pattern is refused:
+    // nothing changes, the box keeps the text and replaceEntryError() says why.
     QString replaceEntry(EntryPath path, const QString& text);
     // Why the last entry was refused: the pattern's error and its position; empty when it was
     // taken. replaceEntryErrorOffset() is the place in the entry's text, in UTF-16 units.
     QString replaceEntryError() const { return m_entryError; }
     qsizetype replaceEntryErrorOffset() const { return m_entryErrorOffset; }
-    // The Delete key in ListView1 with row (0-based, -1: none) selected.
+    // The Delete key in the replace list with row (0-based, -1: none) selected.
     void deleteReplaceRow(int row);
 
     // The entries of capsList in the order the list shows them: sorted, case ignored.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "app/Favourites.h"
@@ -16,7 +17,6 @@
 #include "job/widgets/JobSummaryDialog.h"
 #include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "rules/SuggestionList.h"
 #include "rules/widgets/SuggestionDialog.h"
 #include "settings/Options.h"

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FaultyFileSystem.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "app/Startup.h"
@@ -7,7 +8,6 @@
 #include "app/widgets/FolderTree.h"
 #include "app/widgets/MainWindow.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 

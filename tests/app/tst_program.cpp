@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FaultyFileSystem.h"
 #include "ModalHandler.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "app/CommandLine.h"
@@ -13,7 +14,6 @@
 #include "job/widgets/JobSummaryDialog.h"
 #include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "platform/ProgramInfo.h"
 #include "settings/Options.h"
 #include "settings/SettingsKeys.h"

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FaultyFileSystem.h"
 #include "ModalHandler.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "app/CommandLine.h"
@@ -9,7 +10,6 @@
 #include "app/widgets/Program.h"
 #include "app/widgets/SplashWindow.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 

@@ -28,12 +28,12 @@ Run runCli(const QStringList& args, bool defaultCase = false, const QString& wor
         QProcessEnvironment::systemEnvironment(), workingDirectory);
 }
 
-// Runs tamecase-cli with args, killed by itself after killAfter renames. Returns whether it was
-// killed.
+// Runs the kill tests' build of tamecase-cli with args, killed after killAfter renames.
+// Returns whether it was killed.
 bool killedAfter(const QStringList& args, int killAfter)
 {
     QProcess p;
-    p.setProgram(qEnvironmentVariable("TAMECASE_CLI"));
+    p.setProgram(qEnvironmentVariable("TAMECASE_KILLABLE_CLI"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(u"TAMECASE_TEST_KILL_AFTER"_s, QString::number(killAfter));
     p.setProcessEnvironment(env);
@@ -79,7 +79,11 @@ class TestCli : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(QFileInfo(qEnvironmentVariable("TAMECASE_CLI")).isExecutable()); }
+    void initTestCase()
+    {
+        QVERIFY(QFileInfo(qEnvironmentVariable("TAMECASE_CLI")).isExecutable());
+        QVERIFY(QFileInfo(qEnvironmentVariable("TAMECASE_KILLABLE_CLI")).isExecutable());
+    }
 
     void previewTouchesNothing()
     {

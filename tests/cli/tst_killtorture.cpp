@@ -24,12 +24,13 @@ struct Outcome {
     QByteArray err;
 };
 
-// Runs tamecase-cli with args. A kill comes either from the program itself after killAfter
-// renames (killAfter >= 0) or from outside after delayMs (delayMs >= 0); neither when both are -1.
+// Runs tamecase-cli with args. A kill comes either after killAfter renames (killAfter >= 0: the
+// kill tests' build of tamecase-cli, which kills itself) or from outside after delayMs
+// (delayMs >= 0); neither when both are -1.
 Outcome run(const QStringList& args, int killAfter, int delayMs)
 {
     QProcess p;
-    p.setProgram(qEnvironmentVariable("TAMECASE_CLI"));
+    p.setProgram(qEnvironmentVariable(killAfter >= 0 ? "TAMECASE_KILLABLE_CLI" : "TAMECASE_CLI"));
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     if (killAfter >= 0)
         env.insert(u"TAMECASE_TEST_KILL_AFTER"_s, QString::number(killAfter));
@@ -59,7 +60,11 @@ class TestKillTorture : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase() { QVERIFY(QFileInfo(qEnvironmentVariable("TAMECASE_CLI")).isExecutable()); }
+    void initTestCase()
+    {
+        QVERIFY(QFileInfo(qEnvironmentVariable("TAMECASE_CLI")).isExecutable());
+        QVERIFY(QFileInfo(qEnvironmentVariable("TAMECASE_KILLABLE_CLI")).isExecutable());
+    }
 
     void randomKills()
     {
@@ -68,7 +73,7 @@ private Q_SLOTS:
         const int roundsSet = qEnvironmentVariableIntValue("TAMECASE_TORTURE_ROUNDS");
         const int rounds = roundsSet > 0 ? roundsSet : 16;
         QRandomGenerator random(ok ? seed : 28u);
-        // A kill at a random moment: by the program's own count of renames, or after a delay.
+        // A kill at a random moment: after a count of renames, or after a delay.
         const auto kill = [&](int files, int& killAfter, int& delayMs) {
             killAfter = -1;
             delayMs = -1;

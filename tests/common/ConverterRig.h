@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "job/JobDriver.h"
 #include "job/JobList.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "rules/Converter.h"
 #include "settings/Options.h"
 

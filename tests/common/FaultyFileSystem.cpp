@@ -59,7 +59,7 @@ private:
 };
 
 FaultyFileSystem::FaultyFileSystem(FileSystem& inner)
-    : m_inner(inner)
+    : ForwardingFileSystem(inner)
 {
 }
 
@@ -88,7 +88,7 @@ Error FaultyFileSystem::writeFault(const QString& path, bool syncs)
         return {};
     // A missing folder or a folder in the way fails before anything is written.
     const QString file = path.endsWith(u'/') ? path.chopped(1) : path;
-    if (!m_inner.isFolder(file.left(file.lastIndexOf(u'/') + 1)) || m_inner.isFolder(file))
+    if (!target().isFolder(file.left(file.lastIndexOf(u'/') + 1)) || target().isFolder(file))
         return {};
     return diskFull ? errorFromErrno(ENOSPC, QStringLiteral("write"))
                     : errorFromErrno(EIO, QStringLiteral("commit"));
@@ -97,7 +97,7 @@ Error FaultyFileSystem::writeFault(const QString& path, bool syncs)
 Error FaultyFileSystem::openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle)
 {
     std::unique_ptr<FolderHandle> open;
-    if (Error e = m_inner.openFolder(folder, open); e.failed())
+    if (Error e = target().openFolder(folder, open); e.failed())
         return e;
     handle = std::make_unique<FaultyFolderHandle>(std::move(open), folder);
     return {};
@@ -116,31 +116,26 @@ Error FaultyFileSystem::renameIn(FolderHandle& folder, const QString& oldName, c
     }
     if (int number = 0; due(renameFaults, faulty.path + oldName, number))
         return makeError(number, op, QStringLiteral("injected"));
-    return m_inner.renameIn(*faulty.inner, oldName, newName);
+    return target().renameIn(*faulty.inner, oldName, newName);
 }
 
 Error FaultyFileSystem::entryInfo(const QString& path, EntryInfo& info)
 {
     if (Error e = fault(Op::EntryInfo, QStringLiteral("stat")); e.failed())
         return e;
-    return m_inner.entryInfo(path, info);
-}
-
-bool FaultyFileSystem::exists(const QString& path)
-{
-    return m_inner.exists(path);
+    return target().entryInfo(path, info);
 }
 
 bool FaultyFileSystem::isFolder(const QString& path)
 {
-    return !notFolders.contains(path) && m_inner.isFolder(path);
+    return !notFolders.contains(path) && target().isFolder(path);
 }
 
 Error FaultyFileSystem::remove(const QString& path)
 {
     if (Error e = fault(Op::Remove, QStringLiteral("remove")); e.failed())
         return e;
-    return m_inner.remove(path);
+    return target().remove(path);
 }
 
 Error FaultyFileSystem::list(const QString& folder, const QString& pattern, int attributeSet,
@@ -151,7 +146,7 @@ Error FaultyFileSystem::list(const QString& folder, const QString& pattern, int 
         return e;
     if (int number = 0; due(listFaults, QDir::cleanPath(folder), number))
         return makeError(number, op);
-    return m_inner.list(folder, pattern, attributeSet, entry);
+    return target().list(folder, pattern, attributeSet, entry);
 }
 
 Error FaultyFileSystem::openForReading(const QString& path, std::unique_ptr<ReadableFile>& file)
@@ -160,7 +155,7 @@ Error FaultyFileSystem::openForReading(const QString& path, std::unique_ptr<Read
     if (Error e = fault(Op::OpenForReading, QStringLiteral("read")); e.failed())
         return e;
     std::unique_ptr<ReadableFile> open;
-    if (Error e = m_inner.openForReading(path, open); e.failed())
+    if (Error e = target().openForReading(path, open); e.failed())
         return e;
     file = std::make_unique<File>(*this, std::move(open));
     return {};
@@ -172,7 +167,7 @@ Error FaultyFileSystem::readFile(const QString& path, QByteArray& data)
         data.clear();
         return e;
     }
-    return m_inner.readFile(path, data);
+    return target().readFile(path, data);
 }
 
 Error FaultyFileSystem::replaceFile(const QString& path, const ChunkSource& source)
@@ -181,7 +176,7 @@ Error FaultyFileSystem::replaceFile(const QString& path, const ChunkSource& sour
         return e;
     if (Error e = writeFault(path, true); e.failed())
         return e;
-    return m_inner.replaceFile(path, source);
+    return target().replaceFile(path, source);
 }
 
 Error FaultyFileSystem::appendFile(const QString& path, const ChunkSource& source)
@@ -190,7 +185,7 @@ Error FaultyFileSystem::appendFile(const QString& path, const ChunkSource& sourc
         return e;
     if (Error e = writeFault(path, false); e.failed())
         return e;
-    return m_inner.appendFile(path, source);
+    return target().appendFile(path, source);
 }
 
 Error FaultyFileSystem::makeFolder(const QString& folder)
@@ -198,9 +193,9 @@ Error FaultyFileSystem::makeFolder(const QString& folder)
     const QString op = QStringLiteral("mkdir");
     if (Error e = fault(Op::MakeFolder, op); e.failed())
         return e;
-    if (diskFull && !m_inner.exists(folder))
+    if (diskFull && !target().exists(folder))
         return errorFromErrno(ENOSPC, op);
-    return m_inner.makeFolder(folder);
+    return target().makeFolder(folder);
 }
 
 Error FaultyFileSystem::lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held)
@@ -208,10 +203,5 @@ Error FaultyFileSystem::lock(const QString& path, int waitMs, int staleMs, std::
     held.reset();
     if (Error e = fault(Op::Lock, QStringLiteral("lock")); e.failed())
         return e;
-    return m_inner.lock(path, waitMs, staleMs, held);
-}
-
-Error FaultyFileSystem::setExecutable(const QString& path)
-{
-    return m_inner.setExecutable(path);
+    return target().lock(path, waitMs, staleMs, held);
 }

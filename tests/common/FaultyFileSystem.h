@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "platform/FileSystem.h"
+#include "platform/ForwardingFileSystem.h"
 
 #include <QHash>
 #include <QSet>
@@ -17,7 +17,7 @@
 // an operation, writes to a full disk, a sync that fails, listings and renames of chosen paths.
 // Failures carry the numbers the real file system gives for the same errno; a failed call
 // changes nothing. It counts the calls and records the reads of the files opened through it.
-class FaultyFileSystem : public FileSystem {
+class FaultyFileSystem : public ForwardingFileSystem {
 public:
     enum class Op {
         Rename,
@@ -66,20 +66,18 @@ public:
     Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
     Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
     Error entryInfo(const QString& path, EntryInfo& info) override;
-    bool exists(const QString& path) override;
     bool isFolder(const QString& path) override;
     Error remove(const QString& path) override;
     Error list(const QString& folder, const QString& pattern, int attributeSet,
         const std::function<bool(const ListedEntry&)>& entry) override;
     Error openForReading(const QString& path, std::unique_ptr<ReadableFile>& file) override;
     Error readFile(const QString& path, QByteArray& data) override;
-    using FileSystem::appendFile;
-    using FileSystem::replaceFile;
+    using ForwardingFileSystem::appendFile;
+    using ForwardingFileSystem::replaceFile;
     Error replaceFile(const QString& path, const ChunkSource& source) override;
     Error appendFile(const QString& path, const ChunkSource& source) override;
     Error makeFolder(const QString& folder) override;
     Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
-    Error setExecutable(const QString& path) override;
 
 private:
     class File;
@@ -90,7 +88,6 @@ private:
     // file system would get as far as writing it.
     Error writeFault(const QString& path, bool syncs);
 
-    FileSystem& m_inner;
     std::array<int, static_cast<size_t>(Op::Count)> m_calls {};
     std::array<std::vector<std::pair<int, int>>, static_cast<size_t>(Op::Count)> m_faults {}; // call, errno
 };

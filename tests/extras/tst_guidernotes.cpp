@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModalHandler.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "app/widgets/MainWindow.h"
@@ -7,7 +8,6 @@
 #include "extras/GuiderNotes.h"
 #include "extras/widgets/GuiderNoteDialog.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModalHandler.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "app/CommandLine.h"
@@ -9,7 +10,6 @@
 #include "extras/TipOfDay.h"
 #include "extras/widgets/TipDialog.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "platform/widgets/QtMessenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "app/widgets/MainWindow.h"
@@ -6,7 +7,6 @@
 #include "extras/UpdateChecker.h"
 #include "extras/widgets/UpdateDialog.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 

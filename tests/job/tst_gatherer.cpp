@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "JobFixtures.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "job/Gatherer.h"
 #include "job/JobList.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 
 #include <QDir>

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FaultyFileSystem.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 #include "job/Job.h"
 #include "job/JobDriver.h"
@@ -8,7 +9,6 @@
 #include "job/Renamer.h"
 #include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"
 
@@ -178,7 +178,7 @@ private Q_SLOTS:
             (QStringList { u"f1.txt"_s, u"f3.txt"_s, u"f4.txt"_s, u"f6.txt"_s, u"f7.txt"_s, u"f8.txt"_s,
                 u"f10.txt"_s }));
         QCOMPARE(job.list[0].newName, QStringLiteral("x_f1.txt"));
-        QCOMPARE(job.list[0].statusMark, 1);
+        QCOMPARE(job.list[0].statusMark, JobItem::StatusMark::NewName);
         QCOMPARE(job.view.result, QStringLiteral("7 of 7 files done"));
         QCOMPARE(job.onDisk().size(), 10); // a preview renames nothing
     }
@@ -256,7 +256,7 @@ private Q_SLOTS:
         QCOMPARE(job.list[0].remarks, QString());
         QCOMPARE(job.list[1].remarks, QStringLiteral("ERR: File Already Exists"));
         QCOMPARE(job.list[1].newName, QStringLiteral("c.txt"));
-        QCOMPARE(job.list[1].statusMark, 2);
+        QCOMPARE(job.list[1].statusMark, JobItem::StatusMark::Problem);
         QVERIFY(!job.list[1].selected);
         QVERIFY(job.list[0].selected);
         QCOMPARE(
@@ -296,7 +296,7 @@ private Q_SLOTS:
 
         QCOMPARE(job.list[0].remarks, QStringLiteral("ERR: File Not Found"));
         QCOMPARE(job.list[0].newName, QStringLiteral("gone.txt"));
-        QCOMPARE(job.list[0].statusMark, 2);
+        QCOMPARE(job.list[0].statusMark, JobItem::StatusMark::Problem);
         QCOMPARE(job.messenger.texts(), QStringList { failureText(u"gone.txt"_s, u"ERR: File Not Found"_s) });
         QCOMPARE(job.onDisk(), QStringList { u"x_kept.txt"_s });
     }
@@ -323,7 +323,7 @@ private Q_SLOTS:
         QVERIFY(job.messenger.texts().isEmpty());
         for (int i : { 0, 1 }) {
             QCOMPARE(job.list[i].remarks, QStringLiteral("ERR: File Not Found"));
-            QCOMPARE(job.list[i].statusMark, 2);
+            QCOMPARE(job.list[i].statusMark, JobItem::StatusMark::Problem);
         }
         QCOMPARE(job.onDisk(), QStringList { u"x_kept"_s });
         JournalContents journal;
@@ -654,7 +654,7 @@ private Q_SLOTS:
         QVERIFY(job.messenger.shown().empty());
         int failed = 0;
         for (const JobItem& r : job.list.rows()) {
-            if (r.statusMark == 2) {
+            if (r.statusMark == JobItem::StatusMark::Problem) {
                 ++failed;
                 QCOMPARE(r.remarks, QStringLiteral("ERR: File Not Found"));
                 QCOMPARE(r.newName, r.originalName);
@@ -691,7 +691,7 @@ private Q_SLOTS:
         job.driver.press();
         QCOMPARE(job.fs.calls(FaultyFileSystem::Op::Rename), 2); // tried once, no retry
         QCOMPARE(job.list[0].remarks, remark);
-        QCOMPARE(job.list[0].statusMark, 2);
+        QCOMPARE(job.list[0].statusMark, JobItem::StatusMark::Problem);
         QCOMPARE(job.list[1].remarks, QString());
         QCOMPARE(job.onDisk(), (QStringList { u"a"_s, u"x_b"_s }));
     }
@@ -738,7 +738,7 @@ private Q_SLOTS:
         QCOMPARE(job.messenger.texts(), QStringList());
         QCOMPARE(job.list[0].newName, u"p_"_s + runaway);
         QCOMPARE(job.list[0].remarks, u"Pattern too complex"_s);
-        QCOMPARE(job.list[0].statusMark, 1);
+        QCOMPARE(job.list[0].statusMark, JobItem::StatusMark::NewName);
         QCOMPARE(job.list[1].newName, u"p_x"_s);
         QCOMPARE(job.list[1].remarks, QString());
         QCOMPARE(job.state.pendingRemark, QString());
@@ -820,7 +820,7 @@ private Q_SLOTS:
             QCOMPARE(job.onDisk(), QStringList { u"a"_s });
             QCOMPARE(job.list[0].remarks, QStringLiteral("Unknown Error"));
             QCOMPARE(job.list[0].newName, QStringLiteral("a"));
-            QCOMPARE(job.list[0].statusMark, 2);
+            QCOMPARE(job.list[0].statusMark, JobItem::StatusMark::Problem);
         }
     }
 

@@ -29,8 +29,8 @@ private Q_SLOTS:
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
         model.beginListChange();
         fill(list, 5);
-        list[1].statusMark = 1;
-        list[2].statusMark = 2;
+        list[1].statusMark = JobItem::StatusMark::NewName;
+        list[2].statusMark = JobItem::StatusMark::Problem;
         model.endListChange();
         model.setMarkDecorations({ QVariant(), QVariant(1), QVariant(2) });
         model.beginListChange();
@@ -46,8 +46,8 @@ private Q_SLOTS:
     {
         JobList list;
         fill(list, 3);
-        list[1].statusMark = 1;
-        list[2].statusMark = 2;
+        list[1].statusMark = JobItem::StatusMark::NewName;
+        list[2].statusMark = JobItem::StatusMark::Problem;
         list[2].details = JobItem::Details::Read;
         list[2].size = 2048;
         JobListModel model(list);
@@ -78,7 +78,7 @@ private Q_SLOTS:
         JobList list;
         fill(list, 2);
         list[1].selected = true;
-        list[1].statusMark = 1;
+        list[1].statusMark = JobItem::StatusMark::NewName;
         list[1].newName = QStringLiteral("File1.txt");
         JobListModel model(list);
         const QModelIndex label = model.index(1, 0);
@@ -95,7 +95,7 @@ private Q_SLOTS:
         QCOMPARE(list[1].originalName, QStringLiteral("file1.txt"));
         QCOMPARE(model.data(label).toString(), QStringLiteral("file1.txt"));
         QCOMPARE(list[1].selected, true);
-        QCOMPARE(list[1].statusMark, 1);
+        QCOMPARE(list[1].statusMark, JobItem::StatusMark::NewName);
         QCOMPARE(changed.count(), 1);
         QCOMPARE(changed[0][0].toModelIndex(), model.index(1, JobList::NewName));
         QCOMPARE(changed[0][1].toModelIndex(), model.index(1, JobList::NewName));

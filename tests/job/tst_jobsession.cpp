@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModalHandler.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 #include "job/Gatherer.h"
 #include "job/Job.h"
@@ -7,7 +8,6 @@
 #include "job/widgets/JobSummaryDialog.h"
 #include "job/widgets/JobWindow.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "rules/widgets/SuggestionDialog.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"

@@ -145,7 +145,7 @@ private Q_SLOTS:
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
         fill(form, 3);
-        list[1].statusMark = 1;
+        list[1].statusMark = JobItem::StatusMark::NewName;
         list[1].newName = QStringLiteral("N1");
         QTableView* view = form.listView();
         view->setFocus();
@@ -169,7 +169,7 @@ private Q_SLOTS:
         QTRY_COMPARE(list[1].newName, QStringLiteral("Holiday.jpg"));
         QCOMPARE(list[1].originalName, QStringLiteral("n1"));
         QCOMPARE(list[1].selected, true);
-        QCOMPARE(list[1].statusMark, 1);
+        QCOMPARE(list[1].statusMark, JobItem::StatusMark::NewName);
         QCOMPARE(view->model()->index(1, 0).data().toString(), QStringLiteral("n1"));
         QCOMPARE(presses, 1);
 
@@ -218,7 +218,7 @@ private Q_SLOTS:
                 row.modifiedSecs = w ? 1797157605 : 1767225600; // 13 Dec 2026 10:26:45, 1 Jan 2026
                 row.attributes = Attribute::ReadOnly | Attribute::Archive;
                 row.size = w ? 1023 : 1024;
-                row.statusMark = 1;
+                row.statusMark = JobItem::StatusMark::NewName;
             }
             form.endListUpdate();
         };

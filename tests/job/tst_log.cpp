@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FaultyFileSystem.h"
 #include "MemoryFileSystem.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 #include "job/JobList.h"
 #include "job/JobLog.h"
-#include "platform/Messenger.h"
 #include "platform/ProgramInfo.h"
 #include "settings/Options.h"
 #include "settings/SettingsStore.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FaultyFileSystem.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 #include "job/JobList.h"
 #include "job/JobUndo.h"
 #include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 
 #include <QtTest>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModalHandler.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
-#include "platform/Messenger.h"
 #include "platform/ProgramInfo.h"
 #include "platform/widgets/QtMessenger.h"
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
-#include "platform/Messenger.h"
 #include "platform/ProgramInfo.h"
 #include "rules/CleanupRules.h"
 #include "rules/PatternReplacer.h"

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "rules/Converter.h"
 #include "rules/Id3v2Reader.h"
 #include "settings/Options.h"
 
 #include "FaultyFileSystem.h"
+#include "ScriptedMessenger.h"
 #include "TagBlock.h"
 #include "TestSupport.h"
 

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "rules/Converter.h"
 #include "rules/PhotoNaming.h"
 #include "rules/PhotoReader.h"
@@ -10,6 +9,7 @@
 #include "FaultyFileSystem.h"
 #include "MemoryFileSystem.h"
 #include "PhotoBlocks.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include <QtTest>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ConverterRig.h"
 
-#include "rules/SerialNumber.h"
+#include "rules/SerialCounter.h"
 
 #include <QtTest>
 

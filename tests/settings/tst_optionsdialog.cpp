@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
 #include "settings/SettingsStore.h"

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ModalHandler.h"
+#include "ScriptedMessenger.h"
 #include "TestSupport.h"
 
 #include "platform/FileSystem.h"
-#include "platform/Messenger.h"
 #include "settings/OptionTable.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"

@@ -42,4 +42,4 @@ QString modifiedText(const QDateTime& modified, const QLocale& locale);
 // Modified" follow locale from now on. The view is
 // told of the row changes once (one beginListUpdate/endListUpdate pair); the progress bar runs
 // from 0 to the row count and is set back to 0 at the end.
-void UpdateView(JobList& list, FileSystem& fs, JobView& view, const QLocale& locale);
+void fillRowDetails(JobList& list, FileSystem& fs, JobView& view, const QLocale& locale);

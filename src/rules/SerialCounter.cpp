@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "rules/SerialNumber.h"
+#include "rules/SerialCounter.h"
 
 #include "platform/Numbers.h"
 #include "settings/Options.h"

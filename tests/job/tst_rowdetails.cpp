@@ -3,7 +3,7 @@
 #include "JobFixtures.h"
 
 #include "job/JobList.h"
-#include "job/UpdateView.h"
+#include "job/RowDetails.h"
 #include "platform/FileSystem.h"
 
 #include <QFile>
@@ -31,7 +31,7 @@ void touch(const QString& path, qint64 size = 0)
 
 } // namespace
 
-class TestUpdateView : public QObject {
+class TestRowDetails : public QObject {
     Q_OBJECT
 
 private Q_SLOTS:
@@ -156,7 +156,7 @@ private Q_SLOTS:
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         NullJobView view;
-        UpdateView(list, fs, view, german());
+        fillRowDetails(list, fs, view, german());
         QStringList shown;
         for (int i = 0; i < list.count(); ++i)
             shown << list.text(i, JobList::LastModified);
@@ -201,7 +201,7 @@ private Q_SLOTS:
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FaultyFileSystem fs(*posix);
         RecordingJobView view;
-        UpdateView(list, fs, view, german());
+        fillRowDetails(list, fs, view, german());
 
         QCOMPARE(fs.calls(FaultyFileSystem::Op::EntryInfo), list.count());
         QCOMPARE(list.text(0, JobList::Size), QStringLiteral("0 bytes"));
@@ -227,5 +227,5 @@ private Q_SLOTS:
     }
 };
 
-QTEST_GUILESS_MAIN(TestUpdateView)
-#include "tst_updateview.moc"
+QTEST_GUILESS_MAIN(TestRowDetails)
+#include "tst_rowdetails.moc"

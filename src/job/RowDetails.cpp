@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "job/UpdateView.h"
+#include "job/RowDetails.h"
 
 #include "job/JobList.h"
 #include "job/JobView.h"
@@ -68,7 +68,7 @@ QString modifiedText(const QDateTime& modified, const QLocale& locale)
 
 } // namespace RowDetails
 
-void UpdateView(JobList& list, FileSystem& fs, JobView& view, const QLocale& locale)
+void fillRowDetails(JobList& list, FileSystem& fs, JobView& view, const QLocale& locale)
 {
     view.doing(QStringLiteral("Updating View..."));
     view.beginListUpdate();
