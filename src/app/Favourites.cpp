@@ -1,20 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/Favourites.h"
 
+#include "app/AppSettingsKeys.h"
 #include "platform/Numbers.h"
+#include "platform/ProgramInfo.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <algorithm>
 
 namespace {
 
-const QString kApp = QStringLiteral("Tamecase");
-const QString kSettings = QStringLiteral("Settings");
-const QString kTotal = QStringLiteral("totalfavs");
-
 QString favKey(int i)
 {
-    return QStringLiteral("fav ") + QString::number(i);
+    return AppSettingsKeys::Favourite + QString::number(i);
 }
 
 // Favourites are counted like every counter of the program, in 16 bits.
@@ -30,7 +29,8 @@ Favourites::Favourites(SettingsStore& store, Messenger& messenger)
 
 int Favourites::total() const
 {
-    const double n = Numbers::leadingNumber(m_store.get(kApp, kSettings, kTotal));
+    const double n = Numbers::leadingNumber(
+        m_store.get(ProgramInfo::application(), SettingsKeys::Settings, AppSettingsKeys::TotalFavourites));
     return static_cast<int>(std::clamp(n, -kMaxCount - 1, kMaxCount));
 }
 
@@ -39,16 +39,17 @@ QStringList Favourites::list() const
     QStringList out;
     const int n = total();
     for (int i = 1; i <= n; ++i)
-        out << m_store.get(kApp, kSettings, favKey(i));
+        out << m_store.get(ProgramInfo::application(), SettingsKeys::Settings, favKey(i));
     return out;
 }
 
 void Favourites::save(const QStringList& list)
 {
     const int n = static_cast<int>(list.size());
-    m_store.save(kApp, kSettings, kTotal, QString::number(n));
+    m_store.save(ProgramInfo::application(), SettingsKeys::Settings, AppSettingsKeys::TotalFavourites,
+        QString::number(n));
     for (int i = 1; i <= n; ++i)
-        m_store.save(kApp, kSettings, favKey(i), list[i - 1]);
+        m_store.save(ProgramInfo::application(), SettingsKeys::Settings, favKey(i), list[i - 1]);
     if (m_saved)
         m_saved();
     if (n > 0)
@@ -67,8 +68,8 @@ void Favourites::removeStaleFavourites()
     const int count = total();
     QStringList stale;
     int seen = 0;
-    for (const auto& pair : m_store.getAll(kApp, kSettings)) {
-        if (!pair.first.startsWith(QLatin1String("fav"), Qt::CaseSensitive))
+    for (const auto& pair : m_store.getAll(ProgramInfo::application(), SettingsKeys::Settings)) {
+        if (!pair.first.startsWith(AppSettingsKeys::FavouriteKeys, Qt::CaseSensitive))
             continue;
         if (seen++ < count)
             continue;
@@ -77,7 +78,7 @@ void Favourites::removeStaleFavourites()
             break;
     }
     for (const QString& key : std::as_const(stale))
-        m_store.remove(kApp, kSettings, key);
+        m_store.remove(ProgramInfo::application(), SettingsKeys::Settings, key);
 }
 
 Error Favourites::open(const QString& folder, const MakeCurrentFolder& makeCurrent)

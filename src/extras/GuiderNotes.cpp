@@ -2,15 +2,10 @@
 #include "extras/GuiderNotes.h"
 
 #include "platform/ProgramInfo.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 namespace GuiderNotes {
-
-namespace {
-
-const QString kHideTips = QStringLiteral("HideTips");
-
-}
 
 Note note(int number)
 {
@@ -57,17 +52,19 @@ Note note(int number)
 
 bool isHidden(const SettingsStore& store, int number)
 {
-    return store.get(ProgramInfo::application(), kHideTips, QString::number(number)) == QLatin1String("1");
+    return store.get(ProgramInfo::application(), SettingsKeys::HideTips, QString::number(number))
+        == QLatin1String("1");
 }
 
 void hide(SettingsStore& store, int number)
 {
-    store.save(ProgramInfo::application(), kHideTips, QString::number(number), QStringLiteral("1"));
+    store.save(
+        ProgramInfo::application(), SettingsKeys::HideTips, QString::number(number), QStringLiteral("1"));
 }
 
 void resetAll(SettingsStore& store)
 {
-    store.remove(ProgramInfo::application(), kHideTips);
+    store.remove(ProgramInfo::application(), SettingsKeys::HideTips);
 }
 
 }

@@ -1,16 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "extras/TipOfDay.h"
 
+#include "extras/ExtrasSettingsKeys.h"
 #include "platform/Numbers.h"
+#include "platform/ProgramInfo.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <QFile>
 
 namespace {
 
-const QString kOptions = QStringLiteral("Options");
-const QString kTipNo = QStringLiteral("TipNo");
-const QString kShowTips = QStringLiteral("Show Tips at Startup");
 const QString kTipsFileName = QStringLiteral("TIPOFDAY.TXT");
 
 }
@@ -22,7 +22,7 @@ TipOfDay::TipOfDay(SettingsStore& store)
 
 QString TipOfDay::application()
 {
-    return QStringLiteral("tamecase");
+    return ProgramInfo::programFileApplication();
 }
 
 QString TipOfDay::missingFileText()
@@ -79,14 +79,14 @@ bool TipOfDay::loadTips(const QString& file)
 
 void TipOfDay::showNextTip()
 {
-    const double stored
-        = Numbers::leadingNumber(m_store.get(application(), kOptions, kTipNo, QStringLiteral("1")));
+    const double stored = Numbers::leadingNumber(
+        m_store.get(application(), SettingsKeys::Options, ExtrasSettingsKeys::TipNo, QStringLiteral("1")));
     // A stored number out of range (hand-edited, negative) starts again at the first tip.
     const double next = Numbers::roundHalfEven(stored + 1);
     int n = 1;
     if (next >= 1 && next <= m_tips.size())
         n = static_cast<int>(next);
-    m_store.save(application(), kOptions, kTipNo, QString::number(n));
+    m_store.save(application(), SettingsKeys::Options, ExtrasSettingsKeys::TipNo, QString::number(n));
     m_current = n;
     displayCurrentTip();
 }
@@ -100,10 +100,13 @@ void TipOfDay::displayCurrentTip()
 
 bool TipOfDay::showAtStartup() const
 {
-    return Numbers::leadingNumber(m_store.get(application(), kOptions, kShowTips, QStringLiteral("1"))) != 0;
+    return Numbers::leadingNumber(
+               m_store.get(application(), SettingsKeys::Options, SettingsKeys::ShowTips, QStringLiteral("1")))
+        != 0;
 }
 
 void TipOfDay::setShowAtStartup(bool show)
 {
-    m_store.save(application(), kOptions, kShowTips, show ? QStringLiteral("1") : QStringLiteral("0"));
+    m_store.save(application(), SettingsKeys::Options, SettingsKeys::ShowTips,
+        show ? QStringLiteral("1") : QStringLiteral("0"));
 }

@@ -9,6 +9,14 @@ namespace SettingsKeys {
 
 // The section of the program's own values.
 inline const QString Settings = QStringLiteral("Settings");
+// The section of the options stored under the program file's application
+// (ProgramInfo::programFileApplication()).
+inline const QString Options = QStringLiteral("Options");
+// The section of the silenced guider notes: a note's number as the key, "1" when it is silenced.
+inline const QString HideTips = QStringLiteral("HideTips");
+
+// Whether the tip of the day opens at start-up (section Options; written "0" or "1").
+inline const QString ShowTips = QStringLiteral("Show Tips at Startup");
 
 // The log's size limit in kilobytes (log style 2), or the number of runs it is kept (style 4).
 inline const QString Purgeafter = QStringLiteral("Purgeafter");

@@ -2,19 +2,9 @@
 # Every flag that tamecase-cli --help lists is named in each of FILES: the man page (troff) and
 # the shell completions (a fish file names "--name" as "-l name", "-x" as "-s x").
 # -DCLI=<tamecase-cli> -DFILES=<file>,<file>...
-execute_process(COMMAND "${CLI}" --help RESULT_VARIABLE rc OUTPUT_VARIABLE help ERROR_VARIABLE err)
-if(NOT rc EQUAL 0)
-    message(FATAL_ERROR "tamecase-cli --help failed (${rc}): ${err}")
-endif()
-# A flag stands after a space, a comma, "|" or "(" at the start of a word: "-r", "--no-undo".
-string(REGEX REPLACE "[\r\n]" " " help " ${help}")
-string(REGEX MATCHALL "[ ,|(](-[a-zA-Z]|--[a-z0-9][a-z0-9-]*)" found "${help}")
-set(flags)
-foreach(f ${found})
-    string(SUBSTRING "${f}" 1 -1 f)
-    list(APPEND flags "${f}")
-endforeach()
-list(REMOVE_DUPLICATES flags)
+include(${CMAKE_CURRENT_LIST_DIR}/CliHelp.cmake)
+tamecase_cli_help(help)
+tamecase_flags_named("${help}" flags)
 list(LENGTH flags count)
 if(count LESS 10)
     message(FATAL_ERROR "found only ${count} flags in tamecase-cli --help: ${flags}")

@@ -22,12 +22,28 @@ FavouritesDialog::FavouritesDialog(
     , m_favourites(favourites)
     , m_fs(fs)
 {
+    setUpWindow();
+    QLabel* heading = buildHeading();
+    buildFolderChoice();
+    buildMoveButtons();
+    QGroupBox* listFrame = buildFavouritesList();
+    buildOkButton();
+    layOut(heading, listFrame);
+    showStartState(folder);
+    connectSignals();
+}
+
+void FavouritesDialog::setUpWindow()
+{
     setObjectName(QStringLiteral("frmfavourites"));
     setWindowTitle(QStringLiteral("My Favourites"));
     setModal(true);
-    if (parent)
-        setWindowIcon(parent->windowIcon());
+    if (parentWidget())
+        setWindowIcon(parentWidget()->windowIcon());
+}
 
+QLabel* FavouritesDialog::buildHeading()
+{
     auto* listLabel
         = new QLabel(QStringLiteral("Select the most frequently accessed directories from the left and "
                                     "add them to the favourites list on the right"),
@@ -38,17 +54,27 @@ FavouritesDialog::FavouritesDialog(
     QFont bold = listLabel->font();
     bold.setBold(true);
     listLabel->setFont(bold);
+    return listLabel;
+}
 
+void FavouritesDialog::buildFolderChoice()
+{
     m_driveList = new DriveList(m_fs, this);
     m_driveList->setObjectName(QStringLiteral("Drive1"));
     m_folderTree = new FolderTree(m_fs, this);
     m_folderTree->setObjectName(QStringLiteral("Dir1"));
+}
 
+void FavouritesDialog::buildMoveButtons()
+{
     m_addButton = new QPushButton(QStringLiteral("Add >>"), this);
     m_addButton->setObjectName(QStringLiteral("cmdAdd"));
     m_removeButton = new QPushButton(QStringLiteral("Remove"), this);
     m_removeButton->setObjectName(QStringLiteral("cmdRemove"));
+}
 
+QGroupBox* FavouritesDialog::buildFavouritesList()
+{
     auto* listFrame = new QGroupBox(QStringLiteral("Current Favourites"), this);
     listFrame->setObjectName(QStringLiteral("Frame1"));
     auto* frameLayout = new QVBoxLayout(listFrame);
@@ -61,7 +87,11 @@ FavouritesDialog::FavouritesDialog(
     m_list->setAccessibleName(listFrame->title());
     frameLayout->addWidget(m_edit);
     frameLayout->addWidget(m_list, 1);
+    return listFrame;
+}
 
+void FavouritesDialog::buildOkButton()
+{
     m_okButton = new QPushButton(QStringLiteral("OK"), this);
     m_okButton->setObjectName(QStringLiteral("Command1"));
 
@@ -70,7 +100,10 @@ FavouritesDialog::FavouritesDialog(
         button->setAutoDefault(false);
         button->setDefault(false);
     }
+}
 
+void FavouritesDialog::layOut(QLabel* heading, QGroupBox* listFrame)
+{
     auto* buttons = new QVBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(m_addButton);
@@ -78,7 +111,7 @@ FavouritesDialog::FavouritesDialog(
     buttons->addStretch(1);
 
     auto* grid = new QGridLayout(this);
-    grid->addWidget(listLabel, 0, 0, 1, 3);
+    grid->addWidget(heading, 0, 0, 1, 3);
     grid->addWidget(m_driveList, 1, 0);
     grid->addWidget(m_folderTree, 2, 0);
     grid->addLayout(buttons, 1, 1, 2, 1);
@@ -88,13 +121,21 @@ FavouritesDialog::FavouritesDialog(
     grid->setColumnStretch(2, 1);
     grid->setRowStretch(2, 1);
     resize(640, 420);
+}
 
+// The stored list, the folder tree at folder, and neither "Add >>" nor "Remove" enabled until a
+// side has had the focus.
+void FavouritesDialog::showStartState(const QString& folder)
+{
     m_addButton->setEnabled(false);
     m_removeButton->setEnabled(false);
     m_list->addItems(m_favourites.list());
     m_folderTree->setPath(folder);
     m_driveList->selectDriveOf(folder);
+}
 
+void FavouritesDialog::connectSignals()
+{
     m_folderTree->installEventFilter(this);
     m_edit->installEventFilter(this);
     m_list->installEventFilter(this);

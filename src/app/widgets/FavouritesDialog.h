@@ -7,6 +7,8 @@ class DriveList;
 class Favourites;
 class FileSystem;
 class FolderTree;
+class QGroupBox;
+class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPushButton;
@@ -32,6 +34,17 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of the constructor, in the order in which they run (which is the Tab order).
+    void setUpWindow();
+    QLabel* buildHeading();
+    void buildFolderChoice(); // the drive list and the folder tree
+    void buildMoveButtons(); // "Add >>" and "Remove"
+    QGroupBox* buildFavouritesList();
+    void buildOkButton();
+    void layOut(QLabel* heading, QGroupBox* listFrame);
+    void showStartState(const QString& folder);
+    void connectSignals();
+
     void openFolder(const QString& folder);
     void driveChosen(int index);
     void add();

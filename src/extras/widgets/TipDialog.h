@@ -4,6 +4,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QFrame;
 class QLabel;
 class QPushButton;
 class TipOfDay;
@@ -25,6 +26,20 @@ public:
     QString tipText() const;
 
 private:
+    struct Buttons {
+        QPushButton* ok; // design: cmdOK
+        QPushButton* nextTip; // design: cmdNextTip
+    };
+
+    // The steps of the constructor, in the order in which they run.
+    void setUpWindow();
+    QFrame* buildPictureArea();
+    QLabel* buildHeading(QFrame* area);
+    QLabel* buildTipText(QFrame* area);
+    void buildShowTipsBox();
+    Buttons buildButtons();
+    void layOut(QFrame* area, const Buttons& buttons);
+
     void refresh();
 
     TipOfDay& m_tips;

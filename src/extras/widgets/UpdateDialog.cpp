@@ -41,12 +41,32 @@ UpdateDialog::UpdateDialog(
     , m_checker(checker)
 {
     m_checker->setParent(this);
+    setUpWindow();
+    QLabel* heading = buildHeading();
+    QGridLayout* versions = buildVersions();
+    buildWhatsNew();
+    buildDownloadNote(downloadPage);
+    QHBoxLayout* buttons = buildButtons();
+    QStatusBar* status = buildStatusBar();
+    layOut(heading, versions, buttons, status);
+
+    connect(m_checker, &UpdateChecker::progress, m_status, &QLabel::setText);
+    connect(m_checker, &UpdateChecker::finished, this, &UpdateDialog::checked);
+
+    setFixedSize(QSize(380, 360).expandedTo(sizeHint()));
+}
+
+void UpdateDialog::setUpWindow()
+{
     setObjectName(QStringLiteral("frmUpdate"));
     setWindowTitle(QStringLiteral("Auto Update"));
     setModal(false);
-    if (parent)
-        setWindowIcon(parent->windowIcon());
+    if (parentWidget())
+        setWindowIcon(parentWidget()->windowIcon());
+}
 
+QLabel* UpdateDialog::buildHeading()
+{
     auto* headingLabel = new QLabel(QStringLiteral("Check Availability of A New Version"), this);
     headingLabel->setObjectName(QStringLiteral("Label2"));
     headingLabel->setAlignment(Qt::AlignCenter);
@@ -54,7 +74,11 @@ UpdateDialog::UpdateDialog(
     heading.setBold(true);
     heading.setUnderline(true);
     headingLabel->setFont(heading);
+    return headingLabel;
+}
 
+QGridLayout* UpdateDialog::buildVersions()
+{
     auto* yourVersionCaption = new QLabel(QStringLiteral("Your Version:"), this);
     yourVersionCaption->setObjectName(QStringLiteral("Label1"));
     auto* yourVersionLabel = new QLabel(Version::own().text(), this);
@@ -66,6 +90,17 @@ UpdateDialog::UpdateDialog(
     latestVersionCaption->setToolTip(connectTip());
     m_latestVersionLabel->setToolTip(connectTip());
 
+    auto* versions = new QGridLayout;
+    versions->addWidget(yourVersionCaption, 0, 0);
+    versions->addWidget(yourVersionLabel, 0, 1);
+    versions->addWidget(latestVersionCaption, 1, 0);
+    versions->addWidget(m_latestVersionLabel, 1, 1);
+    versions->setColumnStretch(1, 1);
+    return versions;
+}
+
+void UpdateDialog::buildWhatsNew()
+{
     m_whatsNewFrame = new QGroupBox(QStringLiteral("Whats New?"), this);
     m_whatsNewFrame->setObjectName(QStringLiteral("Frame1"));
     m_whatsnew = new QPlainTextEdit(m_whatsNewFrame);
@@ -78,7 +113,10 @@ UpdateDialog::UpdateDialog(
     auto* frameLayout = new QVBoxLayout(m_whatsNewFrame);
     frameLayout->addWidget(m_whatsnew);
     m_whatsNewFrame->setEnabled(false);
+}
 
+void UpdateDialog::buildDownloadNote(const QUrl& downloadPage)
+{
     m_downloadNote = new QLabel(shown(downloadNote(downloadPage)), this);
     m_downloadNote->setObjectName(QStringLiteral("Label6"));
     m_downloadNote->setAlignment(Qt::AlignCenter);
@@ -91,7 +129,10 @@ UpdateDialog::UpdateDialog(
     keep.setRetainSizeWhenHidden(true);
     m_downloadNote->setSizePolicy(keep);
     m_downloadNote->hide();
+}
 
+QHBoxLayout* UpdateDialog::buildButtons()
+{
     m_connectButton = new QPushButton(QStringLiteral("&Connect!"), this);
     m_connectButton->setObjectName(QStringLiteral("Command2"));
     m_connectButton->setDefault(true);
@@ -104,6 +145,16 @@ UpdateDialog::UpdateDialog(
     closeButton->setAutoDefault(false);
     connect(closeButton, &QPushButton::clicked, this, &QDialog::close);
 
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_connectButton);
+    buttons->addWidget(closeButton);
+    buttons->addStretch(1);
+    return buttons;
+}
+
+QStatusBar* UpdateDialog::buildStatusBar()
+{
     auto* status = new QStatusBar(this);
     status->setObjectName(QStringLiteral("Status"));
     status->setSizeGripEnabled(false);
@@ -111,22 +162,14 @@ UpdateDialog::UpdateDialog(
     m_status->setObjectName(QStringLiteral("StatusPanel"));
     status->addWidget(m_status, 1);
     m_status->setText(QStringLiteral("Ready!"));
+    return status;
+}
 
-    auto* versions = new QGridLayout;
-    versions->addWidget(yourVersionCaption, 0, 0);
-    versions->addWidget(yourVersionLabel, 0, 1);
-    versions->addWidget(latestVersionCaption, 1, 0);
-    versions->addWidget(m_latestVersionLabel, 1, 1);
-    versions->setColumnStretch(1, 1);
-
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(m_connectButton);
-    buttons->addWidget(closeButton);
-    buttons->addStretch(1);
-
+// The controls sit within the window's margins; the status bar spans the whole bottom edge.
+void UpdateDialog::layOut(QLabel* heading, QGridLayout* versions, QHBoxLayout* buttons, QStatusBar* status)
+{
     auto* body = new QVBoxLayout;
-    body->addWidget(headingLabel);
+    body->addWidget(heading);
     body->addLayout(versions);
     body->addWidget(m_whatsNewFrame, 1);
     body->addWidget(m_downloadNote);
@@ -139,11 +182,6 @@ UpdateDialog::UpdateDialog(
     margins->setLayout(body);
     layout->addWidget(margins, 1);
     layout->addWidget(status);
-
-    connect(m_checker, &UpdateChecker::progress, m_status, &QLabel::setText);
-    connect(m_checker, &UpdateChecker::finished, this, &UpdateDialog::checked);
-
-    setFixedSize(QSize(380, 360).expandedTo(sizeHint()));
 }
 
 QString UpdateDialog::downloadNote(const QUrl& downloadPage)

@@ -5,10 +5,13 @@
 #include <QUrl>
 
 class Messenger;
+class QGridLayout;
 class QGroupBox;
+class QHBoxLayout;
 class QLabel;
 class QPlainTextEdit;
 class QPushButton;
+class QStatusBar;
 class UpdateChecker;
 struct UpdateOutcome;
 
@@ -31,6 +34,16 @@ public:
     static QString connectTip(); // "Click 'Connect!' to update"
 
 private:
+    // The steps of the constructor, in the order in which they run (which is the Tab order).
+    void setUpWindow();
+    QLabel* buildHeading();
+    QGridLayout* buildVersions(); // the two version lines
+    void buildWhatsNew();
+    void buildDownloadNote(const QUrl& downloadPage);
+    QHBoxLayout* buildButtons();
+    QStatusBar* buildStatusBar();
+    void layOut(QLabel* heading, QGridLayout* versions, QHBoxLayout* buttons, QStatusBar* status);
+
     void connectPressed();
     void checked(const UpdateOutcome& outcome);
 

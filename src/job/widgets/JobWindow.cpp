@@ -73,16 +73,33 @@ JobWindow::JobWindow(const QIcon& icon, QWidget* parent)
         Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint
             | Qt::WindowCloseButtonHint)
 {
+    setUpWindow(icon);
+    auto* frame = new QFrame(this); // design: Frame3
+    frame->setObjectName(QStringLiteral("Frame3"));
+    buildListView(frame);
+    keepHandSizedColumns();
+    buildButtons(frame);
+    layOutFrame(frame);
+    buildProgressBar();
+    buildStatusBar();
+    layOut(frame);
+
+    connect(m_jobButton, &QPushButton::clicked, this, &JobWindow::pressJobButton);
+    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
+}
+
+void JobWindow::setUpWindow(const QIcon& icon)
+{
     setObjectName(QStringLiteral("Form2"));
     setWindowTitle(caption());
     if (!icon.isNull())
         setWindowIcon(icon);
     setModal(false);
     setMinimumSize(designMinimumSize());
+}
 
-    auto* frame = new QFrame(this); // design: Frame3
-    frame->setObjectName(QStringLiteral("Frame3"));
-
+void JobWindow::buildListView(QFrame* frame)
+{
     m_listView = new QTableView(frame);
     m_listView->setObjectName(QStringLiteral("ListView1"));
     m_listView->setAccessibleName(QStringLiteral("Files"));
@@ -105,14 +122,21 @@ JobWindow::JobWindow(const QIcon& icon, QWidget* parent)
     m_listView->setSizePolicy(listPolicy);
     m_listView->hide();
     m_listView->installEventFilter(this);
-    // A width the user drags is kept by every later fitting of the columns.
+}
+
+// A width the user drags is kept by every later fitting of the columns.
+void JobWindow::keepHandSizedColumns()
+{
     QHeaderView* header = m_listView->horizontalHeader();
     header->viewport()->installEventFilter(this);
     connect(header, &QHeaderView::sectionResized, this, [this](int column, int, int) {
         if (m_userResizing && column >= 0 && column < JobList::ColumnCount)
             m_userSized[static_cast<size_t>(column)] = true;
     });
+}
 
+void JobWindow::buildButtons(QFrame* frame)
+{
     m_closeButton = new QPushButton(QStringLiteral("&Cancel"), frame);
     m_closeButton->setObjectName(QStringLiteral("Command2"));
     m_jobButton = new QPushButton(QStringLiteral("&Preview"), frame);
@@ -122,7 +146,11 @@ JobWindow::JobWindow(const QIcon& icon, QWidget* parent)
     m_jobButton->setFont(bold);
     m_jobButton->setDefault(true);
     m_jobButton->setFocus(); // a focused close button would take the default role while it has the focus
+}
 
+// The list above, the close button and the job button side by side below it.
+void JobWindow::layOutFrame(QFrame* frame)
+{
     auto* frameLayout = new QGridLayout(frame);
     frameLayout->setContentsMargins(1, 0, 1, 0);
     frameLayout->setSpacing(0);
@@ -131,12 +159,18 @@ JobWindow::JobWindow(const QIcon& icon, QWidget* parent)
     frameLayout->addWidget(m_jobButton, 1, 1);
     frameLayout->setRowStretch(0, 1);
     frameLayout->setColumnStretch(1, 1);
+}
 
+void JobWindow::buildProgressBar()
+{
     m_progress = new QProgressBar(this);
     m_progress->setRange(0, 1);
     m_progress->setValue(0);
     m_progress->setTextVisible(false);
+}
 
+void JobWindow::buildStatusBar()
+{
     m_status = new QStatusBar(this);
     m_status->setSizeGripEnabled(false);
     m_doing = new QLabel(m_status);
@@ -148,16 +182,16 @@ JobWindow::JobWindow(const QIcon& icon, QWidget* parent)
     }
     m_status->addWidget(m_doing, 3);
     m_status->addWidget(m_result, 1);
+}
 
+void JobWindow::layOut(QFrame* frame)
+{
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
     layout->addWidget(frame, 1);
     layout->addWidget(m_progress);
     layout->addWidget(m_status);
-
-    connect(m_jobButton, &QPushButton::clicked, this, &JobWindow::pressJobButton);
-    connect(m_closeButton, &QPushButton::clicked, this, &QWidget::close);
 }
 
 JobWindow::~JobWindow()

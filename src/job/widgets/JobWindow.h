@@ -14,6 +14,7 @@
 #include <vector>
 
 class JobListModel;
+class QFrame;
 class QItemSelection;
 class QLabel;
 class QProgressBar;
@@ -88,6 +89,16 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // The steps of the constructor, in the order in which they run.
+    void setUpWindow(const QIcon& icon);
+    void buildListView(QFrame* frame);
+    void keepHandSizedColumns();
+    void buildButtons(QFrame* frame);
+    void layOutFrame(QFrame* frame);
+    void buildProgressBar();
+    void buildStatusBar();
+    void layOut(QFrame* frame);
+
     void pressJobButton();
     void copySelectionToList(const QItemSelection& selected, const QItemSelection& deselected);
     void repaintNow();
