@@ -12,6 +12,8 @@ set -eu
 # of the package, so that dpkg accepts it, and Qt's Wayland platform plugin, which the program
 # needs in a Wayland session; weston runs the Wayland smoke test headless.
 # libexiv2-dev reads the date a picture was taken from its metadata.
+# clang-format-14 and clang-tidy-14 (with run-clang-tidy-14) are CI's format and static checks
+# (.ci/run).
 packages="
     cmake
     ninja-build
@@ -34,6 +36,8 @@ packages="
     zsh
     qt6-wayland
     weston
+    clang-format-14
+    clang-tidy-14
 "
 missing=""
 for p in $packages; do

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr qsizetype kBufferSize = 64 * 1024;
+constexpr qsizetype kBufferSize = qsizetype { 64 } * 1024;
 
 } // namespace
 

@@ -20,7 +20,7 @@ class FileSystem;
 // never shows a message, and Exiv2's own log messages are silenced.
 class PhotoReader {
 public:
-    static constexpr qint64 kHeadBytes = 1024 * 1024;
+    static constexpr qint64 kHeadBytes = qint64 { 1024 } * 1024;
 
     struct Taken {
         int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;

@@ -62,7 +62,7 @@ public:
     void onChange(QObject* owner, Reaction reaction)
     {
         const int id = add(std::move(reaction));
-        QObject::connect(owner, &QObject::destroyed, [this, id] { remove(id); });
+        QObject::connect(owner, &QObject::destroyed, owner, [this, id] { remove(id); });
     }
 
 private:

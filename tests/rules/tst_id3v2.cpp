@@ -717,7 +717,8 @@ private Q_SLOTS:
     void randomTags()
     {
         QRandomGenerator random(20240607);
-        const QByteArray alphabet("\0\0\0\x01\x02\x03\xff\xfe\xd8\xdc\xc3\xa9\xef\xbb\xbf()(17RXC 9-+Ab", 31);
+        static const char letters[] = "\0\0\0\x01\x02\x03\xff\xfe\xd8\xdc\xc3\xa9\xef\xbb\xbf()(17RXC 9-+Ab";
+        const QByteArray alphabet(letters, sizeof letters - 1);
         const char* const ids3[] = { "TIT2", "TPE1", "TALB", "TYER", "TDRC", "COMM", "TCON" };
         const char* const ids2[] = { "TT2", "TP1", "TAL", "TYE", "COM", "TCO" };
         int direct = 0;
