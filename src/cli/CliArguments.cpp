@@ -237,9 +237,9 @@ void CliArguments::applyTo(Options& options)
 {
     for (const auto& step : steps)
         step(options);
-    if (options.recurse == 1) {
+    if (options.recurse()) {
         pattern = QStringLiteral("*.*");
-        options.renameFolders.set(0);
+        options.renameFolders.set(false);
     }
 }
 

@@ -367,7 +367,7 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
         if (m_hooks.undoAvailable)
             m_hooks.undoAvailable(exists);
     }
-    if (m_options.logging == 1 && !m_state.isPreview) {
+    if (m_options.logging() && !m_state.isPreview) {
         m_view.doing(QStringLiteral("Creating log file..."));
         const bool exists = JobLog(m_fs, m_dataFolder, m_store).log(m_list, m_options, m_messenger);
         if (m_hooks.logAvailable)

@@ -28,7 +28,7 @@ bool step(Reading& r, const OptionRow& row, const OptionFlag& flag, OptionValue 
 {
     r.steps.push_back([&row, turnsOn = flag.turnsOn, value = std::move(value)](Options& o) {
         if (turnsOn)
-            (o.*turnsOn).set(1);
+            (o.*turnsOn).set(true);
         OptionTable::set(o, row, value);
     });
     return true;
@@ -37,12 +37,12 @@ bool step(Reading& r, const OptionRow& row, const OptionFlag& flag, OptionValue 
 // Flags without a value.
 bool turnOn(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString&)
 {
-    return step(r, row, flag, 1);
+    return step(r, row, flag, true);
 }
 
 bool turnOff(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString&)
 {
-    return step(r, row, flag, 0);
+    return step(r, row, flag, false);
 }
 
 // One of the names of the flag's value ("each|first|..."), the part of the same place.
@@ -246,9 +246,9 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::capsAfter,
             .caption = "Capitalize any charecter after",
-            .form = 0,
-            .dialogLoad = 1,
-            .defaults = 1,
+            .form = false,
+            .dialogLoad = true,
+            .defaults = true,
             .flags
             = { { { "no-cap-after", nullptr, H::Rules, 4, "no capitals after separators" }, turnOff } } },
         { .name = "capsList",
@@ -266,8 +266,8 @@ std::vector<OptionRow> makeRows()
             .field = &Options::includeHidden,
             .caption = "Include Hidden Files",
             .tip = "Include Hidden Files for Modification",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .flags = { { { "hidden", nullptr, H::Listing, 2, "include hidden files" }, turnOn } } },
         // Start-up: "ShellExt" or the first-run question (Startup); written when the folder
         // commands are added or removed (FolderCommands).
@@ -277,8 +277,8 @@ std::vector<OptionRow> makeRows()
             .field = &Options::folderCommands,
             .caption = "Enable Shell Extensions",
             .tip = "Enable Shell Extension feature",
-            .form = 0,
-            .defaults = 1,
+            .form = false,
+            .defaults = true,
             .storage = OptionStorage::ByHand,
             .storedKey = "ShellExt" },
         { .name = "allowUndo",
@@ -287,9 +287,9 @@ std::vector<OptionRow> makeRows()
             .field = &Options::allowUndo,
             .caption = "Allow Last Job Undo",
             .tip = "Allows you to perform a complete UNDO of the last rename job you did",
-            .form = 0,
-            .startup = 1,
-            .defaults = 1,
+            .form = false,
+            .startup = true,
+            .defaults = true,
             .flags = { { { "no-undo", nullptr, H::Job, 3,
                              "write no undo journal (the last job's journal is deleted)" },
                 turnOff } } },
@@ -299,8 +299,8 @@ std::vector<OptionRow> makeRows()
             .field = &Options::silentMode,
             .caption = "Silent Mode",
             .tip = "Does not disturb user on most of the errors",
-            .form = 0,
-            .dialogLoad = 1,
+            .form = false,
+            .dialogLoad = true,
             .defaults = 1 },
         // Read again at each opening of the dialog and written by "&Done" (OptionsDialogLogic),
         // under the program file's own name, section "Options".
@@ -309,7 +309,7 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::showTips,
             .caption = "Show Tips on startup",
-            .form = 0,
+            .form = false,
             .storage = OptionStorage::ByHand,
             .storedKey = "Show Tips at Startup" },
         { .name = "removeDigits",
@@ -318,13 +318,13 @@ std::vector<OptionRow> makeRows()
             .field = &Options::removeDigits,
             .caption = "Remove any digits",
             .tip = "'08Helpme2.txt' becomes 'Helpme.txt'",
-            .form = 0,
-            .startup = 0,
-            .defaults = 0,
+            .form = false,
+            .startup = false,
+            .defaults = false,
             .flags = { { { "no-digits", nullptr, H::Rules, 5, "remove digits" }, turnOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.removeDigits == 1, QStringLiteral("All digits were removed "));
+                    return lineIf(o.removeDigits(), QStringLiteral("All digits were removed "));
                 } },
         { .name = "replaceEnabled",
             .objectName = "chkreplace",
@@ -332,13 +332,13 @@ std::vector<OptionRow> makeRows()
             .field = &Options::replaceEnabled,
             .caption = "Enable Replace",
             .tip = "'This_is_cool.doc' becomes 'This is cool.doc'",
-            .form = 0,
-            .startup = 0,
-            .defaults = 0,
+            .form = false,
+            .startup = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
                     QStringList texts;
-                    if (o.replaceEnabled == 1)
+                    if (o.replaceEnabled())
                         for (const ReplacePair& pair : o.replaceList())
                             texts << QStringLiteral("All occurrenced of '") + pair.from
                                     + QStringLiteral("' were replaced by '") + pair.to + u'\'';
@@ -366,7 +366,7 @@ std::vector<OptionRow> makeRows()
             .caption = "Use regular expressions",
             .tip = "With this, each From is a regular expression and \\1 to \\9 in its To put back what "
                    "its groups matched (\\0 the whole match).",
-            .form = 0,
+            .form = false,
             .storage = OptionStorage::Flag,
             .storedKey = "Regex",
             .flags = { { { "regex", nullptr, H::Rules, 7,
@@ -379,7 +379,7 @@ std::vector<OptionRow> makeRows()
                 turnOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.replaceEnabled == 1 && o.replaceRegex == 1,
+                    return lineIf(o.replaceEnabled() && o.replaceRegex(),
                         QStringLiteral("Replace list read as regular expressions"));
                 } },
         { .name = "removeExtraSpaces",
@@ -388,35 +388,34 @@ std::vector<OptionRow> makeRows()
             .field = &Options::removeExtraSpaces,
             .caption = "Remove Extra Spaces",
             .tip = "'letter      to     mom.rtf' becomes 'letter to mom.rtf'",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .flags
             = { { { "extra-spaces", nullptr, H::Rules, 12, "shrink runs of spaces to one" }, turnOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.removeExtraSpaces == 1, QStringLiteral("All extra spaces were removed"));
+                    return lineIf(o.removeExtraSpaces(), QStringLiteral("All extra spaces were removed"));
                 } },
         { .name = "stripLeadingSpaces",
             .objectName = "chklead",
             .kind = OptionKind::Flag,
             .field = &Options::stripLeadingSpaces,
             .caption = "Strip Leading Space(s)",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .flags = { { { "lead-spaces", nullptr, H::Rules, 13, "strip leading spaces" }, turnOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(
-                        o.stripLeadingSpaces == 1, QStringLiteral("All leading spaces were stripped"));
+                    return lineIf(o.stripLeadingSpaces(), QStringLiteral("All leading spaces were stripped"));
                 } },
         { .name = "replaceIllegal",
             .objectName = "chkIllegal",
             .kind = OptionKind::Flag,
             .field = &Options::replaceIllegal,
             .caption = "Replace illegal char with",
-            .form = 0,
-            .dialogLoad = 1,
-            .defaults = 1,
+            .form = false,
+            .dialogLoad = true,
+            .defaults = true,
             .flags = { { { "keep-illegal-names", nullptr, H::Rules, 15,
                              "keep the old name when a new one holds an illegal character" },
                 turnOff } } },
@@ -435,8 +434,8 @@ std::vector<OptionRow> makeRows()
             .field = &Options::renameFolders,
             .caption = "Rename Dir Names",
             .tip = "Renames Directory Names Too",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .flags
             = { { { "dirs", nullptr, H::Listing, 3, "rename the folder's sub-folders too" }, turnOn } } },
         // Start-up: 1 when the desktop program's second argument is "/r" (Startup).
@@ -446,8 +445,8 @@ std::vector<OptionRow> makeRows()
             .field = &Options::recurse,
             .caption = "Recurs Sub-Directories",
             .tip = "Search in Sub-Directories too",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .flags = { { { "r,recursive", nullptr, H::Listing, 1,
                              "include every sub-folder (pattern \"*.*\"; --dirs is ignored)" },
                 turnOn } } },
@@ -460,8 +459,8 @@ std::vector<OptionRow> makeRows()
             .field = &Options::logging,
             .caption = "Enable Logging",
             .tip = "Enable Logging",
-            .form = 0,
-            .defaults = 1,
+            .form = false,
+            .defaults = true,
             .storage = OptionStorage::ByHand,
             .storedKey = "Log",
             .flags = { { { "no-log", nullptr, H::Job, 4, "write no log block for this run" }, turnOff } } },
@@ -471,8 +470,8 @@ std::vector<OptionRow> makeRows()
             .field = &Options::limitLogSize,
             .caption = "Limit File Size",
             .tip = "Restrict the size of Log file",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .storage = OptionStorage::ByHand,
             .storedKey = "Logstyle" },
         { .name = "logStyle",
@@ -517,7 +516,7 @@ std::vector<OptionRow> makeRows()
             // The serial naming's line, which tells the width.
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.serialNaming == 1,
+                    return lineIf(o.serialNaming(),
                         QStringLiteral("Filename Series were generated. A ") + o.fieldWidth()
                             + QStringLiteral(" field width was selected"));
                 } },
@@ -544,8 +543,8 @@ std::vector<OptionRow> makeRows()
             .field = &Options::autoSuggest,
             .caption = "Auto Suggest",
             .tip = "Enable this to make Tamecase analyze folder contents and suggest a filename",
-            .form = 0,
-            .dialogLoad = 1,
+            .form = false,
+            .dialogLoad = true,
             .flags = { { { "no-suggest", nullptr, H::Rules, 20,
                              "no suggested stems: the prefix goes in front of the numbers" },
                 turnOff } } },
@@ -564,7 +563,7 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::restartSerialPerFolder,
             .caption = "Restart Serial In Each New Directory",
-            .form = 0,
+            .form = false,
             .flags
             = { { { "restart", nullptr, H::Rules, 19, "restart the numbers in each folder" }, turnOn } } },
         { .name = "stripPrefix",
@@ -572,11 +571,11 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::stripPrefix,
             .caption = "Strip Prefix chars",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.stripPrefix == 1,
+                    return lineIf(o.stripPrefix(),
                         QStringLiteral("The first ") + o.stripPrefixCount()
                             + QStringLiteral(" charecter(s) (prefix) were removed"));
                 } },
@@ -594,11 +593,11 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::stripSuffix,
             .caption = "Strip Suffix chars",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.stripSuffix == 1,
+                    return lineIf(o.stripSuffix(),
                         QStringLiteral("The last ") + o.stripSuffixCount()
                             + QStringLiteral(" charecter(s) (suffix) were removed"));
                 } },
@@ -615,11 +614,11 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::prefixEnabled,
             .caption = "Prefix",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.prefixEnabled == 1,
+                    return lineIf(o.prefixEnabled(),
                         QStringLiteral("The prefix '") + o.prefixText()
                             + QStringLiteral("' was added before all filenames"));
                 } },
@@ -636,11 +635,11 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::suffixEnabled,
             .caption = "Suffix",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.suffixEnabled == 1,
+                    return lineIf(o.suffixEnabled(),
                         QStringLiteral("The suffix '") + o.suffixText()
                             + QStringLiteral("' was added after all filenames"));
                 } },
@@ -656,13 +655,13 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::mp3Naming,
             .caption = "Enable Auto MP3 Renaming",
-            .form = 0,
+            .form = false,
             .dialogLoad = ReactionRunsOnce {},
-            .defaults = 0,
+            .defaults = false,
             .flags = { { { "mp3", nullptr, H::Rules, 22, "name MP3 files from their tags" }, turnOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.mp3Naming == 1,
+                    return lineIf(o.mp3Naming(),
                         QStringLiteral("MP3 songs were named using the information in their ID3 Tags"));
                 } },
         // Restore Defaults writes the first one without the space before the parenthesis.
@@ -691,7 +690,7 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::readId3v2,
             .caption = "Also read ID3v2 tags",
-            .form = 0,
+            .form = false,
             .storage = OptionStorage::Flag,
             .storedKey = "ID3v2",
             .flags
@@ -702,9 +701,9 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::serialNaming,
             .caption = "Auto-Serial Naming",
-            .form = 0,
+            .form = false,
             .dialogLoad = ReactionRunsOnce {},
-            .defaults = 0,
+            .defaults = false,
             .flags
             = { { { "serial", nullptr, H::Rules, 16, "number the files in series (with suggested stems)" },
                 turnOn } } },
@@ -714,12 +713,12 @@ std::vector<OptionRow> makeRows()
             .field = &Options::photoNaming,
             .caption = "Enable Photo Renaming",
             .tip = "Name pictures from the date and time they were taken, as their metadata records it",
-            .form = 0,
+            .form = false,
             .storage = OptionStorage::Flag,
             .storedKey = "Photo",
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.photoNaming == 1,
+                    return lineIf(o.photoNaming(),
                         QStringLiteral("Pictures were named from the date they were taken, formatted as '")
                             + o.photoTemplate() + u'\'');
                 } },
@@ -748,8 +747,8 @@ void OptionFlagReading::finish()
     steps.push_back([defaults = replaceDefaults, written = replacePairs](Options& o) {
         std::vector<ReplacePair> list = defaults ? Options::defaultReplaceList() : std::vector<ReplacePair>();
         for (const QString& pair : written)
-            list.push_back(splitPair(pair, o.replaceRegex == 1));
-        o.replaceEnabled.set(1);
+            list.push_back(splitPair(pair, o.replaceRegex()));
+        o.replaceEnabled.set(true);
         o.replaceList.set(list);
     });
 }
@@ -762,12 +761,13 @@ const std::vector<OptionRow>& rows()
     return table;
 }
 
-const OptionRow& row(const char* name)
+const OptionRow& row(const OptionFieldRef& field)
 {
     const std::vector<OptionRow>& all = rows();
-    const auto found = std::find_if(
-        all.begin(), all.end(), [name](const OptionRow& r) { return qstrcmp(r.name, name) == 0; });
-    Q_ASSERT_X(found != all.end(), "OptionTable::row", name);
+    const auto found
+        = std::find_if(all.begin(), all.end(), [&field](const OptionRow& r) { return r.field == field; });
+    if (found == all.end())
+        qFatal("OptionTable::row: a field of Options without a row in the option table");
     return *found;
 }
 

@@ -20,14 +20,15 @@
 // lines: a reaction of one field can show in a window (a guider note, a toolbar button), so
 // the order is part of what the user sees.
 
-// A value as the table writes it: a flag, choice index or number; a text; a list of texts (the
+// A value as the table writes it: a flag; a choice index or number; a text; a list of texts (the
 // caps list; the four MP3 templates in order); the replace list; the log style.
-using OptionValue = std::variant<int, QString, QStringList, std::vector<ReplacePair>, LogStyle>;
+using OptionValue = std::variant<bool, int, QString, QStringList, std::vector<ReplacePair>, LogStyle>;
 
 // Where a row's field lives in the record.
-using OptionFieldRef = std::variant<OptionField<int> Options::*, OptionField<QString> Options::*,
-    OptionField<QStringList> Options::*, OptionField<std::vector<ReplacePair>> Options::*,
-    OptionField<LogStyle> Options::*, std::array<OptionField<QString>, 4> Options::*>;
+using OptionFieldRef
+    = std::variant<Options::Flag Options::*, OptionField<int> Options::*, OptionField<QString> Options::*,
+        OptionField<QStringList> Options::*, OptionField<std::vector<ReplacePair>> Options::*,
+        OptionField<LogStyle> Options::*, std::array<OptionField<QString>, 4> Options::*>;
 
 // What a moment does with a field: leaves it as it is, runs its reactions once with the value
 // it has, or sets a value (whose reactions run when it changes).
@@ -98,7 +99,7 @@ struct OptionFlag {
     // without one). On a refused value returns false with reading.error set.
     bool (*read)(OptionFlagReading& reading, const OptionRow& row, const OptionFlag& flag,
         const QString& written, const QString& value);
-    // A flag set to 1 before the row's value: the box that goes with a text.
+    // A flag turned on before the row's value is set: the box that goes with a text.
     Options::Flag Options::*turnsOn = nullptr;
 };
 
@@ -128,8 +129,9 @@ struct OptionRow {
 namespace OptionTable {
 
 const std::vector<OptionRow>& rows();
-// The row of the field with this name; every name asked for is in the table.
-const OptionRow& row(const char* name);
+// The row of a field: OptionTable::row(&Options::recurse). Every field of Options has its row
+// (the tests look up each row's field); asking for one without a row ends the program.
+const OptionRow& row(const OptionFieldRef& field);
 
 OptionValue value(const Options& options, const OptionRow& row);
 void set(Options& options, const OptionRow& row, const OptionValue& value);

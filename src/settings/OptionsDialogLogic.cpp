@@ -32,11 +32,6 @@ template <typename... Args, typename Hook> void callIfSet(const Hook& hook, Args
         hook(std::forward<Args>(args)...);
 }
 
-QString flagText(int value)
-{
-    return value == 1 ? QStringLiteral("1") : QStringLiteral("0");
-}
-
 }
 
 OptionsDialogLogic::OptionsDialogLogic(
@@ -67,31 +62,33 @@ void OptionsDialogLogic::wireReactions()
         const auto save
             = [this, key](const QString& v) { m_store.save(ProgramInfo::application(), kSettings, key, v); };
         if (row.storage == OptionStorage::Flag)
-            (o.*std::get<Options::Flag Options::*>(row.field)).onChange([save](int v) { save(flagText(v)); });
+            (o.*std::get<Options::Flag Options::*>(row.field)).onChange([save](bool on) {
+                save(Options::storedFlagText(on));
+            });
         else if (row.storage == OptionStorage::Text)
             (o.*std::get<Options::Text Options::*>(row.field)).onChange(save);
     }
-    o.limitLogSize.onChange([this](int v) {
-        if (v != 1)
+    o.limitLogSize.onChange([this](bool on) {
+        if (!on)
             note(kNoteLogSize);
     });
     // The ID3v1 reader is part of the program, so the check of its presence that could fail
     // elsewhere has nothing to find here: the reaction goes straight to its outcome.
-    o.mp3Naming.onChange([this](int v) {
-        callIfSet(m_hooks.mp3Button, v == 1);
-        if (v == 1)
+    o.mp3Naming.onChange([this](bool on) {
+        callIfSet(m_hooks.mp3Button, on);
+        if (on)
             note(kNoteMp3);
     });
-    o.serialNaming.onChange([this](int v) {
-        callIfSet(m_hooks.seriesButton, v == 1);
-        if (v == 1)
+    o.serialNaming.onChange([this](bool on) {
+        callIfSet(m_hooks.seriesButton, on);
+        if (on)
             note(kNoteSerial);
     });
-    o.includeHidden.onChange([this](int v) { callIfSet(m_hooks.hiddenButton, v == 1); });
-    o.recurse.onChange([this](int v) {
-        if (v == 1)
+    o.includeHidden.onChange([this](bool on) { callIfSet(m_hooks.hiddenButton, on); });
+    o.recurse.onChange([this](bool on) {
+        if (on)
             callIfSet(m_hooks.selectAllFilesPattern);
-        callIfSet(m_hooks.patternBoxEnabled, v != 1);
+        callIfSet(m_hooks.patternBoxEnabled, !on);
     });
 }
 
@@ -103,32 +100,32 @@ void OptionsDialogLogic::load()
 
 bool OptionsDialogLogic::logStyleEnabled() const
 {
-    return m_options.limitLogSize() == 1;
+    return m_options.limitLogSize();
 }
 
 bool OptionsDialogLogic::mp3FormatEnabled() const
 {
-    return m_options.mp3Naming() == 1;
+    return m_options.mp3Naming();
 }
 
 bool OptionsDialogLogic::photoFormatEnabled() const
 {
-    return m_options.photoNaming() == 1;
+    return m_options.photoNaming();
 }
 
 bool OptionsDialogLogic::serialExtrasEnabled() const
 {
-    return m_options.serialNaming() == 1;
+    return m_options.serialNaming();
 }
 
 bool OptionsDialogLogic::renameFoldersEnabled() const
 {
-    return m_options.recurse() != 1;
+    return !m_options.recurse();
 }
 
 bool OptionsDialogLogic::replaceEditorEnabled() const
 {
-    return m_options.replaceEnabled() == 1;
+    return m_options.replaceEnabled();
 }
 
 void OptionsDialogLogic::showStep()
@@ -137,7 +134,7 @@ void OptionsDialogLogic::showStep()
         = m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("fcount"), QStringLiteral("0"));
     const QString showTips
         = m_store.get(ProgramInfo::programFileApplication(), kOptions, kShowTips, QStringLiteral("1"));
-    m_options.showTips.set(Numbers::leadingNumber(showTips) != 0 ? 1 : 0);
+    m_options.showTips.set(Numbers::leadingNumber(showTips) != 0);
 
     std::optional<qint64> bytes;
     EntryInfo info;
@@ -209,7 +206,7 @@ QString OptionsDialogLogic::replaceEntry(EntryPath path, const QString& text)
     // the entry starts one instead.
     const bool isFrom = startsPair || list.empty();
     m_entryError.clear();
-    if (isFrom && m_options.replaceRegex == 1) {
+    if (isFrom && m_options.replaceRegex()) {
         if (const std::optional<ReplacePattern::Fault> fault = ReplacePattern::fault(entry)) {
             m_entryError = ReplacePattern::describe(entry, *fault);
             m_entryErrorOffset = fault->offset;
@@ -217,7 +214,7 @@ QString OptionsDialogLogic::replaceEntry(EntryPath path, const QString& text)
         }
     }
 
-    m_options.replaceEnabled.set(1);
+    m_options.replaceEnabled.set(true);
     if (isFrom) {
         list.push_back({ entry, QString() });
         startsPair = false;
@@ -292,24 +289,25 @@ void OptionsDialogLogic::restoreDefaults()
 void OptionsDialogLogic::done()
 {
     const Options& o = m_options;
-    if (o.folderCommands() == 1)
+    if (o.folderCommands())
         callIfSet(m_hooks.addFolderCommands);
     else
         callIfSet(m_hooks.removeFolderCommands);
 
-    m_store.save(ProgramInfo::programFileApplication(), kOptions, kShowTips, flagText(o.showTips()));
+    m_store.save(
+        ProgramInfo::programFileApplication(), kOptions, kShowTips, Options::storedFlagText(o.showTips()));
 
-    callIfSet(m_hooks.fileListShowsHidden, o.includeHidden() == 1);
+    callIfSet(m_hooks.fileListShowsHidden, o.includeHidden());
 
     // Each write stands alone: one that fails does not stop the ones after it.
     const QString app = ProgramInfo::application();
     auto save = [&](const QString& key, const QString& value) { m_store.save(app, kSettings, key, value); };
-    if (o.logging() != 1) {
+    if (!o.logging()) {
         save(QStringLiteral("Log"), QStringLiteral("0"));
         return;
     }
     save(QStringLiteral("Log"), QStringLiteral("1"));
-    if (o.limitLogSize() == 1)
+    if (o.limitLogSize())
         save(QStringLiteral("Logstyle"), QStringLiteral("1"));
     // The style is written even with the limit off, which then overwrites it.
     if (o.logStyle != LogStyle::None)
@@ -318,6 +316,6 @@ void OptionsDialogLogic::done()
         save(QStringLiteral("Purgeafter"), o.logSizeLimit());
     if (o.logStyle == LogStyle::PurgeByRuns)
         save(QStringLiteral("Purgeafter"), o.logRunLimit());
-    if (o.limitLogSize() != 1)
+    if (!o.limitLogSize())
         save(QStringLiteral("Logstyle"), QStringLiteral("0"));
 }

@@ -190,13 +190,13 @@ private Q_SLOTS:
     void startupReleasesToggles()
     {
         Window x;
-        x.options.mp3Naming.set(1);
-        x.options.serialNaming.set(1);
+        x.options.mp3Naming.set(true);
+        x.options.serialNaming.set(true);
         x.options.loadStartupValues();
         QCOMPARE(x.options.mp3Naming(), 1);
         // The dialog's load runs the reactions once, which show the state of the option.
         QVERIFY(x.w.findChild<QAction*>(QStringLiteral("mp3"))->isChecked());
-        x.options.mp3Naming.set(0);
+        x.options.mp3Naming.set(false);
         QVERIFY(!x.w.findChild<QAction*>(QStringLiteral("mp3"))->isChecked());
     }
 
@@ -211,8 +211,8 @@ private Q_SLOTS:
         {
             MainWindow w(options, store, fs, messenger, home.dataFolder() + u'/');
         }
-        options.mp3Naming.set(1);
-        options.recurse.set(1);
+        options.mp3Naming.set(true);
+        options.recurse.set(true);
         QCOMPARE(options.mp3Naming(), 1);
     }
 
@@ -233,13 +233,13 @@ private Q_SLOTS:
         Window x;
         auto* combo = x.child<QComboBox>("Combo1");
         combo->setCurrentText(QStringLiteral("*.mp3"));
-        x.options.renameFolders.set(1);
-        x.options.recurse.set(1);
+        x.options.renameFolders.set(true);
+        x.options.recurse.set(true);
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
         QVERIFY(!combo->isEnabled());
         QCOMPARE(x.options.renameFolders(), 0);
         QCOMPARE(x.w.folders().filePattern(), QStringLiteral("*.*"));
-        x.options.recurse.set(0);
+        x.options.recurse.set(false);
         QVERIFY(combo->isEnabled());
     }
 
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(list->toolTip(), QStringLiteral("2 file(s) in this directory"));
 
         // The toolbar's hidden switch reaches the file list only through the options dialog.
-        x.options.includeHidden.set(1);
+        x.options.includeHidden.set(true);
         QCOMPARE(x.files().size(), 2);
         x.w.folders().setFileListShowsHidden(true);
         QCOMPARE(x.files(), strings({ ".hidden.mp3", "B.mp3", "c.MP3" }));

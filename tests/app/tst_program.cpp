@@ -188,7 +188,7 @@ private Q_SLOTS:
     void emptyFolderKeepsTheWindowOpen()
     {
         Desk desk;
-        desk.options.recurse.set(1);
+        desk.options.recurse.set(true);
         desk.program.displayFiles();
         QVERIFY(desk.program.jobWindow());
         QVERIFY(desk.program.job()->list().isEmpty());
@@ -432,7 +432,7 @@ private Q_SLOTS:
         QPointer<JobWindow> window(desk.program.jobWindow());
         window->closeButton()->click();
         QTRY_VERIFY(window.isNull());
-        desk.options.recurse.set(0);
+        desk.options.recurse.set(false);
         QDialog modal(&desk.program.mainWindow());
         bool waited = false;
         QTimer::singleShot(0, &modal, [&] { desk.program.openHandedOver(CommandLine({ other })); });

@@ -329,17 +329,17 @@ private Q_SLOTS:
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("words"); // FOLDER stands for the folder, '"My Music"'
-        QTest::addColumn<int>("recurse");
-        QTest::newRow("folder alone") << strings({ "FOLDER" }) << 0;
-        QTest::newRow("folder /r") << strings({ "FOLDER", "/r" }) << 1;
-        QTest::newRow("folder /R") << strings({ "FOLDER", "/R" }) << 0;
-        QTest::newRow("two spaces: word 2 is empty") << strings({ "FOLDER", "", "/r" }) << 0;
-        QTest::newRow("further words ignored") << strings({ "FOLDER", "/r", "x" }) << 1;
+        QTest::addColumn<bool>("recurse");
+        QTest::newRow("folder alone") << strings({ "FOLDER" }) << false;
+        QTest::newRow("folder /r") << strings({ "FOLDER", "/r" }) << true;
+        QTest::newRow("folder /R") << strings({ "FOLDER", "/R" }) << false;
+        QTest::newRow("two spaces: word 2 is empty") << strings({ "FOLDER", "", "/r" }) << false;
+        QTest::newRow("further words ignored") << strings({ "FOLDER", "/r", "x" }) << true;
     }
     void commandLine()
     {
         QFETCH(QStringList, words);
-        QFETCH(int, recurse);
+        QFETCH(bool, recurse);
         Run run;
         QTemporaryDir base;
         // Quotes belong to a Linux name: none is taken off.
@@ -360,7 +360,7 @@ private Q_SLOTS:
         QVERIFY(!run.host.shownAtDisplay);
         QVERIFY(!run.host.enabledAtDisplay);
         auto* combo = run.window.findChild<QComboBox*>(QStringLiteral("Combo1"));
-        QCOMPARE(combo->isEnabled(), recurse == 0);
+        QCOMPARE(combo->isEnabled(), !recurse);
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
     }
 

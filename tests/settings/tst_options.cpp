@@ -191,12 +191,12 @@ private Q_SLOTS:
         QStringList prefixes;
         o.mp3Naming.onChange([&](int) { ++mp3; });
         o.prefixText.onChange([&](const QString& v) { prefixes << v; });
-        o.mp3Naming.set(0);
+        o.mp3Naming.set(false);
         QCOMPARE(mp3, 0);
-        o.mp3Naming.set(1);
-        o.mp3Naming.set(1);
+        o.mp3Naming.set(true);
+        o.mp3Naming.set(true);
         QCOMPARE(mp3, 1);
-        o.mp3Naming.set(0);
+        o.mp3Naming.set(false);
         QCOMPARE(mp3, 2);
         o.prefixText.set(QStringLiteral("File"));
         QVERIFY(prefixes.isEmpty());
@@ -241,14 +241,14 @@ private Q_SLOTS:
         SettingsStore store(fs, dir.path());
         store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("77"));
         Options o(&store);
-        o.limitLogSize.set(1);
+        o.limitLogSize.set(true);
         QCOMPARE(o.logStyle(), LogStyle::PurgeBySize);
         QCOMPARE(o.logSizeLimit(), QStringLiteral("77"));
 
         Options kept(&store);
         kept.logStyle.set(LogStyle::PurgeByRuns);
         kept.logSizeLimit.set(QStringLiteral("5"));
-        kept.limitLogSize.set(1);
+        kept.limitLogSize.set(true);
         QCOMPARE(kept.logStyle(), LogStyle::PurgeByRuns);
         QCOMPARE(kept.logSizeLimit(), QStringLiteral("5"));
     }
@@ -270,11 +270,11 @@ private Q_SLOTS:
     void subfoldersClearFolderRenaming()
     {
         Options o;
-        o.renameFolders.set(1);
-        o.recurse.set(1);
+        o.renameFolders.set(true);
+        o.recurse.set(true);
         QCOMPARE(o.renameFolders(), 0);
-        o.recurse.set(0);
-        o.renameFolders.set(1);
+        o.recurse.set(false);
+        o.renameFolders.set(true);
         QCOMPARE(o.renameFolders(), 1);
     }
 
@@ -288,9 +288,9 @@ private Q_SLOTS:
         {
             Options o(&store);
             o.loadStartupValues();
-            o.removeDigits.set(1);
+            o.removeDigits.set(true);
             o.nameCase.set(3);
-            o.mp3Naming.set(1);
+            o.mp3Naming.set(true);
         }
         Options o(&store);
         o.loadStartupValues();
@@ -329,7 +329,7 @@ private Q_SLOTS:
         for (const OptionRow& row : OptionTable::rows()) {
             QVERIFY2(!names.contains(QLatin1String(row.name)), row.name);
             names << QLatin1String(row.name);
-            QCOMPARE(&OptionTable::row(row.name), &row);
+            QCOMPARE(&OptionTable::row(row.field), &row);
             QStringList objectNames;
             if (row.objectName)
                 objectNames << QLatin1String(row.objectName);
