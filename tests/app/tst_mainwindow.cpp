@@ -193,7 +193,7 @@ private Q_SLOTS:
         x.options.mp3Naming.set(true);
         x.options.serialNaming.set(true);
         x.options.loadStartupValues();
-        QCOMPARE(x.options.mp3Naming(), 1);
+        QCOMPARE(x.options.mp3Naming(), true);
         // The dialog's load runs the reactions once, which show the state of the option.
         QVERIFY(x.w.findChild<QAction*>(QStringLiteral("mp3"))->isChecked());
         x.options.mp3Naming.set(false);
@@ -213,7 +213,7 @@ private Q_SLOTS:
         }
         options.mp3Naming.set(true);
         options.recurse.set(true);
-        QCOMPARE(options.mp3Naming(), 1);
+        QCOMPARE(options.mp3Naming(), true);
     }
 
     void patternBoxSorted()
@@ -237,7 +237,7 @@ private Q_SLOTS:
         x.options.recurse.set(true);
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
         QVERIFY(!combo->isEnabled());
-        QCOMPARE(x.options.renameFolders(), 0);
+        QCOMPARE(x.options.renameFolders(), false);
         QCOMPARE(x.w.folders().filePattern(), QStringLiteral("*.*"));
         x.options.recurse.set(false);
         QVERIFY(combo->isEnabled());

@@ -317,7 +317,7 @@ private Q_SLOTS:
             }
         });
         QCOMPARE(desk.options.nameCase(), 2);
-        QCOMPARE(desk.options.replaceEnabled(), 1);
+        QCOMPARE(desk.options.replaceEnabled(), true);
         QCOMPARE(desk.options.replaceList().back(), (ReplacePair { u"beta"_s, u"gamma"_s }));
         QCOMPARE(preview(), u"ALPHA GAMMA.txt"_s);
 
@@ -328,7 +328,7 @@ private Q_SLOTS:
             prefix->selectAll();
             QTest::keyClicks(prefix, u"Trip"_s); // the number brings its sign place
         });
-        QCOMPARE(desk.options.serialNaming(), 1);
+        QCOMPARE(desk.options.serialNaming(), true);
         QCOMPARE(preview(), u"TRIP 1.txt"_s);
     }
 

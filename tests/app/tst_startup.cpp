@@ -197,11 +197,11 @@ private Q_SLOTS:
         QVERIFY(run.window.isVisible());
         QVERIFY(run.window.isEnabled());
         // The options every run starts with, the dialog's load and the forced ones.
-        QCOMPARE(run.options.silentMode(), 1);
-        QCOMPARE(run.options.allowUndo(), 1);
+        QCOMPARE(run.options.silentMode(), true);
+        QCOMPARE(run.options.allowUndo(), true);
         QCOMPARE(run.options.nameCase(), 0);
         QCOMPARE(run.options.extensionCase(), 0);
-        QCOMPARE(run.options.logging(), 1);
+        QCOMPARE(run.options.logging(), true);
         // No stored folder: the home folder is current.
         QCOMPARE(run.window.currentFolder(), run.homeDir.path());
     }

@@ -102,7 +102,7 @@ private Q_SLOTS:
         options.replaceEnabled.set(true);
         options.replaceList.set(pairsOf(pairs));
         QCOMPARE(CleanupRules::replaceIllegalCharacters(stem, options), result);
-        QCOMPARE(options.replaceEnabled(), 1);
+        QCOMPARE(options.replaceEnabled(), true);
     }
 
     void emptyReplaceListClearsTheOption()
@@ -113,7 +113,7 @@ private Q_SLOTS:
         options.replaceEnabled.onChange([&reactions](int) { ++reactions; });
         QCOMPARE(
             CleanupRules::replaceIllegalCharacters(QStringLiteral("a_b"), options), QStringLiteral("a_b"));
-        QCOMPARE(options.replaceEnabled(), 0);
+        QCOMPARE(options.replaceEnabled(), false);
         QCOMPARE(reactions, 1);
     }
 
@@ -383,7 +383,7 @@ private Q_SLOTS:
         options.replaceList.set({});
         PatternReplacer replacer;
         QCOMPARE(replacer.apply(QStringLiteral("ab"), options), std::optional<QString>(QStringLiteral("ab")));
-        QCOMPARE(options.replaceEnabled(), 0);
+        QCOMPARE(options.replaceEnabled(), false);
     }
 
     void patternFaults_data()

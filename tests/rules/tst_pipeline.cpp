@@ -139,7 +139,7 @@ private Q_SLOTS:
         p.options.replaceList.set({});
         p.options.replaceEnabled.set(true);
         QCOMPARE(p.convert(QStringLiteral("a_b.txt")), QStringLiteral("A_b.txt"));
-        QCOMPARE(p.options.replaceEnabled(), 0);
+        QCOMPARE(p.options.replaceEnabled(), false);
         // A list filled again is not used until the option is set again.
         p.options.replaceList.set(Options::defaultReplaceList());
         QCOMPARE(p.convert(QStringLiteral("a_b.txt")), QStringLiteral("A_b.txt"));

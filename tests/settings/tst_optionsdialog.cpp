@@ -84,7 +84,7 @@ private Q_SLOTS:
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2")), QStringLiteral("1"));
         Options next(&r.store);
         next.loadStartupValues();
-        QCOMPARE(next.readId3v2(), 1);
+        QCOMPARE(next.readId3v2(), true);
         r.options.readId3v2.set(false);
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2")), QStringLiteral("0"));
     }
@@ -95,13 +95,13 @@ private Q_SLOTS:
     {
         Rig r;
         r.logic.load();
-        QCOMPARE(r.options.replaceRegex(), 0);
+        QCOMPARE(r.options.replaceRegex(), false);
         QCOMPARE(r.get(QStringLiteral("Regex")), QStringLiteral("<absent>"));
         r.options.replaceRegex.set(true);
         QCOMPARE(r.get(QStringLiteral("Regex")), QStringLiteral("1"));
         Options next(&r.store);
         next.loadStartupValues();
-        QCOMPARE(next.replaceRegex(), 1);
+        QCOMPARE(next.replaceRegex(), true);
         r.options.replaceRegex.set(false);
         QCOMPARE(r.get(QStringLiteral("Regex")), QStringLiteral("0"));
     }
@@ -118,7 +118,7 @@ private Q_SLOTS:
         QCOMPARE(r.logic.replaceEntryError(), QStringLiteral("missing closing parenthesis at position 4"));
         QCOMPARE(r.logic.replaceEntryErrorOffset(), 4);
         QCOMPARE(r.options.replaceList(), std::vector<ReplacePair>());
-        QCOMPARE(r.options.replaceEnabled(), 0);
+        QCOMPARE(r.options.replaceEnabled(), false);
 
         // The next entry is still a From.
         QCOMPARE(r.logic.replaceEntry(P::EnterKey, QStringLiteral("(c)")), QStringLiteral("(c)"));
@@ -245,13 +245,13 @@ private Q_SLOTS:
         r.reset();
         r.options.renameFolders.set(true);
         r.options.recurse.set(true);
-        QCOMPARE(r.options.renameFolders(), 0);
+        QCOMPARE(r.options.renameFolders(), false);
         QVERIFY(!r.logic.renameFoldersEnabled());
         QCOMPARE(r.calls, strings({ "Combo1 *.*", "Combo1 enabled 0" }));
         r.options.recurse.set(false);
         QVERIFY(r.logic.renameFoldersEnabled());
         QCOMPARE(r.calls, strings({ "Combo1 *.*", "Combo1 enabled 0", "Combo1 enabled 1" }));
-        QCOMPARE(r.options.renameFolders(), 0);
+        QCOMPARE(r.options.renameFolders(), false);
 
         QVERIFY(!r.logic.replaceEditorEnabled());
         r.options.replaceEnabled.set(true);
@@ -265,15 +265,15 @@ private Q_SLOTS:
     {
         Rig r;
         r.logic.load();
-        QCOMPARE(r.options.limitLogSize(), 1);
+        QCOMPARE(r.options.limitLogSize(), true);
         r.options.logging.set(false);
-        QCOMPARE(r.options.limitLogSize(), 0);
+        QCOMPARE(r.options.limitLogSize(), false);
         QVERIFY(!r.logic.logStyleEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
 
         // Logging on again switches the limit on without a note.
         r.options.logging.set(true);
-        QCOMPARE(r.options.limitLogSize(), 1);
+        QCOMPARE(r.options.limitLogSize(), true);
         QVERIFY(r.logic.logStyleEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
     }
@@ -375,7 +375,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, ops);
         Rig r;
-        QCOMPARE(r.options.replaceEnabled(), 0);
+        QCOMPARE(r.options.replaceEnabled(), false);
         QStringList shown;
         for (const QString& op : ops) {
             const QString arg = op.mid(2);
@@ -388,7 +388,7 @@ private Q_SLOTS:
         }
         QTEST(rows(r.options.replaceList()), "rows");
         QTEST(shown, "cnvShows");
-        QCOMPARE(r.options.replaceEnabled(), 1);
+        QCOMPARE(r.options.replaceEnabled(), true);
         QVERIFY(r.logic.replaceEditorEnabled());
         QVERIFY(r.messenger.shown().empty());
     }
@@ -493,15 +493,15 @@ private Q_SLOTS:
         QVERIFY(r.messenger.shown().empty());
         QCOMPARE(readFile(r.store.fileOf(App)), stored);
 
-        QCOMPARE(o.folderCommands(), 1);
+        QCOMPARE(o.folderCommands(), true);
         QCOMPARE(o.nameCase(), 0);
         QCOMPARE(o.extensionCase(), 0);
-        QCOMPARE(o.recurse(), 0);
-        QCOMPARE(o.logging(), 1);
-        QCOMPARE(o.limitLogSize(), 0);
-        QCOMPARE(o.mp3Naming(), 0);
-        QCOMPARE(o.serialNaming(), 0);
-        QCOMPARE(o.prefixEnabled(), 0);
+        QCOMPARE(o.recurse(), false);
+        QCOMPARE(o.logging(), true);
+        QCOMPARE(o.limitLogSize(), false);
+        QCOMPARE(o.mp3Naming(), false);
+        QCOMPARE(o.serialNaming(), false);
+        QCOMPARE(o.prefixEnabled(), false);
         QCOMPARE(o.fieldWidth(), QStringLiteral("Exact"));
         QCOMPARE(o.illegalReplacement(), QStringLiteral("-"));
         QCOMPARE(o.logRunLimit(), QStringLiteral("7"));
@@ -510,9 +510,9 @@ private Q_SLOTS:
         // Kept as they were.
         QCOMPARE(o.logStyle(), LogStyle::KeepLastJob);
         QCOMPARE(o.logSizeLimit(), QStringLiteral("50"));
-        QCOMPARE(o.showTips(), 0);
-        QCOMPARE(o.autoSuggest(), 0);
-        QCOMPARE(o.restartSerialPerFolder(), 1);
+        QCOMPARE(o.showTips(), false);
+        QCOMPARE(o.autoSuggest(), false);
+        QCOMPARE(o.restartSerialPerFolder(), true);
         QCOMPARE(o.suggestScope(), 4);
         QCOMPARE(o.prefixText(), QStringLiteral("Song"));
         QCOMPARE(o.capsList(), strings({ "#" }));
@@ -678,7 +678,7 @@ private Q_SLOTS:
             makeFile(r.logFile(), QByteArray(logBytes, 'x'));
         r.logic.showStep();
         QTEST(r.logic.fcountText(), "fcountText");
-        QTEST(r.options.showTips(), "chkShowTip");
+        QTEST(static_cast<int>(r.options.showTips()), "chkShowTip");
         QTEST(r.logic.logSizeText(), "sizeText");
     }
 
@@ -718,7 +718,7 @@ private Q_SLOTS:
     {
         Rig r;
         r.logic.load();
-        QCOMPARE(r.options.photoNaming(), 0);
+        QCOMPARE(r.options.photoNaming(), false);
         QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y-%m-%d %H.%M.%S"));
         for (const char* key : { "Photo", "PhotoFormat" })
             QCOMPARE(r.store.get(App, Settings, QLatin1String(key), QStringLiteral("absent")),
@@ -728,11 +728,11 @@ private Q_SLOTS:
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("Photo")), QStringLiteral("1"));
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("PhotoFormat")), QStringLiteral("%Y%m%d_%c"));
         r.logic.restoreDefaults();
-        QCOMPARE(r.options.photoNaming(), 1);
+        QCOMPARE(r.options.photoNaming(), true);
         QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y%m%d_%c"));
         Options next(&r.store);
         next.loadStartupValues();
-        QCOMPARE(next.photoNaming(), 1);
+        QCOMPARE(next.photoNaming(), true);
         QCOMPARE(next.photoTemplate(), QStringLiteral("%Y%m%d_%c"));
         r.options.photoNaming.set(false);
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("Photo")), QStringLiteral("0"));

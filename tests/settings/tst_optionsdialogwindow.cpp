@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(r.child<QRadioButton>(QStringLiteral("Option4"))->isChecked());
 
         r.child<QCheckBox>(QStringLiteral("chkLog"))->click();
-        QCOMPARE(r.options.logging(), 0);
+        QCOMPARE(r.options.logging(), false);
         QVERIFY(!limit->isChecked());
         QVERIFY(!sizeStyle->isEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
@@ -276,7 +276,7 @@ private Q_SLOTS:
         auto* photoFormat = r.child<QLineEdit>(QStringLiteral("txtPhotoFmt"));
         QVERIFY(!photoFormat->isEnabled());
         r.child<QCheckBox>(QStringLiteral("chkPhoto"))->click();
-        QCOMPARE(r.options.photoNaming(), 1);
+        QCOMPARE(r.options.photoNaming(), true);
         QVERIFY(photoFormat->isEnabled());
         QTest::keyClicks(photoFormat, QStringLiteral(" %c"));
         QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y-%m-%d %H.%M.%S %c"));
@@ -338,7 +338,7 @@ private Q_SLOTS:
         r.options.replaceEnabled.set(true);
         QVERIFY(regex->isEnabled());
         regex->click();
-        QCOMPARE(r.options.replaceRegex(), 1);
+        QCOMPARE(r.options.replaceRegex(), true);
         QCOMPARE(r.store.get(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("Regex")),
             QStringLiteral("1"));
 
