@@ -3,22 +3,13 @@
 #include "cli/CliJob.h"
 #include "cli/StderrMessenger.h"
 #include "job/JobView.h"
+#include "platform/ConsoleText.h"
 #include "platform/FileSystem.h"
 #include "platform/ProgramInfo.h"
 
 #include <QCoreApplication>
 
 #include <cstdio>
-
-namespace {
-
-void write(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -27,15 +18,15 @@ int main(int argc, char* argv[])
     CliArguments args;
     QString error;
     if (!args.parse(QCoreApplication::arguments().mid(1), error)) {
-        write(stderr, QStringLiteral("tamecase-cli: ") + error + u'\n');
+        writeMessage(stderr, error);
         return 2;
     }
     if (args.help) {
-        write(stdout, CliArguments::helpText());
+        writeText(stdout, CliArguments::helpText());
         return 0;
     }
     if (args.version) {
-        write(stdout, QStringLiteral("tamecase-cli ") + ProgramInfo::version() + u'\n');
+        writeText(stdout, QStringLiteral("tamecase-cli ") + ProgramInfo::version() + u'\n');
         return 0;
     }
 

@@ -1,208 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/OptionTable.h"
 
-#include "platform/Numbers.h"
-
-#include <QLocale>
-
 #include <algorithm>
-#include <optional>
 #include <type_traits>
 
 namespace {
-
-using Reading = OptionFlagReading;
-
-// A whole number written in plain decimal digits, with an optional minus sign.
-std::optional<int> plainInteger(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok || text.startsWith(u'+') || text.trimmed() != text)
-        return std::nullopt;
-    return value;
-}
-
-// The step that sets the row's field to value, after the flag's box.
-bool step(Reading& r, const OptionRow& row, const OptionFlag& flag, OptionValue value)
-{
-    r.steps.push_back([&row, turnsOn = flag.turnsOn, value = std::move(value)](Options& o) {
-        if (turnsOn)
-            (o.*turnsOn).set(true);
-        OptionTable::set(o, row, value);
-    });
-    return true;
-}
-
-// Flags without a value.
-bool turnOn(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString&)
-{
-    return step(r, row, flag, true);
-}
-
-bool turnOff(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString&)
-{
-    return step(r, row, flag, false);
-}
-
-// One of the names of the flag's value ("each|first|..."), the part of the same place.
-bool readChoice(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
-{
-    const QString names = QLatin1String(flag.help.valueName);
-    const qsizetype index = names.split(u'|').indexOf(v);
-    if (index < 0) {
-        r.error = QStringLiteral("option %1 takes one of %2, not '%3'").arg(written, names, v);
-        return false;
-    }
-    return step(r, row, flag, row.parts[static_cast<size_t>(index)].value);
-}
-
-bool readText(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    return step(r, row, flag, v);
-}
-
-bool readCharacters(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    QStringList characters;
-    for (char32_t c : v.toUcs4())
-        characters << QString::fromUcs4(&c, 1);
-    return step(r, row, flag, characters);
-}
-
-bool readCount(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
-{
-    const std::optional<int> n = plainInteger(v);
-    if (!n || *n < 0) {
-        r.error = QStringLiteral("option %1 needs a count of characters, not '%2'").arg(written, v);
-        return false;
-    }
-    return step(r, row, flag, QString::number(*n));
-}
-
-bool readNumber(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
-{
-    bool ok = false;
-    Numbers::wholeNumber(v, QLocale::system(), &ok);
-    if (!ok) {
-        r.error = QStringLiteral("option %1 needs a number, not '%2'").arg(written, v);
-        return false;
-    }
-    return step(r, row, flag, v);
-}
-
-bool readIllegal(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    if (v.toUcs4().size() > 1) {
-        r.error = QStringLiteral("option --illegal takes at most one character, not '%1'").arg(v);
-        return false;
-    }
-    if (!v.isEmpty() && QStringLiteral("\\/:*|\"<>?").contains(v)) {
-        r.error = QStringLiteral("option --illegal: '%1' is itself a character that file names may not "
-                                 "hold (\\ / : * | \" < > ?)")
-                      .arg(v);
-        return false;
-    }
-    return step(r, row, flag, v);
-}
-
-bool readWidth(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    if (v.compare(QLatin1String("exact"), Qt::CaseInsensitive) == 0)
-        return step(r, row, flag, Options::fieldChoices().first());
-    const std::optional<int> w = plainInteger(v);
-    if (!w || *w < 1) {
-        r.error = QStringLiteral("option --width takes exact or a width of 1 or more, not '%1'").arg(v);
-        return false;
-    }
-    // The widths the dialog offers are written with the sign place in front.
-    return step(r, row, flag, (*w >= 2 && *w <= 10 ? QStringLiteral(" ") : QString()) + QString::number(*w));
-}
-
-bool readScope(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    const std::optional<int> n = plainInteger(v);
-    if (!n || *n < 0 || *n > 5) {
-        r.error = QStringLiteral("option --scope takes a number from 0 to 5, not '%1'").arg(v);
-        return false;
-    }
-    return step(r, row, flag, *n);
-}
-
-// "I=TEMPLATE": template I alone.
-bool readTemplate(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString& v)
-{
-    const qsizetype eq = v.indexOf(u'=');
-    const std::optional<int> n = eq > 0 ? plainInteger(v.left(eq)) : std::nullopt;
-    if (!n || *n < 0 || *n > 3) {
-        r.error = QStringLiteral("option --mp3-format needs I=TEMPLATE with I from 0 to 3, not '%1'").arg(v);
-        return false;
-    }
-    r.steps.push_back([which = static_cast<size_t>(*n), templ = v.mid(eq + 1)](
-                          Options& o) { o.mp3Templates[which].set(templ); });
-    return true;
-}
-
-bool readPhotoTemplate(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
-{
-    if (v.trimmed().isEmpty()) {
-        r.error = QStringLiteral("option %1 needs a name template").arg(written);
-        return false;
-    }
-    return step(r, row, flag, v);
-}
-
-bool readReplacePair(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString& v)
-{
-    const qsizetype eq = v.indexOf(u'=');
-    if (eq < 0) {
-        r.error = QStringLiteral("option --replace needs FROM=TO, not '%1'").arg(v);
-        return false;
-    }
-    if (eq == 0) {
-        r.error = QStringLiteral("option --replace needs a FROM text before '='");
-        return false;
-    }
-    r.replacePairs << v;
-    r.replaceExplicit = true;
-    return true;
-}
-
-// A pair as --replace gives it: split at the first "=". When From is a pattern, "\=" in it is a
-// literal "=" (so that a look-behind "(?<=x)" can be written "(?<\=x)") and the split is at the
-// first "=" without a backslash; "\\" stays the pattern's escaped backslash. Without such an
-// "=" the pair splits as plain text would, and its From fails as a pattern where it is checked.
-ReplacePair splitPair(const QString& written, bool pattern)
-{
-    if (pattern) {
-        QString from;
-        for (qsizetype i = 0; i < written.size(); ++i) {
-            const QChar c = written[i];
-            if (c == u'=')
-                return { from, written.mid(i + 1) };
-            if (c == u'\\' && i + 1 < written.size()) {
-                if (written[i + 1] != u'=')
-                    from += c;
-                from += written[++i];
-                continue;
-            }
-            from += c;
-        }
-    }
-    const qsizetype eq = written.indexOf(u'=');
-    return { written.left(eq), written.mid(eq + 1) };
-}
-
-bool readReplaceDefaults(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString&)
-{
-    r.replaceDefaults = true;
-    return true;
-}
 
 QStringList lineIf(bool on, const QString& text)
 {
@@ -225,7 +27,7 @@ std::vector<OptionRow> makeRows()
             .startup = 0,
             .defaults = 0,
             .flags = { { { "ext", "lower|upper|keep", H::Rules, 2, "extension case (default lower)", 39 },
-                readChoice } } },
+                FlagValue::Choice } } },
         { .name = "nameCase",
             .objectName = "optcase",
             .kind = OptionKind::Choice,
@@ -240,7 +42,7 @@ std::vector<OptionRow> makeRows()
             .defaults = 0,
             .flags
             = { { { "case", "each|first|upper|lower|keep", H::Rules, 1, "name case (default each)", 39 },
-                readChoice } } },
+                FlagValue::Choice } } },
         { .name = "capsAfter",
             .objectName = "chkCapAfter",
             .kind = OptionKind::Flag,
@@ -249,8 +51,8 @@ std::vector<OptionRow> makeRows()
             .form = false,
             .dialogLoad = true,
             .defaults = true,
-            .flags
-            = { { { "no-cap-after", nullptr, H::Rules, 4, "no capitals after separators" }, turnOff } } },
+            .flags = { { { "no-cap-after", nullptr, H::Rules, 4, "no capitals after separators" },
+                FlagValue::TurnsOff } } },
         { .name = "capsList",
             .objectName = "cmbCaps",
             .kind = OptionKind::TextList,
@@ -259,7 +61,7 @@ std::vector<OptionRow> makeRows()
             .dialogLoad = Options::defaultCapsList(),
             .flags = { { { "cap-after", "CHARS", H::Rules, 3,
                              "capital after each of CHARS (default: on, default list)" },
-                readCharacters, &Options::capsAfter } } },
+                FlagValue::Characters, &Options::capsAfter } } },
         { .name = "includeHidden",
             .objectName = "Check2",
             .kind = OptionKind::Flag,
@@ -268,7 +70,8 @@ std::vector<OptionRow> makeRows()
             .tip = "Include Hidden Files for Modification",
             .form = false,
             .defaults = false,
-            .flags = { { { "hidden", nullptr, H::Listing, 2, "include hidden files" }, turnOn } } },
+            .flags
+            = { { { "hidden", nullptr, H::Listing, 2, "include hidden files" }, FlagValue::TurnsOn } } },
         // Start-up: "ShellExt" or the first-run question (Startup); written when the folder
         // commands are added or removed (FolderCommands).
         { .name = "folderCommands",
@@ -292,7 +95,7 @@ std::vector<OptionRow> makeRows()
             .defaults = true,
             .flags = { { { "no-undo", nullptr, H::Job, 3,
                              "write no undo journal (the last job's journal is deleted)" },
-                turnOff } } },
+                FlagValue::TurnsOff } } },
         { .name = "silentMode",
             .objectName = "chkSilent",
             .kind = OptionKind::Flag,
@@ -321,7 +124,7 @@ std::vector<OptionRow> makeRows()
             .form = false,
             .startup = false,
             .defaults = false,
-            .flags = { { { "no-digits", nullptr, H::Rules, 5, "remove digits" }, turnOn } },
+            .flags = { { { "no-digits", nullptr, H::Rules, 5, "remove digits" }, FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
                     return lineIf(o.removeDigits(), QStringLiteral("All digits were removed "));
@@ -354,10 +157,10 @@ std::vector<OptionRow> makeRows()
             .flags = { { { "replace", "FROM=TO", H::Rules, 6,
                              "replace FROM by TO; repeatable; the pairs replace the default\n"
                              "list (\"(Space)\" and \"(Null)\" stand for a space and nothing)" },
-                           readReplacePair },
+                           FlagValue::ReplacePair },
                 { { "replace-defaults", nullptr, H::Rules, 7,
                       "replace with the default list (pairs given follow it)" },
-                    readReplaceDefaults } } },
+                    FlagValue::ReplaceDefaults } } },
         // Stored as soon as it changes; tamecase-cli starts from the stored value too.
         { .name = "replaceRegex",
             .objectName = "chkRegex",
@@ -376,7 +179,7 @@ std::vector<OptionRow> makeRows()
                              "  --regex --replace '^(.+?) - (.+)$=\\2 - \\1'\n"
                              "and a trailing \"(1)\" removed:\n"
                              "  --regex --replace ' ?\\(1\\)$=(Null)'" },
-                turnOn } },
+                FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
                     return lineIf(o.replaceEnabled() && o.replaceRegex(),
@@ -390,8 +193,8 @@ std::vector<OptionRow> makeRows()
             .tip = "'letter      to     mom.rtf' becomes 'letter to mom.rtf'",
             .form = false,
             .defaults = false,
-            .flags
-            = { { { "extra-spaces", nullptr, H::Rules, 12, "shrink runs of spaces to one" }, turnOn } },
+            .flags = { { { "extra-spaces", nullptr, H::Rules, 12, "shrink runs of spaces to one" },
+                FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
                     return lineIf(o.removeExtraSpaces(), QStringLiteral("All extra spaces were removed"));
@@ -403,7 +206,8 @@ std::vector<OptionRow> makeRows()
             .caption = "Strip Leading Space(s)",
             .form = false,
             .defaults = false,
-            .flags = { { { "lead-spaces", nullptr, H::Rules, 13, "strip leading spaces" }, turnOn } },
+            .flags
+            = { { { "lead-spaces", nullptr, H::Rules, 13, "strip leading spaces" }, FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
                     return lineIf(o.stripLeadingSpaces(), QStringLiteral("All leading spaces were stripped"));
@@ -418,7 +222,7 @@ std::vector<OptionRow> makeRows()
             .defaults = true,
             .flags = { { { "keep-illegal-names", nullptr, H::Rules, 15,
                              "keep the old name when a new one holds an illegal character" },
-                turnOff } } },
+                FlagValue::TurnsOff } } },
         { .name = "illegalReplacement",
             .objectName = "txtIllegal",
             .kind = OptionKind::Text,
@@ -427,7 +231,7 @@ std::vector<OptionRow> makeRows()
             .defaults = QStringLiteral("-"),
             .flags = { { { "illegal", "CHAR", H::Rules, 14,
                              "replacement of illegal characters (empty: remove them)" },
-                readIllegal } } },
+                FlagValue::IllegalReplacement } } },
         { .name = "renameFolders",
             .objectName = "chkDirs",
             .kind = OptionKind::Flag,
@@ -436,8 +240,8 @@ std::vector<OptionRow> makeRows()
             .tip = "Renames Directory Names Too",
             .form = false,
             .defaults = false,
-            .flags
-            = { { { "dirs", nullptr, H::Listing, 3, "rename the folder's sub-folders too" }, turnOn } } },
+            .flags = { { { "dirs", nullptr, H::Listing, 3, "rename the folder's sub-folders too" },
+                FlagValue::TurnsOn } } },
         // Start-up: 1 when the desktop program's second argument is "/r" (Startup).
         { .name = "recurse",
             .objectName = "chksubdir",
@@ -449,7 +253,7 @@ std::vector<OptionRow> makeRows()
             .defaults = false,
             .flags = { { { "r,recursive", nullptr, H::Listing, 1,
                              "include every sub-folder (pattern \"*.*\"; --dirs is ignored)" },
-                turnOn } } },
+                FlagValue::TurnsOn } } },
         // The logging rows are loaded by Options::loadDialogValues and stored by
         // OptionsDialogLogic::done: "Logstyle" holds both the limit and the style, and
         // "Purgeafter" both limits.
@@ -463,7 +267,8 @@ std::vector<OptionRow> makeRows()
             .defaults = true,
             .storage = OptionStorage::ByHand,
             .storedKey = "Log",
-            .flags = { { { "no-log", nullptr, H::Job, 4, "write no log block for this run" }, turnOff } } },
+            .flags = { { { "no-log", nullptr, H::Job, 4, "write no log block for this run" },
+                FlagValue::TurnsOff } } },
         { .name = "limitLogSize",
             .objectName = "chkLimit",
             .kind = OptionKind::Flag,
@@ -512,7 +317,8 @@ std::vector<OptionRow> makeRows()
             .form = QString(),
             .dialogLoad = Options::fieldChoices().first(),
             .defaults = Options::fieldChoices().first(),
-            .flags = { { { "width", "exact|W", H::Rules, 18, "field width of the numbers" }, readWidth } },
+            .flags
+            = { { { "width", "exact|W", H::Rules, 18, "field width of the numbers" }, FlagValue::Width } },
             // The serial naming's line, which tells the width.
             .logLines =
                 [](const Options& o) {
@@ -527,8 +333,8 @@ std::vector<OptionRow> makeRows()
             .caption = "Start from",
             .form = QStringLiteral("1"),
             .defaults = QStringLiteral("1"),
-            .flags
-            = { { { "start", "N", H::Rules, 17, "first number and step of the series" }, readNumber } } },
+            .flags = { { { "start", "N", H::Rules, 17, "first number and step of the series" },
+                FlagValue::Number } } },
         { .name = "serialStep",
             .objectName = "txtStep",
             .kind = OptionKind::Text,
@@ -536,7 +342,7 @@ std::vector<OptionRow> makeRows()
             .caption = "Step",
             .form = QStringLiteral("1"),
             .defaults = QStringLiteral("1"),
-            .flags = { { { "step", "N", H::Rules, 17, nullptr }, readNumber } } },
+            .flags = { { { "step", "N", H::Rules, 17, nullptr }, FlagValue::Number } } },
         { .name = "autoSuggest",
             .objectName = "chkSuggest",
             .kind = OptionKind::Flag,
@@ -547,7 +353,7 @@ std::vector<OptionRow> makeRows()
             .dialogLoad = true,
             .flags = { { { "no-suggest", nullptr, H::Rules, 20,
                              "no suggested stems: the prefix goes in front of the numbers" },
-                turnOff } } },
+                FlagValue::TurnsOff } } },
         { .name = "suggestScope",
             .objectName = "sldScope",
             .kind = OptionKind::Number,
@@ -557,15 +363,15 @@ std::vector<OptionRow> makeRows()
             .dialogLoad = 2,
             .flags
             = { { { "scope", "N", H::Rules, 21, "sample scope of the suggestions, 0 to 5 (default 2)" },
-                readScope } } },
+                FlagValue::Scope } } },
         { .name = "restartSerialPerFolder",
             .objectName = "chkRestart",
             .kind = OptionKind::Flag,
             .field = &Options::restartSerialPerFolder,
             .caption = "Restart Serial In Each New Directory",
             .form = false,
-            .flags
-            = { { { "restart", nullptr, H::Rules, 19, "restart the numbers in each folder" }, turnOn } } },
+            .flags = { { { "restart", nullptr, H::Rules, 19, "restart the numbers in each folder" },
+                FlagValue::TurnsOn } } },
         { .name = "stripPrefix",
             .objectName = "chkNoPrefix",
             .kind = OptionKind::Flag,
@@ -586,7 +392,7 @@ std::vector<OptionRow> makeRows()
             .form = QStringLiteral("1"),
             .defaults = QStringLiteral("1"),
             .flags = { { { "strip-lead", "N", H::Rules, 8, "remove the first N characters of the name" },
-                readCount, &Options::stripPrefix } } },
+                FlagValue::Count, &Options::stripPrefix } } },
         // The rule removes the last characters of the name.
         { .name = "stripSuffix",
             .objectName = "chkNoSuffix",
@@ -608,7 +414,7 @@ std::vector<OptionRow> makeRows()
             .form = QStringLiteral("1"),
             .defaults = QStringLiteral("1"),
             .flags = { { { "strip-trail", "N", H::Rules, 9, "remove the last N characters of the name" },
-                readCount, &Options::stripSuffix } } },
+                FlagValue::Count, &Options::stripSuffix } } },
         { .name = "prefixEnabled",
             .objectName = "chkPrefix",
             .kind = OptionKind::Flag,
@@ -629,7 +435,7 @@ std::vector<OptionRow> makeRows()
             .form = QStringLiteral("File"),
             .flags = { { { "prefix", "TEXT", H::Rules, 10,
                              "put TEXT in front (\"%f\" stands for the original name)" },
-                readText, &Options::prefixEnabled } } },
+                FlagValue::Text, &Options::prefixEnabled } } },
         { .name = "suffixEnabled",
             .objectName = "chkSuffix",
             .kind = OptionKind::Flag,
@@ -648,7 +454,7 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Text,
             .field = &Options::suffixText,
             .form = QString(),
-            .flags = { { { "suffix", "TEXT", H::Rules, 11, "append TEXT to the name" }, readText,
+            .flags = { { { "suffix", "TEXT", H::Rules, 11, "append TEXT to the name" }, FlagValue::Text,
                 &Options::suffixEnabled } } },
         { .name = "mp3Naming",
             .objectName = "chkMP3",
@@ -658,7 +464,8 @@ std::vector<OptionRow> makeRows()
             .form = false,
             .dialogLoad = ReactionRunsOnce {},
             .defaults = false,
-            .flags = { { { "mp3", nullptr, H::Rules, 22, "name MP3 files from their tags" }, turnOn } },
+            .flags
+            = { { { "mp3", nullptr, H::Rules, 22, "name MP3 files from their tags" }, FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
                     return lineIf(o.mp3Naming(),
@@ -684,7 +491,7 @@ std::vector<OptionRow> makeRows()
             .defaults = QStringList { QStringLiteral("%a - %t(%m)"), QStringLiteral("%a - %t"),
                 QStringLiteral("%t (%m)"), QStringLiteral("%t") },
             .flags = { { { "mp3-format", "I=TEMPLATE", H::Rules, 24, "name template I (0 to 3); repeatable" },
-                readTemplate } } },
+                FlagValue::Mp3Template } } },
         { .name = "readId3v2",
             .objectName = "chkID3v2",
             .kind = OptionKind::Flag,
@@ -695,7 +502,7 @@ std::vector<OptionRow> makeRows()
             .storedKey = "ID3v2",
             .flags
             = { { { "id3v2", nullptr, H::Rules, 23, "also read ID3v2 tags for MP3 names (ID3v2 fields win)" },
-                turnOn } } },
+                FlagValue::TurnsOn } } },
         { .name = "serialNaming",
             .objectName = "chkSerial",
             .kind = OptionKind::Flag,
@@ -706,7 +513,7 @@ std::vector<OptionRow> makeRows()
             .defaults = false,
             .flags
             = { { { "serial", nullptr, H::Rules, 16, "number the files in series (with suggested stems)" },
-                turnOn } } },
+                FlagValue::TurnsOn } } },
         { .name = "photoNaming",
             .objectName = "chkPhoto",
             .kind = OptionKind::Flag,
@@ -734,24 +541,11 @@ std::vector<OptionRow> makeRows()
             .flags = { { { "photo", "TEMPLATE", H::Rules, 25,
                              "name pictures from the date taken: %Y %m %d %H %M %S, %c the\n"
                              "camera model (rows without a date: \"No date taken\")" },
-                readPhotoTemplate, &Options::photoNaming } } },
+                FlagValue::PhotoTemplate, &Options::photoNaming } } },
     };
 }
 
 } // namespace
-
-void OptionFlagReading::finish()
-{
-    if (!replaceDefaults && !replaceExplicit)
-        return;
-    steps.push_back([defaults = replaceDefaults, written = replacePairs](Options& o) {
-        std::vector<ReplacePair> list = defaults ? Options::defaultReplaceList() : std::vector<ReplacePair>();
-        for (const QString& pair : written)
-            list.push_back(splitPair(pair, o.replaceRegex()));
-        o.replaceEnabled.set(true);
-        o.replaceList.set(list);
-    });
-}
 
 namespace OptionTable {
 

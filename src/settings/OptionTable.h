@@ -76,29 +76,29 @@ struct FlagHelp {
     int column = 25; // where the description starts
 };
 
-struct OptionRow;
-
-// What the option flags of one command line give, read in order.
-struct OptionFlagReading {
-    std::vector<std::function<void(Options&)>> steps; // one per flag, applied in order
-    QString error; // set by a flag whose value is refused
-
-    // The replace list's flags gather here; finish() makes them one last step. Each pair is
-    // kept as it was written ("FROM=TO"): where it splits depends on whether the list is read as
-    // patterns, which is known once every flag (and the stored setting) has been applied.
-    QStringList replacePairs;
-    bool replaceDefaults = false;
-    bool replaceExplicit = false;
-    void finish();
+// What follows an option's flag on tamecase-cli's command line, and so how the command line
+// reads it (cli/OptionFlagReaders.cpp holds the readers and their error texts).
+enum class FlagValue {
+    TurnsOn, // no value: sets the flag
+    TurnsOff, // no value: clears the flag
+    Choice, // one of the names in valueName, the part of the same place
+    Text, // any text
+    Characters, // a text taken as a list of characters
+    Count, // a count of characters, 0 or more
+    Number, // a whole number as the number parser reads it
+    IllegalReplacement, // at most one character, itself allowed in file names
+    Width, // "exact" or a field width of 1 or more
+    Scope, // a sample scope from 0 to 5
+    Mp3Template, // "I=TEMPLATE": the MP3 name template I alone
+    PhotoTemplate, // a name template that is not blank
+    ReplacePair, // "FROM=TO", gathered with the others into one replace list
+    ReplaceDefaults, // no value: the replace list starts from the default list
 };
 
 // An option's flag of tamecase-cli.
 struct OptionFlag {
     FlagHelp help;
-    // Reads one use of the flag, written as it was given, with its value (empty for a flag
-    // without one). On a refused value returns false with reading.error set.
-    bool (*read)(OptionFlagReading& reading, const OptionRow& row, const OptionFlag& flag,
-        const QString& written, const QString& value);
+    FlagValue value;
     // A flag turned on before the row's value is set: the box that goes with a text.
     Options::Flag Options::*turnsOn = nullptr;
 };

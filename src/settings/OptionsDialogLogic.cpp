@@ -8,17 +8,13 @@
 #include "settings/OptionTable.h"
 #include "settings/Options.h"
 #include "settings/ReplacePattern.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-const QString kSettings = QStringLiteral("Settings");
-const QString kOptions = QStringLiteral("Options");
-const QString kHideTips = QStringLiteral("HideTips");
-const QString kShowTips = QStringLiteral("Show Tips at Startup");
 
 // Guider notes raised by the dialog.
 constexpr int kNoteAdvanced = 1;
@@ -59,8 +55,9 @@ void OptionsDialogLogic::wireReactions()
     // A stored flag or text is a lasting choice: stored as soon as it changes.
     for (const OptionRow& row : OptionTable::rows()) {
         const QLatin1String key(row.storedKey);
-        const auto save
-            = [this, key](const QString& v) { m_store.save(ProgramInfo::application(), kSettings, key, v); };
+        const auto save = [this, key](const QString& v) {
+            m_store.save(ProgramInfo::application(), SettingsKeys::Settings, key, v);
+        };
         if (row.storage == OptionStorage::Flag)
             (o.*std::get<Options::Flag Options::*>(row.field)).onChange([save](bool on) {
                 save(Options::storedFlagText(on));
@@ -130,10 +127,10 @@ bool OptionsDialogLogic::replaceEditorEnabled() const
 
 void OptionsDialogLogic::showStep()
 {
-    m_fcountText
-        = m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("fcount"), QStringLiteral("0"));
-    const QString showTips
-        = m_store.get(ProgramInfo::programFileApplication(), kOptions, kShowTips, QStringLiteral("1"));
+    m_fcountText = m_store.get(
+        ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Fcount, QStringLiteral("0"));
+    const QString showTips = m_store.get(ProgramInfo::programFileApplication(), SettingsKeys::Options,
+        SettingsKeys::ShowTips, QStringLiteral("1"));
     m_options.showTips.set(Numbers::leadingNumber(showTips) != 0);
 
     std::optional<qint64> bytes;
@@ -277,7 +274,7 @@ void OptionsDialogLogic::resetGuiderStatus()
             QString(), Messenger::Buttons::YesNo)
         != Messenger::Answer::Yes)
         return;
-    m_store.remove(ProgramInfo::application(), kHideTips);
+    m_store.remove(ProgramInfo::application(), SettingsKeys::HideTips);
     m_messenger.show(QStringLiteral("Status Reset Complete!"));
 }
 
@@ -294,28 +291,30 @@ void OptionsDialogLogic::done()
     else
         callIfSet(m_hooks.removeFolderCommands);
 
-    m_store.save(
-        ProgramInfo::programFileApplication(), kOptions, kShowTips, Options::storedFlagText(o.showTips()));
+    m_store.save(ProgramInfo::programFileApplication(), SettingsKeys::Options, SettingsKeys::ShowTips,
+        Options::storedFlagText(o.showTips()));
 
     callIfSet(m_hooks.fileListShowsHidden, o.includeHidden());
 
     // Each write stands alone: one that fails does not stop the ones after it.
     const QString app = ProgramInfo::application();
-    auto save = [&](const QString& key, const QString& value) { m_store.save(app, kSettings, key, value); };
+    auto save = [&](const QString& key, const QString& value) {
+        m_store.save(app, SettingsKeys::Settings, key, value);
+    };
     if (!o.logging()) {
-        save(QStringLiteral("Log"), QStringLiteral("0"));
+        save(SettingsKeys::Log, QStringLiteral("0"));
         return;
     }
-    save(QStringLiteral("Log"), QStringLiteral("1"));
+    save(SettingsKeys::Log, QStringLiteral("1"));
     if (o.limitLogSize())
-        save(QStringLiteral("Logstyle"), QStringLiteral("1"));
+        save(SettingsKeys::Logstyle, QStringLiteral("1"));
     // The style is written even with the limit off, which then overwrites it.
     if (o.logStyle != LogStyle::None)
-        save(QStringLiteral("Logstyle"), QString::number(static_cast<int>(o.logStyle())));
+        save(SettingsKeys::Logstyle, QString::number(static_cast<int>(o.logStyle())));
     if (o.logStyle == LogStyle::PurgeBySize)
-        save(QStringLiteral("Purgeafter"), o.logSizeLimit());
+        save(SettingsKeys::Purgeafter, o.logSizeLimit());
     if (o.logStyle == LogStyle::PurgeByRuns)
-        save(QStringLiteral("Purgeafter"), o.logRunLimit());
+        save(SettingsKeys::Purgeafter, o.logRunLimit());
     if (!o.limitLogSize())
-        save(QStringLiteral("Logstyle"), QStringLiteral("0"));
+        save(SettingsKeys::Logstyle, QStringLiteral("0"));
 }

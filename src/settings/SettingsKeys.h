@@ -24,4 +24,11 @@ inline const QString Path = QStringLiteral("Path");
 // Whether the folder commands are offered to the file managers.
 inline const QString ShellExt = QStringLiteral("ShellExt");
 
+// The section, under the program file's own name, of the tip of the day.
+inline const QString Options = QStringLiteral("Options");
+// Whether the tip of the day shows at start (in Options).
+inline const QString ShowTips = QStringLiteral("Show Tips at Startup");
+// The section of the guider notes the user asked not to see again.
+inline const QString HideTips = QStringLiteral("HideTips");
+
 }
