@@ -167,22 +167,22 @@ private Q_SLOTS:
             : key == QLatin1String("series")               ? x.options.serialNaming
                                                            : x.options.includeHidden;
         int reactions = 0;
-        field.onChange([&](int) { ++reactions; });
+        field.onChange([&](bool) { ++reactions; });
         QAction* button = x.w.findChild<QAction*>(key);
         QVERIFY(!button->isChecked());
 
         button->trigger();
-        QCOMPARE(field(), 1);
+        QCOMPARE(field(), true);
         QCOMPARE(reactions, 1);
         button->trigger();
-        QCOMPARE(field(), 0);
+        QCOMPARE(field(), false);
         QCOMPARE(reactions, 2);
 
-        field.set(1);
+        field.set(true);
         QVERIFY(button->isChecked());
-        field.set(0);
+        field.set(false);
         QVERIFY(!button->isChecked());
-        field.set(1);
+        field.set(true);
         field.react();
         QVERIFY(button->isChecked());
     }
