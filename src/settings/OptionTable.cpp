@@ -104,7 +104,7 @@ std::vector<OptionRow> makeRows()
             .tip = "Does not disturb user on most of the errors",
             .form = false,
             .dialogLoad = true,
-            .defaults = 1 },
+            .defaults = true },
         // Read again at each opening of the dialog and written by "&Done" (OptionsDialogLogic),
         // under the program file's own name, section "Options".
         { .name = "showTips",
