@@ -104,7 +104,7 @@ bool fillFolder(const QString& folder, Tags tags, JobList& list)
 
 // A converter with the start-up options, MP3 naming as mp3 and ID3v2 reading as id3v2 say.
 struct Previewer {
-    Previewer(int mp3, int id3v2)
+    Previewer(bool mp3, bool id3v2)
     {
         options.loadStartupValues();
         options.mp3Naming.set(mp3);
@@ -140,7 +140,7 @@ struct Previewer {
 // Best of kRounds preview passes over list, in milliseconds.
 double preview(const JobList& list, int mp3)
 {
-    Previewer p(mp3, 0);
+    Previewer p(mp3, false);
     double best = 1e300;
     for (int round = 0; round < kRounds; ++round)
         best = std::min(best, p.pass(list));
@@ -154,8 +154,8 @@ struct TagNamer {
         : v2(*fs, decoding)
     {
         options.loadStartupValues();
-        options.mp3Naming.set(1);
-        options.readId3v2.set(1);
+        options.mp3Naming.set(true);
+        options.readId3v2.set(true);
     }
 
     // One pass over list, in milliseconds; names the first row's name into first.
@@ -206,7 +206,7 @@ int main(int argc, char** argv)
     out << "tagged / untagged:   " << withTags / withoutTags << "\n";
 
     // ID3v2 read too: every file of the ID3v2 set must get its tag's name.
-    Previewer check(1, 1);
+    Previewer check(true, true);
     check.converter.convert(QString(), QString(), false, false, true);
     const JobItem& first = tagged2.rows().front();
     const QString named = check.converter.convert(first.path, first.originalName, false, true, false);
@@ -214,9 +214,9 @@ int main(int argc, char** argv)
         out << "the ID3v2 set was not named from its tags: " << named << "\n";
         return 1;
     }
-    Previewer v2(1, 1);
-    Previewer plain(1, 1);
-    Previewer v2off(1, 0);
+    Previewer v2(true, true);
+    Previewer plain(true, true);
+    Previewer v2off(true, false);
     std::vector<double> v2Times, plainTimes, offTimes, ratios;
     for (int round = 0; round < kInterleavedRounds; ++round) {
         v2Times.push_back(v2.pass(tagged2));

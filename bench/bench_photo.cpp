@@ -66,7 +66,7 @@ struct Previewer {
     Previewer()
     {
         options.loadStartupValues();
-        options.photoNaming.set(1);
+        options.photoNaming.set(true);
     }
 
     // One preview pass over list, in milliseconds; named counts the rows that got a date.

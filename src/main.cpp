@@ -2,22 +2,13 @@
 #include "app/CommandLine.h"
 #include "app/SingleInstance.h"
 #include "app/widgets/Program.h"
+#include "platform/ConsoleText.h"
 #include "platform/ProgramInfo.h"
 
 #include <QApplication>
 #include <QFile>
 
 #include <cstdio>
-
-namespace {
-
-void write(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-}
-
-} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -29,13 +20,13 @@ int main(int argc, char* argv[])
     const CommandLine commandLine = CommandLine::parse(arguments);
     switch (commandLine.request()) {
     case CommandLine::Request::Help:
-        write(stdout, CommandLine::helpText());
+        writeText(stdout, CommandLine::helpText());
         return 0;
     case CommandLine::Request::Version:
-        write(stdout, CommandLine::versionText());
+        writeText(stdout, CommandLine::versionText());
         return 0;
     case CommandLine::Request::BadOption:
-        write(stderr, commandLine.badOptionText());
+        writeText(stderr, commandLine.badOptionText());
         return 2;
     case CommandLine::Request::Start:
         break;

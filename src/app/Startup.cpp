@@ -123,7 +123,7 @@ void Startup::chooseStartFolder(const CommandLine& commandLine)
             folder = QDir::cleanPath(QDir::current().absoluteFilePath(folder));
         m_startedWithFolder = true;
         if (commandLine.arguments(2) == QLatin1String("/r"))
-            m_options.recurse.set(1);
+            m_options.recurse.set(true);
     }
     folder = treePath(folder);
 
@@ -156,18 +156,18 @@ void Startup::askAboutFolderCommands()
     const QString shellExt
         = m_store.get(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt);
     if (shellExt == QLatin1String("1")) {
-        m_options.folderCommands.set(1);
+        m_options.folderCommands.set(true);
     } else if (shellExt == QLatin1String("0")) {
-        m_options.folderCommands.set(0);
+        m_options.folderCommands.set(false);
     } else if (shellExt.isEmpty()) {
         const Messenger::Answer answer = m_messenger.show(firstRunQuestion(),
             QStringLiteral("Shell Extensions"), Messenger::Buttons::YesNo, Messenger::Icon::Question);
         if (answer == Messenger::Answer::Yes) {
             m_host.addFolderCommands();
-            m_options.folderCommands.set(1);
+            m_options.folderCommands.set(true);
         } else {
             m_host.removeFolderCommands();
-            m_options.folderCommands.set(0);
+            m_options.folderCommands.set(false);
         }
     }
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/CliArguments.h"
 
+#include "cli/OptionFlagReaders.h"
 #include "settings/OptionTable.h"
 
 #include <QCommandLineParser>
@@ -29,6 +30,25 @@ bool readPattern(CliArguments& args, const QString&, const QString& v, QString& 
     return true;
 }
 
+// The names --format takes, as --help shows them: "text|tsv|json".
+QByteArray formatNames()
+{
+    QByteArrayList names;
+    for (const OutputFormatName& f : kOutputFormats)
+        names << f.name;
+    return names.join('|');
+}
+const QByteArray kFormatNames = formatNames();
+
+bool readFormat(CliArguments& args, const QString& written, const QString& v, QString& error)
+{
+    const qsizetype index = choiceIndex(QString::fromLatin1(kFormatNames), written, v, error);
+    if (index < 0)
+        return false;
+    args.format = kOutputFormats[index].format;
+    return true;
+}
+
 const JobFlag kJobFlags[] = {
     { { "help", nullptr, HelpSection::Usage, 0, "print this help and exit" },
         [](CliArguments& a, const QString&, const QString&, QString&) { return a.help = true; } },
@@ -37,17 +57,7 @@ const JobFlag kJobFlags[] = {
     { { "pattern", "GLOB", HelpSection::Listing, 4, "file pattern (default \"*.*\")" }, readPattern },
     { { "apply", nullptr, HelpSection::Job, 1, "rename (without it nothing on disk changes)" },
         [](CliArguments& a, const QString&, const QString&, QString&) { return a.apply = true; } },
-    { { "format", "text|tsv|json", HelpSection::Job, 2, "output form (default text)" },
-        [](CliArguments& a, const QString& written, const QString& v, QString& error) {
-            const QString names = QLatin1String("text|tsv|json");
-            const qsizetype index = names.split(u'|').indexOf(v);
-            if (index < 0) {
-                error = QStringLiteral("option %1 takes one of %2, not '%3'").arg(written, names, v);
-                return false;
-            }
-            a.format = static_cast<CliArguments::Format>(index);
-            return true;
-        } },
+    { { "format", kFormatNames.constData(), HelpSection::Job, 2, "output form (default text)" }, readFormat },
     { { "discard-undo", nullptr, HelpSection::Job, 4,
           "drop an interrupted job's journal before this job (without\n"
           "it, such a journal makes --apply exit 2 naming --undo)" },
@@ -138,83 +148,107 @@ QString fault(const QString& arg, const QHash<QString, const Declared*>& byName)
 const QString kFaultFlag = QStringLiteral("fault-of-argument");
 const QString kFaultPrefix = QStringLiteral("--fault-of-argument=");
 
-} // namespace
-
-bool CliArguments::parse(const QStringList& args, QString& error)
-{
-    const std::vector<Declared> flags = declaredFlags();
-    QHash<QString, const Declared*> byName;
-    // Only parse() is used: the parser never prints a text of its own nor ends the process.
-    QCommandLineParser parser;
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    for (const Declared& flag : flags) {
-        const QStringList names = namesOf(*flag.help);
-        for (const QString& name : names)
-            byName.insert(name, &flag);
-        parser.addOption(QCommandLineOption(names, QString(), QLatin1String(flag.help->valueName)));
+// One command line read with every flag tamecase-cli knows. Only the parser's parse() is used:
+// it never prints a text of its own nor ends the process.
+class CommandLineReader {
+public:
+    CommandLineReader()
+        : m_flags(declaredFlags())
+    {
+        m_parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+        for (const Declared& flag : m_flags) {
+            const QStringList names = namesOf(*flag.help);
+            for (const QString& name : names)
+                m_byName.insert(name, &flag);
+            m_parser.addOption(QCommandLineOption(names, QString(), QLatin1String(flag.help->valueName)));
+        }
+        m_parser.addOption(QCommandLineOption(kFaultFlag, QString(), QStringLiteral("N")));
     }
-    parser.addOption(QCommandLineOption(kFaultFlag, QString(), QStringLiteral("N")));
 
+    // Hands args to the parser, each argument with a fault as the fault flag.
+    void parse(const QStringList& args)
+    {
+        QStringList given { QStringLiteral("tamecase-cli") };
+        for (const QString& arg : args) {
+            const QString why = fault(arg, m_byName);
+            if (why.isEmpty()) {
+                given << arg;
+            } else {
+                given << kFaultPrefix + QString::number(m_faults.size());
+                m_faults.push_back({ arg, why });
+            }
+        }
+        m_parsed = m_parser.parse(given);
+    }
+
+    // Reads the flags in their order, so that the first fault on the line is the one reported:
+    // the job's into args, the options' into reading. False with error set at a refused flag.
+    bool readFlags(CliArguments& args, OptionFlagReading& reading, QString& error)
+    {
+        const QStringList names = m_parser.optionNames();
+        QHash<const Declared*, qsizetype> valuesRead;
+        for (qsizetype i = 0; i < names.size(); ++i) {
+            if (names[i] == kFaultFlag) {
+                error = m_faults[static_cast<size_t>(m_parser.values(kFaultFlag).first().toInt())].error;
+                return false;
+            }
+            const Declared* flag = m_byName.value(names[i]);
+            const QString written = writtenForm(names[i]);
+            QString value;
+            if (flag->help->valueName) {
+                // What the parser refuses after that is a flag at the end without its value.
+                if (!m_parsed && i + 1 == names.size()) {
+                    error = QStringLiteral("option %1 needs a value").arg(written);
+                    return false;
+                }
+                value = asGiven(m_parser.values(names[i]).value(valuesRead[flag]++));
+            }
+            const bool read = flag->option ? reading.read(*flag->row, *flag->option, written, value)
+                                           : flag->job->read(args, written, value, reading.error);
+            if (!read) {
+                error = reading.error;
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The arguments that are not flags nor their values, as they were written.
+    QStringList positional() const
+    {
+        QStringList out;
+        for (const QString& arg : m_parser.positionalArguments())
+            out << asGiven(arg);
+        return out;
+    }
+
+private:
     struct Fault {
         QString argument;
         QString error;
     };
-    std::vector<Fault> faults;
-    QStringList given { QStringLiteral("tamecase-cli") };
-    for (const QString& arg : args) {
-        const QString why = fault(arg, byName);
-        if (why.isEmpty()) {
-            given << arg;
-        } else {
-            given << kFaultPrefix + QString::number(faults.size());
-            faults.push_back({ arg, why });
-        }
-    }
-    const auto asGiven = [&faults](const QString& text) {
+
+    QString asGiven(const QString& text) const
+    {
         return text.startsWith(kFaultPrefix)
-            ? faults[static_cast<size_t>(text.mid(kFaultPrefix.size()).toInt())].argument
+            ? m_faults[static_cast<size_t>(text.mid(kFaultPrefix.size()).toInt())].argument
             : text;
-    };
-    const bool parsed = parser.parse(given);
-
-    // The flags are read in their order, so that the first fault on the line is the one
-    // reported.
-    OptionFlagReading reading;
-    const QStringList names = parser.optionNames();
-    QHash<const Declared*, qsizetype> valuesRead;
-    for (qsizetype i = 0; i < names.size(); ++i) {
-        if (names[i] == kFaultFlag) {
-            error = faults[static_cast<size_t>(parser.values(kFaultFlag).first().toInt())].error;
-            return false;
-        }
-        const Declared* flag = byName.value(names[i]);
-        const QString written = writtenForm(names[i]);
-        QString value;
-        if (flag->help->valueName) {
-            // What the parser refuses after that is a flag at the end without its value.
-            if (!parsed && i + 1 == names.size()) {
-                error = QStringLiteral("option %1 needs a value").arg(written);
-                return false;
-            }
-            value = asGiven(parser.values(names[i]).value(valuesRead[flag]++));
-        }
-        const bool read = flag->option
-            ? flag->option->read(reading, *flag->row, *flag->option, written, value)
-            : flag->job->read(*this, written, value, reading.error);
-        if (!read) {
-            error = reading.error;
-            return false;
-        }
     }
-    reading.finish();
-    steps = std::move(reading.steps);
 
-    QStringList positional;
-    for (const QString& arg : parser.positionalArguments())
-        positional << asGiven(arg);
-    if (help || version)
+    const std::vector<Declared> m_flags;
+    QHash<QString, const Declared*> m_byName;
+    QCommandLineParser m_parser;
+    std::vector<Fault> m_faults;
+    bool m_parsed = false;
+};
+
+// The folder among the arguments that are not flags: one, or none for --undo, --help and
+// --version. False with error set otherwise.
+bool readFolder(CliArguments& args, const QStringList& positional, QString& error)
+{
+    if (args.help || args.version)
         return true;
-    if (undo) {
+    if (args.undo) {
         if (!positional.isEmpty()) {
             error = QStringLiteral("--undo takes no folder (see --help)");
             return false;
@@ -229,17 +263,31 @@ bool CliArguments::parse(const QStringList& args, QString& error)
         error = QStringLiteral("one folder only, got %1 (see --help)").arg(positional.size());
         return false;
     }
-    folder = positional.first();
+    args.folder = positional.first();
     return true;
+}
+
+} // namespace
+
+bool CliArguments::parse(const QStringList& args, QString& error)
+{
+    CommandLineReader reader;
+    reader.parse(args);
+    OptionFlagReading reading;
+    if (!reader.readFlags(*this, reading, error))
+        return false;
+    reading.finish();
+    steps = std::move(reading.steps);
+    return readFolder(*this, reader.positional(), error);
 }
 
 void CliArguments::applyTo(Options& options)
 {
     for (const auto& step : steps)
         step(options);
-    if (options.recurse == 1) {
+    if (options.recurse()) {
         pattern = QStringLiteral("*.*");
-        options.renameFolders.set(0);
+        options.renameFolders.set(false);
     }
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "cli/RecordWriter.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -12,14 +14,12 @@ class Options;
 // The command line of tamecase-cli, parsed. Every flag that sets an option is kept as one
 // step, applied to the Options in the order given, so that each runs its option's reactions.
 struct CliArguments {
-    enum class Format { Text, Tsv, Json };
-
     bool help = false;
     bool version = false;
     bool apply = false;
     bool undo = false; // undo the last job instead of running one
     bool discardUndo = false; // drop the journal of a job that did not finish before renaming
-    Format format = Format::Text;
+    OutputFormat format = OutputFormat::Text;
     QString pattern = QStringLiteral("*.*");
     QString folder;
     std::vector<std::function<void(Options&)>> steps;
@@ -29,7 +29,7 @@ struct CliArguments {
     bool parse(const QStringList& args, QString& error);
 
     // Applies the steps to options, then the rules of recursion: the pattern becomes "*.*" and
-    // renameFolders 0 while recurse is 1.
+    // renameFolders off while recurse is on.
     void applyTo(Options& options);
 
     static QString helpText();

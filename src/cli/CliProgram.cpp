@@ -5,34 +5,25 @@
 #include "cli/CliJob.h"
 #include "cli/StderrMessenger.h"
 #include "job/JobView.h"
+#include "platform/ConsoleText.h"
 #include "platform/ProgramInfo.h"
 
 #include <cstdio>
-
-namespace {
-
-void write(std::FILE* stream, const QString& text)
-{
-    const QByteArray bytes = text.toUtf8();
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stream);
-}
-
-} // namespace
 
 int runCli(const QStringList& arguments, FileSystem& fs)
 {
     CliArguments args;
     QString error;
     if (!args.parse(arguments, error)) {
-        write(stderr, QStringLiteral("tamecase-cli: ") + error + u'\n');
+        writeMessage(stderr, error);
         return 2;
     }
     if (args.help) {
-        write(stdout, CliArguments::helpText());
+        writeText(stdout, CliArguments::helpText());
         return 0;
     }
     if (args.version) {
-        write(stdout, QStringLiteral("tamecase-cli ") + ProgramInfo::version() + u'\n');
+        writeText(stdout, QStringLiteral("tamecase-cli ") + ProgramInfo::version() + u'\n');
         return 0;
     }
 

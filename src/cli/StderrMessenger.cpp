@@ -1,11 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "cli/StderrMessenger.h"
 
-#include <cstdio>
+#include "platform/ConsoleText.h"
 
 Messenger::Answer StderrMessenger::show(const QString& text, const QString&, Buttons buttons, Icon)
 {
-    const QByteArray bytes = QStringLiteral("tamecase-cli: ").toUtf8() + displayText(text).toUtf8() + '\n';
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), stderr);
+    writeMessage(stderr, displayText(text));
     return unattendedAnswer(buttons);
+}
+
+void writeMessage(std::FILE* stream, const QString& message)
+{
+    writeText(stream, QStringLiteral("tamecase-cli: ") + message + u'\n');
 }

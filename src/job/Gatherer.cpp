@@ -40,7 +40,7 @@ int Gatherer::displayFiles(const QString& currentFolder, const QString& pattern,
 {
     m_leftOut = 0;
     const int before = m_list.count();
-    const bool recursive = m_options.recurse == 1;
+    const bool recursive = m_options.recurse();
     const QString path = withSlash(currentFolder);
     if (recursive)
         askToBeginTree(currentFolder);
@@ -85,9 +85,9 @@ void Gatherer::askToBeginTree(const QString& folder)
 void Gatherer::listFolder(const QString& path, const QString& pattern)
 {
     int attributeSet = Attribute::Normal;
-    if (m_options.includeHidden == 1)
+    if (m_options.includeHidden())
         attributeSet |= Attribute::Hidden;
-    if (m_options.renameFolders == 1)
+    if (m_options.renameFolders())
         attributeSet |= Attribute::Directory;
 
     m_view.beginListUpdate();

@@ -6,5 +6,5 @@
 Job::Job(Options& options, SettingsStore& store, FileSystem& fs, Messenger& messenger, JobView& view)
     : m_driver(options, store, fs, messenger, view, m_list, m_state)
 {
-    m_state.undoEnabled = options.allowUndo == 1;
+    m_state.undoEnabled = options.allowUndo();
 }

@@ -45,6 +45,12 @@ QString JobDriver::noWorkableFilesMessage()
     return QStringLiteral("No Workable Files Found In Selected Path");
 }
 
+QString JobDriver::optionsFault(const Options& options)
+{
+    const QString serial = SerialCounter::checkFields(options);
+    return serial.isEmpty() ? ReplacePattern::listFault(options) : serial;
+}
+
 std::vector<bool> JobDriver::computeStartsFolder(const JobList& list)
 {
     const int n = list.count();
@@ -136,11 +142,7 @@ void JobDriver::press()
     }
 
     if (preview) {
-        // Serial fields that are not numbers, or a replace list that is to be read as patterns
-        // but holds one that is not, stop the preview before anything changes.
-        QString bad = SerialCounter::checkFields(m_options);
-        if (bad.isEmpty())
-            bad = ReplacePattern::listFault(m_options);
+        const QString bad = optionsFault(m_options);
         if (!bad.isEmpty()) {
             m_messenger.show(bad, QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
             return;
@@ -367,7 +369,7 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
         if (m_hooks.undoAvailable)
             m_hooks.undoAvailable(exists);
     }
-    if (m_options.logging == 1 && !m_state.isPreview) {
+    if (m_options.logging() && !m_state.isPreview) {
         m_view.doing(QStringLiteral("Creating log file..."));
         const bool exists = JobLog(m_fs, m_dataFolder, m_store).log(m_list, m_options, m_messenger);
         if (m_hooks.logAvailable)

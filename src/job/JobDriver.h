@@ -128,6 +128,11 @@ public:
 
     static QString noWorkableFilesMessage();
 
+    // Why options cannot be previewed: serial fields that are not numbers, or a replace list
+    // read as patterns that holds one that is not. Empty when they can. A press of "&Preview"
+    // shows it and stops before anything changes; tamecase-cli exits with it.
+    static QString optionsFault(const Options& options);
+
 private:
     void previewSetup(bool& proceed);
     // Holding the lock: settles the journal of a job that did not finish as the policy says.

@@ -164,7 +164,7 @@ QByteArray JobLog::block(
 
 bool JobLog::startsAnew(const Options& options, const QLocale& locale) const
 {
-    if (options.limitLogSize != 1)
+    if (!options.limitLogSize())
         return false;
     if (options.logStyle == LogStyle::PurgeBySize) {
         EntryInfo info;

@@ -167,7 +167,7 @@ void Renamer::renameRow(const JobItem& row, FolderRenames& renames)
 
 void Renamer::reportFailure(JobItem& row)
 {
-    if (m_options.silentMode != 1)
+    if (!m_options.silentMode())
         m_messenger.show(failureMessage(row.originalName, m_state.pendingRemark), QString(),
             Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     row.remarks = m_state.pendingRemark;

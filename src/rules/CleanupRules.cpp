@@ -52,7 +52,7 @@ QString replaceIllegalCharacters(const QString& stem, Options& options)
 {
     const std::vector<ReplacePair>& pairs = options.replaceList();
     if (pairs.empty()) {
-        options.replaceEnabled.set(0);
+        options.replaceEnabled.set(false);
         return stem;
     }
     QString out = stem;
@@ -130,7 +130,7 @@ QString replaceIllegal(
         replaced.replace(QChar(c), with);
     if (replaced == cut)
         return cut;
-    if (options.replaceIllegal == 1)
+    if (options.replaceIllegal())
         return replaced;
     messenger.show(illegalNameMessage(cut), ProgramInfo::title(), Messenger::Buttons::Ok);
     return source;

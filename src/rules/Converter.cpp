@@ -130,11 +130,11 @@ void Converter::reportProgress(const QString& oldName)
 
 QString Converter::removeDigitsAndReplace(QString stem)
 {
-    if (m_options.removeDigits == 1)
+    if (m_options.removeDigits())
         stem = CleanupRules::stripDigits(stem);
-    if (m_options.replaceEnabled != 1)
+    if (!m_options.replaceEnabled())
         return stem;
-    if (m_options.replaceRegex != 1)
+    if (!m_options.replaceRegex())
         return CleanupRules::replaceIllegalCharacters(stem, m_options);
     if (std::optional<QString> replaced = m_patterns.apply(stem, m_options))
         return *replaced;
@@ -144,9 +144,9 @@ QString Converter::removeDigitsAndReplace(QString stem)
 
 bool Converter::numberInSeries(QString& stem, bool startsFolder)
 {
-    if (m_options.restartSerialPerFolder == 1 && startsFolder)
+    if (m_options.restartSerialPerFolder() && startsFolder)
         m_serial.restart();
-    if (m_options.serialNaming == 1) {
+    if (m_options.serialNaming()) {
         stem = m_serial.next();
         if (m_serial.fault() != SerialCounter::Fault::None)
             return false;
@@ -156,9 +156,9 @@ bool Converter::numberInSeries(QString& stem, bool startsFolder)
 
 QString Converter::stripCharacters(QString stem) const
 {
-    if (m_options.stripPrefix == 1)
+    if (m_options.stripPrefix())
         stem = CleanupRules::stripLeading(stem, m_options.stripPrefixCount);
-    if (m_options.stripSuffix == 1)
+    if (m_options.stripSuffix())
         stem = CleanupRules::stripTrailing(stem, m_options.stripSuffixCount);
     return stem;
 }
@@ -168,9 +168,9 @@ QString Converter::addPrefixAndSuffix(QString stem, bool useSuggestion, const QS
     // The suggestion takes the prefix's place.
     if (useSuggestion)
         stem = suggestion + stem;
-    else if (m_options.prefixEnabled == 1)
+    else if (m_options.prefixEnabled())
         stem = m_options.prefixText() + stem;
-    if (m_options.suffixEnabled == 1)
+    if (m_options.suffixEnabled())
         stem += m_options.suffixText();
     return stem;
 }
@@ -178,7 +178,7 @@ QString Converter::addPrefixAndSuffix(QString stem, bool useSuggestion, const QS
 QString Converter::nameFromMp3Tag(
     const QString& stem, const QString& folder, const QString& oldName, const QString& extension)
 {
-    if (m_options.mp3Naming == 1 && extension.compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0)
+    if (m_options.mp3Naming() && extension.compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0)
         return mp3name(stem, folder + oldName, m_options, m_tags, m_tags2);
     return stem;
 }
@@ -186,7 +186,7 @@ QString Converter::nameFromMp3Tag(
 QString Converter::nameFromPhotoDate(
     const QString& stem, const QString& folder, const QString& oldName, const QString& extension)
 {
-    if (m_options.photoNaming != 1 || !PhotoReader::readsExtension(extension))
+    if (!m_options.photoNaming() || !PhotoReader::readsExtension(extension))
         return stem;
     if (!m_photos.load(folder + oldName)) {
         m_state.rowRemark = noDateTakenRemark();
@@ -199,7 +199,7 @@ QString Converter::nameFromPhotoDate(
 
 QString Converter::applyNameCase(QString stem, bool shield)
 {
-    if (m_options.capsAfter != 1)
+    if (!m_options.capsAfter())
         return CaseRules::applyCaseChoice(stem, m_options.nameCase);
     // The characters are read once while the list stays the same. To this rule a shielded "%"
     // is still a "%".
@@ -215,9 +215,9 @@ QString Converter::applyNameCase(QString stem, bool shield)
 
 QString Converter::tidySpaces(QString name) const
 {
-    if (m_options.removeExtraSpaces == 1)
+    if (m_options.removeExtraSpaces())
         name = CleanupRules::collapseSpaces(name);
-    if (m_options.stripLeadingSpaces == 1)
+    if (m_options.stripLeadingSpaces())
         name = CleanupRules::stripLeadingSpaces(name);
     return name;
 }

@@ -11,7 +11,7 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
     // A file that cannot be read counts as a file without a tag. Both tags are read with one
     // open when the ID3v2 tag is wanted too.
     bool id3v2 = false;
-    if (options.readId3v2 == 1)
+    if (options.readId3v2())
         id3v2 = v2reader.loadWithId3v1(fileName, reader);
     else
         reader.loadFile(fileName);

@@ -131,7 +131,7 @@ std::optional<QString> PatternReplacer::apply(const QString& stem, Options& opti
 {
     const std::vector<ReplacePair>& pairs = options.replaceList();
     if (pairs.empty()) {
-        options.replaceEnabled.set(0);
+        options.replaceEnabled.set(false);
         return stem;
     }
     if (m_compiled.empty() || !sameList(m_pairs, pairs))

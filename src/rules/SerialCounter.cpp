@@ -72,7 +72,7 @@ QString SerialCounter::remark() const
 
 QString SerialCounter::checkFields(const Options& options, const QLocale& locale)
 {
-    if (options.serialNaming() != 1)
+    if (!options.serialNaming())
         return QString();
     bool ok = false;
     const double start = Numbers::wholeNumber(options.serialStart(), locale, &ok);

@@ -64,7 +64,7 @@ QString suggestForFolder(const QString& path, const Options& options, FileSystem
 
 bool suggestionsInUse(const Options& options)
 {
-    return options.serialNaming() == 1 && options.autoSuggest() == 1;
+    return options.serialNaming() && options.autoSuggest();
 }
 
 void fillSuggestions(

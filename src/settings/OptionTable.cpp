@@ -1,208 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "settings/OptionTable.h"
 
-#include "platform/Numbers.h"
-
-#include <QLocale>
-
 #include <algorithm>
-#include <optional>
 #include <type_traits>
 
 namespace {
-
-using Reading = OptionFlagReading;
-
-// A whole number written in plain decimal digits, with an optional minus sign.
-std::optional<int> plainInteger(const QString& text)
-{
-    bool ok = false;
-    const int value = text.toInt(&ok, 10);
-    if (!ok || text.startsWith(u'+') || text.trimmed() != text)
-        return std::nullopt;
-    return value;
-}
-
-// The step that sets the row's field to value, after the flag's box.
-bool step(Reading& r, const OptionRow& row, const OptionFlag& flag, OptionValue value)
-{
-    r.steps.push_back([&row, turnsOn = flag.turnsOn, value = std::move(value)](Options& o) {
-        if (turnsOn)
-            (o.*turnsOn).set(1);
-        OptionTable::set(o, row, value);
-    });
-    return true;
-}
-
-// Flags without a value.
-bool turnOn(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString&)
-{
-    return step(r, row, flag, 1);
-}
-
-bool turnOff(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString&)
-{
-    return step(r, row, flag, 0);
-}
-
-// One of the names of the flag's value ("each|first|..."), the part of the same place.
-bool readChoice(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
-{
-    const QString names = QLatin1String(flag.help.valueName);
-    const qsizetype index = names.split(u'|').indexOf(v);
-    if (index < 0) {
-        r.error = QStringLiteral("option %1 takes one of %2, not '%3'").arg(written, names, v);
-        return false;
-    }
-    return step(r, row, flag, row.parts[static_cast<size_t>(index)].value);
-}
-
-bool readText(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    return step(r, row, flag, v);
-}
-
-bool readCharacters(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    QStringList characters;
-    for (char32_t c : v.toUcs4())
-        characters << QString::fromUcs4(&c, 1);
-    return step(r, row, flag, characters);
-}
-
-bool readCount(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
-{
-    const std::optional<int> n = plainInteger(v);
-    if (!n || *n < 0) {
-        r.error = QStringLiteral("option %1 needs a count of characters, not '%2'").arg(written, v);
-        return false;
-    }
-    return step(r, row, flag, QString::number(*n));
-}
-
-bool readNumber(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
-{
-    bool ok = false;
-    Numbers::wholeNumber(v, QLocale::system(), &ok);
-    if (!ok) {
-        r.error = QStringLiteral("option %1 needs a number, not '%2'").arg(written, v);
-        return false;
-    }
-    return step(r, row, flag, v);
-}
-
-bool readIllegal(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    if (v.toUcs4().size() > 1) {
-        r.error = QStringLiteral("option --illegal takes at most one character, not '%1'").arg(v);
-        return false;
-    }
-    if (!v.isEmpty() && QStringLiteral("\\/:*|\"<>?").contains(v)) {
-        r.error = QStringLiteral("option --illegal: '%1' is itself a character that file names may not "
-                                 "hold (\\ / : * | \" < > ?)")
-                      .arg(v);
-        return false;
-    }
-    return step(r, row, flag, v);
-}
-
-bool readWidth(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    if (v.compare(QLatin1String("exact"), Qt::CaseInsensitive) == 0)
-        return step(r, row, flag, Options::fieldChoices().first());
-    const std::optional<int> w = plainInteger(v);
-    if (!w || *w < 1) {
-        r.error = QStringLiteral("option --width takes exact or a width of 1 or more, not '%1'").arg(v);
-        return false;
-    }
-    // The widths the dialog offers are written with the sign place in front.
-    return step(r, row, flag, (*w >= 2 && *w <= 10 ? QStringLiteral(" ") : QString()) + QString::number(*w));
-}
-
-bool readScope(Reading& r, const OptionRow& row, const OptionFlag& flag, const QString&, const QString& v)
-{
-    const std::optional<int> n = plainInteger(v);
-    if (!n || *n < 0 || *n > 5) {
-        r.error = QStringLiteral("option --scope takes a number from 0 to 5, not '%1'").arg(v);
-        return false;
-    }
-    return step(r, row, flag, *n);
-}
-
-// "I=TEMPLATE": template I alone.
-bool readTemplate(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString& v)
-{
-    const qsizetype eq = v.indexOf(u'=');
-    const std::optional<int> n = eq > 0 ? plainInteger(v.left(eq)) : std::nullopt;
-    if (!n || *n < 0 || *n > 3) {
-        r.error = QStringLiteral("option --mp3-format needs I=TEMPLATE with I from 0 to 3, not '%1'").arg(v);
-        return false;
-    }
-    r.steps.push_back([which = static_cast<size_t>(*n), templ = v.mid(eq + 1)](
-                          Options& o) { o.mp3Templates[which].set(templ); });
-    return true;
-}
-
-bool readPhotoTemplate(
-    Reading& r, const OptionRow& row, const OptionFlag& flag, const QString& written, const QString& v)
-{
-    if (v.trimmed().isEmpty()) {
-        r.error = QStringLiteral("option %1 needs a name template").arg(written);
-        return false;
-    }
-    return step(r, row, flag, v);
-}
-
-bool readReplacePair(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString& v)
-{
-    const qsizetype eq = v.indexOf(u'=');
-    if (eq < 0) {
-        r.error = QStringLiteral("option --replace needs FROM=TO, not '%1'").arg(v);
-        return false;
-    }
-    if (eq == 0) {
-        r.error = QStringLiteral("option --replace needs a FROM text before '='");
-        return false;
-    }
-    r.replacePairs << v;
-    r.replaceExplicit = true;
-    return true;
-}
-
-// A pair as --replace gives it: split at the first "=". When From is a pattern, "\=" in it is a
-// literal "=" (so that a look-behind "(?<=x)" can be written "(?<\=x)") and the split is at the
-// first "=" without a backslash; "\\" stays the pattern's escaped backslash. Without such an
-// "=" the pair splits as plain text would, and its From fails as a pattern where it is checked.
-ReplacePair splitPair(const QString& written, bool pattern)
-{
-    if (pattern) {
-        QString from;
-        for (qsizetype i = 0; i < written.size(); ++i) {
-            const QChar c = written[i];
-            if (c == u'=')
-                return { from, written.mid(i + 1) };
-            if (c == u'\\' && i + 1 < written.size()) {
-                if (written[i + 1] != u'=')
-                    from += c;
-                from += written[++i];
-                continue;
-            }
-            from += c;
-        }
-    }
-    const qsizetype eq = written.indexOf(u'=');
-    return { written.left(eq), written.mid(eq + 1) };
-}
-
-bool readReplaceDefaults(Reading& r, const OptionRow&, const OptionFlag&, const QString&, const QString&)
-{
-    r.replaceDefaults = true;
-    return true;
-}
 
 QStringList lineIf(bool on, const QString& text)
 {
@@ -225,7 +27,7 @@ std::vector<OptionRow> makeRows()
             .startup = 0,
             .defaults = 0,
             .flags = { { { "ext", "lower|upper|keep", H::Rules, 2, "extension case (default lower)", 39 },
-                readChoice } } },
+                FlagValue::Choice } } },
         { .name = "nameCase",
             .objectName = "optcase",
             .kind = OptionKind::Choice,
@@ -240,17 +42,17 @@ std::vector<OptionRow> makeRows()
             .defaults = 0,
             .flags
             = { { { "case", "each|first|upper|lower|keep", H::Rules, 1, "name case (default each)", 39 },
-                readChoice } } },
+                FlagValue::Choice } } },
         { .name = "capsAfter",
             .objectName = "chkCapAfter",
             .kind = OptionKind::Flag,
             .field = &Options::capsAfter,
             .caption = "Capitalize any charecter after",
-            .form = 0,
-            .dialogLoad = 1,
-            .defaults = 1,
-            .flags
-            = { { { "no-cap-after", nullptr, H::Rules, 4, "no capitals after separators" }, turnOff } } },
+            .form = false,
+            .dialogLoad = true,
+            .defaults = true,
+            .flags = { { { "no-cap-after", nullptr, H::Rules, 4, "no capitals after separators" },
+                FlagValue::TurnsOff } } },
         { .name = "capsList",
             .objectName = "cmbCaps",
             .kind = OptionKind::TextList,
@@ -259,16 +61,17 @@ std::vector<OptionRow> makeRows()
             .dialogLoad = Options::defaultCapsList(),
             .flags = { { { "cap-after", "CHARS", H::Rules, 3,
                              "capital after each of CHARS (default: on, default list)" },
-                readCharacters, &Options::capsAfter } } },
+                FlagValue::Characters, &Options::capsAfter } } },
         { .name = "includeHidden",
             .objectName = "Check2",
             .kind = OptionKind::Flag,
             .field = &Options::includeHidden,
             .caption = "Include Hidden Files",
             .tip = "Include Hidden Files for Modification",
-            .form = 0,
-            .defaults = 0,
-            .flags = { { { "hidden", nullptr, H::Listing, 2, "include hidden files" }, turnOn } } },
+            .form = false,
+            .defaults = false,
+            .flags
+            = { { { "hidden", nullptr, H::Listing, 2, "include hidden files" }, FlagValue::TurnsOn } } },
         // Start-up: "ShellExt" or the first-run question (Startup); written when the folder
         // commands are added or removed (FolderCommands).
         { .name = "folderCommands",
@@ -277,8 +80,8 @@ std::vector<OptionRow> makeRows()
             .field = &Options::folderCommands,
             .caption = "Enable Shell Extensions",
             .tip = "Enable Shell Extension feature",
-            .form = 0,
-            .defaults = 1,
+            .form = false,
+            .defaults = true,
             .storage = OptionStorage::ByHand,
             .storedKey = "ShellExt" },
         { .name = "allowUndo",
@@ -287,21 +90,21 @@ std::vector<OptionRow> makeRows()
             .field = &Options::allowUndo,
             .caption = "Allow Last Job Undo",
             .tip = "Allows you to perform a complete UNDO of the last rename job you did",
-            .form = 0,
-            .startup = 1,
-            .defaults = 1,
+            .form = false,
+            .startup = true,
+            .defaults = true,
             .flags = { { { "no-undo", nullptr, H::Job, 3,
                              "write no undo journal (the last job's journal is deleted)" },
-                turnOff } } },
+                FlagValue::TurnsOff } } },
         { .name = "silentMode",
             .objectName = "chkSilent",
             .kind = OptionKind::Flag,
             .field = &Options::silentMode,
             .caption = "Silent Mode",
             .tip = "Does not disturb user on most of the errors",
-            .form = 0,
-            .dialogLoad = 1,
-            .defaults = 1 },
+            .form = false,
+            .dialogLoad = true,
+            .defaults = true },
         // Read again at each opening of the dialog and written by "&Done" (OptionsDialogLogic),
         // under the program file's own name, section "Options".
         { .name = "showTips",
@@ -309,7 +112,7 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Flag,
             .field = &Options::showTips,
             .caption = "Show Tips on startup",
-            .form = 0,
+            .form = false,
             .storage = OptionStorage::ByHand,
             .storedKey = "Show Tips at Startup" },
         { .name = "removeDigits",
@@ -318,13 +121,13 @@ std::vector<OptionRow> makeRows()
             .field = &Options::removeDigits,
             .caption = "Remove any digits",
             .tip = "'08Helpme2.txt' becomes 'Helpme.txt'",
-            .form = 0,
-            .startup = 0,
-            .defaults = 0,
-            .flags = { { { "no-digits", nullptr, H::Rules, 5, "remove digits" }, turnOn } },
+            .form = false,
+            .startup = false,
+            .defaults = false,
+            .flags = { { { "no-digits", nullptr, H::Rules, 5, "remove digits" }, FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.removeDigits == 1, QStringLiteral("All digits were removed "));
+                    return lineIf(o.removeDigits(), QStringLiteral("All digits were removed "));
                 } },
         { .name = "replaceEnabled",
             .objectName = "chkreplace",
@@ -332,13 +135,13 @@ std::vector<OptionRow> makeRows()
             .field = &Options::replaceEnabled,
             .caption = "Enable Replace",
             .tip = "'This_is_cool.doc' becomes 'This is cool.doc'",
-            .form = 0,
-            .startup = 0,
-            .defaults = 0,
+            .form = false,
+            .startup = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
                     QStringList texts;
-                    if (o.replaceEnabled == 1)
+                    if (o.replaceEnabled())
                         for (const ReplacePair& pair : o.replaceList())
                             texts << QStringLiteral("All occurrenced of '") + pair.from
                                     + QStringLiteral("' were replaced by '") + pair.to + u'\'';
@@ -354,10 +157,10 @@ std::vector<OptionRow> makeRows()
             .flags = { { { "replace", "FROM=TO", H::Rules, 6,
                              "replace FROM by TO; repeatable; the pairs replace the default\n"
                              "list (\"(Space)\" and \"(Null)\" stand for a space and nothing)" },
-                           readReplacePair },
+                           FlagValue::ReplacePair },
                 { { "replace-defaults", nullptr, H::Rules, 7,
                       "replace with the default list (pairs given follow it)" },
-                    readReplaceDefaults } } },
+                    FlagValue::ReplaceDefaults } } },
         // Stored as soon as it changes; tamecase-cli starts from the stored value too.
         { .name = "replaceRegex",
             .objectName = "chkRegex",
@@ -366,7 +169,7 @@ std::vector<OptionRow> makeRows()
             .caption = "Use regular expressions",
             .tip = "With this, each From is a regular expression and \\1 to \\9 in its To put back what "
                    "its groups matched (\\0 the whole match).",
-            .form = 0,
+            .form = false,
             .storage = OptionStorage::Flag,
             .storedKey = "Regex",
             .flags = { { { "regex", nullptr, H::Rules, 7,
@@ -376,10 +179,10 @@ std::vector<OptionRow> makeRows()
                              "  --regex --replace '^(.+?) - (.+)$=\\2 - \\1'\n"
                              "and a trailing \"(1)\" removed:\n"
                              "  --regex --replace ' ?\\(1\\)$=(Null)'" },
-                turnOn } },
+                FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.replaceEnabled == 1 && o.replaceRegex == 1,
+                    return lineIf(o.replaceEnabled() && o.replaceRegex(),
                         QStringLiteral("Replace list read as regular expressions"));
                 } },
         { .name = "removeExtraSpaces",
@@ -388,38 +191,38 @@ std::vector<OptionRow> makeRows()
             .field = &Options::removeExtraSpaces,
             .caption = "Remove Extra Spaces",
             .tip = "'letter      to     mom.rtf' becomes 'letter to mom.rtf'",
-            .form = 0,
-            .defaults = 0,
-            .flags
-            = { { { "extra-spaces", nullptr, H::Rules, 12, "shrink runs of spaces to one" }, turnOn } },
+            .form = false,
+            .defaults = false,
+            .flags = { { { "extra-spaces", nullptr, H::Rules, 12, "shrink runs of spaces to one" },
+                FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.removeExtraSpaces == 1, QStringLiteral("All extra spaces were removed"));
+                    return lineIf(o.removeExtraSpaces(), QStringLiteral("All extra spaces were removed"));
                 } },
         { .name = "stripLeadingSpaces",
             .objectName = "chklead",
             .kind = OptionKind::Flag,
             .field = &Options::stripLeadingSpaces,
             .caption = "Strip Leading Space(s)",
-            .form = 0,
-            .defaults = 0,
-            .flags = { { { "lead-spaces", nullptr, H::Rules, 13, "strip leading spaces" }, turnOn } },
+            .form = false,
+            .defaults = false,
+            .flags
+            = { { { "lead-spaces", nullptr, H::Rules, 13, "strip leading spaces" }, FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(
-                        o.stripLeadingSpaces == 1, QStringLiteral("All leading spaces were stripped"));
+                    return lineIf(o.stripLeadingSpaces(), QStringLiteral("All leading spaces were stripped"));
                 } },
         { .name = "replaceIllegal",
             .objectName = "chkIllegal",
             .kind = OptionKind::Flag,
             .field = &Options::replaceIllegal,
             .caption = "Replace illegal char with",
-            .form = 0,
-            .dialogLoad = 1,
-            .defaults = 1,
+            .form = false,
+            .dialogLoad = true,
+            .defaults = true,
             .flags = { { { "keep-illegal-names", nullptr, H::Rules, 15,
                              "keep the old name when a new one holds an illegal character" },
-                turnOff } } },
+                FlagValue::TurnsOff } } },
         { .name = "illegalReplacement",
             .objectName = "txtIllegal",
             .kind = OptionKind::Text,
@@ -428,17 +231,17 @@ std::vector<OptionRow> makeRows()
             .defaults = QStringLiteral("-"),
             .flags = { { { "illegal", "CHAR", H::Rules, 14,
                              "replacement of illegal characters (empty: remove them)" },
-                readIllegal } } },
+                FlagValue::IllegalReplacement } } },
         { .name = "renameFolders",
             .objectName = "chkDirs",
             .kind = OptionKind::Flag,
             .field = &Options::renameFolders,
             .caption = "Rename Dir Names",
             .tip = "Renames Directory Names Too",
-            .form = 0,
-            .defaults = 0,
-            .flags
-            = { { { "dirs", nullptr, H::Listing, 3, "rename the folder's sub-folders too" }, turnOn } } },
+            .form = false,
+            .defaults = false,
+            .flags = { { { "dirs", nullptr, H::Listing, 3, "rename the folder's sub-folders too" },
+                FlagValue::TurnsOn } } },
         // Start-up: 1 when the desktop program's second argument is "/r" (Startup).
         { .name = "recurse",
             .objectName = "chksubdir",
@@ -446,11 +249,11 @@ std::vector<OptionRow> makeRows()
             .field = &Options::recurse,
             .caption = "Recurs Sub-Directories",
             .tip = "Search in Sub-Directories too",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .flags = { { { "r,recursive", nullptr, H::Listing, 1,
                              "include every sub-folder (pattern \"*.*\"; --dirs is ignored)" },
-                turnOn } } },
+                FlagValue::TurnsOn } } },
         // The logging rows are loaded by Options::loadDialogValues and stored by
         // OptionsDialogLogic::done: "Logstyle" holds both the limit and the style, and
         // "Purgeafter" both limits.
@@ -460,19 +263,20 @@ std::vector<OptionRow> makeRows()
             .field = &Options::logging,
             .caption = "Enable Logging",
             .tip = "Enable Logging",
-            .form = 0,
-            .defaults = 1,
+            .form = false,
+            .defaults = true,
             .storage = OptionStorage::ByHand,
             .storedKey = "Log",
-            .flags = { { { "no-log", nullptr, H::Job, 4, "write no log block for this run" }, turnOff } } },
+            .flags = { { { "no-log", nullptr, H::Job, 4, "write no log block for this run" },
+                FlagValue::TurnsOff } } },
         { .name = "limitLogSize",
             .objectName = "chkLimit",
             .kind = OptionKind::Flag,
             .field = &Options::limitLogSize,
             .caption = "Limit File Size",
             .tip = "Restrict the size of Log file",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .storage = OptionStorage::ByHand,
             .storedKey = "Logstyle" },
         { .name = "logStyle",
@@ -513,11 +317,12 @@ std::vector<OptionRow> makeRows()
             .form = QString(),
             .dialogLoad = Options::fieldChoices().first(),
             .defaults = Options::fieldChoices().first(),
-            .flags = { { { "width", "exact|W", H::Rules, 18, "field width of the numbers" }, readWidth } },
+            .flags
+            = { { { "width", "exact|W", H::Rules, 18, "field width of the numbers" }, FlagValue::Width } },
             // The serial naming's line, which tells the width.
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.serialNaming == 1,
+                    return lineIf(o.serialNaming(),
                         QStringLiteral("Filename Series were generated. A ") + o.fieldWidth()
                             + QStringLiteral(" field width was selected"));
                 } },
@@ -528,8 +333,8 @@ std::vector<OptionRow> makeRows()
             .caption = "Start from",
             .form = QStringLiteral("1"),
             .defaults = QStringLiteral("1"),
-            .flags
-            = { { { "start", "N", H::Rules, 17, "first number and step of the series" }, readNumber } } },
+            .flags = { { { "start", "N", H::Rules, 17, "first number and step of the series" },
+                FlagValue::Number } } },
         { .name = "serialStep",
             .objectName = "txtStep",
             .kind = OptionKind::Text,
@@ -537,18 +342,18 @@ std::vector<OptionRow> makeRows()
             .caption = "Step",
             .form = QStringLiteral("1"),
             .defaults = QStringLiteral("1"),
-            .flags = { { { "step", "N", H::Rules, 17, nullptr }, readNumber } } },
+            .flags = { { { "step", "N", H::Rules, 17, nullptr }, FlagValue::Number } } },
         { .name = "autoSuggest",
             .objectName = "chkSuggest",
             .kind = OptionKind::Flag,
             .field = &Options::autoSuggest,
             .caption = "Auto Suggest",
             .tip = "Enable this to make Tamecase analyze folder contents and suggest a filename",
-            .form = 0,
-            .dialogLoad = 1,
+            .form = false,
+            .dialogLoad = true,
             .flags = { { { "no-suggest", nullptr, H::Rules, 20,
                              "no suggested stems: the prefix goes in front of the numbers" },
-                turnOff } } },
+                FlagValue::TurnsOff } } },
         { .name = "suggestScope",
             .objectName = "sldScope",
             .kind = OptionKind::Number,
@@ -558,25 +363,25 @@ std::vector<OptionRow> makeRows()
             .dialogLoad = 2,
             .flags
             = { { { "scope", "N", H::Rules, 21, "sample scope of the suggestions, 0 to 5 (default 2)" },
-                readScope } } },
+                FlagValue::Scope } } },
         { .name = "restartSerialPerFolder",
             .objectName = "chkRestart",
             .kind = OptionKind::Flag,
             .field = &Options::restartSerialPerFolder,
             .caption = "Restart Serial In Each New Directory",
-            .form = 0,
-            .flags
-            = { { { "restart", nullptr, H::Rules, 19, "restart the numbers in each folder" }, turnOn } } },
+            .form = false,
+            .flags = { { { "restart", nullptr, H::Rules, 19, "restart the numbers in each folder" },
+                FlagValue::TurnsOn } } },
         { .name = "stripPrefix",
             .objectName = "chkNoPrefix",
             .kind = OptionKind::Flag,
             .field = &Options::stripPrefix,
             .caption = "Strip Prefix chars",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.stripPrefix == 1,
+                    return lineIf(o.stripPrefix(),
                         QStringLiteral("The first ") + o.stripPrefixCount()
                             + QStringLiteral(" charecter(s) (prefix) were removed"));
                 } },
@@ -587,18 +392,18 @@ std::vector<OptionRow> makeRows()
             .form = QStringLiteral("1"),
             .defaults = QStringLiteral("1"),
             .flags = { { { "strip-lead", "N", H::Rules, 8, "remove the first N characters of the name" },
-                readCount, &Options::stripPrefix } } },
+                FlagValue::Count, &Options::stripPrefix } } },
         // The rule removes the last characters of the name.
         { .name = "stripSuffix",
             .objectName = "chkNoSuffix",
             .kind = OptionKind::Flag,
             .field = &Options::stripSuffix,
             .caption = "Strip Suffix chars",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.stripSuffix == 1,
+                    return lineIf(o.stripSuffix(),
                         QStringLiteral("The last ") + o.stripSuffixCount()
                             + QStringLiteral(" charecter(s) (suffix) were removed"));
                 } },
@@ -609,17 +414,17 @@ std::vector<OptionRow> makeRows()
             .form = QStringLiteral("1"),
             .defaults = QStringLiteral("1"),
             .flags = { { { "strip-trail", "N", H::Rules, 9, "remove the last N characters of the name" },
-                readCount, &Options::stripSuffix } } },
+                FlagValue::Count, &Options::stripSuffix } } },
         { .name = "prefixEnabled",
             .objectName = "chkPrefix",
             .kind = OptionKind::Flag,
             .field = &Options::prefixEnabled,
             .caption = "Prefix",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.prefixEnabled == 1,
+                    return lineIf(o.prefixEnabled(),
                         QStringLiteral("The prefix '") + o.prefixText()
                             + QStringLiteral("' was added before all filenames"));
                 } },
@@ -630,17 +435,17 @@ std::vector<OptionRow> makeRows()
             .form = QStringLiteral("File"),
             .flags = { { { "prefix", "TEXT", H::Rules, 10,
                              "put TEXT in front (\"%f\" stands for the original name)" },
-                readText, &Options::prefixEnabled } } },
+                FlagValue::Text, &Options::prefixEnabled } } },
         { .name = "suffixEnabled",
             .objectName = "chkSuffix",
             .kind = OptionKind::Flag,
             .field = &Options::suffixEnabled,
             .caption = "Suffix",
-            .form = 0,
-            .defaults = 0,
+            .form = false,
+            .defaults = false,
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.suffixEnabled == 1,
+                    return lineIf(o.suffixEnabled(),
                         QStringLiteral("The suffix '") + o.suffixText()
                             + QStringLiteral("' was added after all filenames"));
                 } },
@@ -649,20 +454,21 @@ std::vector<OptionRow> makeRows()
             .kind = OptionKind::Text,
             .field = &Options::suffixText,
             .form = QString(),
-            .flags = { { { "suffix", "TEXT", H::Rules, 11, "append TEXT to the name" }, readText,
+            .flags = { { { "suffix", "TEXT", H::Rules, 11, "append TEXT to the name" }, FlagValue::Text,
                 &Options::suffixEnabled } } },
         { .name = "mp3Naming",
             .objectName = "chkMP3",
             .kind = OptionKind::Flag,
             .field = &Options::mp3Naming,
             .caption = "Enable Auto MP3 Renaming",
-            .form = 0,
+            .form = false,
             .dialogLoad = ReactionRunsOnce {},
-            .defaults = 0,
-            .flags = { { { "mp3", nullptr, H::Rules, 22, "name MP3 files from their tags" }, turnOn } },
+            .defaults = false,
+            .flags
+            = { { { "mp3", nullptr, H::Rules, 22, "name MP3 files from their tags" }, FlagValue::TurnsOn } },
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.mp3Naming == 1,
+                    return lineIf(o.mp3Naming(),
                         QStringLiteral("MP3 songs were named using the information in their ID3 Tags"));
                 } },
         // Restore Defaults writes the first one without the space before the parenthesis.
@@ -685,41 +491,41 @@ std::vector<OptionRow> makeRows()
             .defaults = QStringList { QStringLiteral("%a - %t(%m)"), QStringLiteral("%a - %t"),
                 QStringLiteral("%t (%m)"), QStringLiteral("%t") },
             .flags = { { { "mp3-format", "I=TEMPLATE", H::Rules, 24, "name template I (0 to 3); repeatable" },
-                readTemplate } } },
+                FlagValue::Mp3Template } } },
         { .name = "readId3v2",
             .objectName = "chkID3v2",
             .kind = OptionKind::Flag,
             .field = &Options::readId3v2,
             .caption = "Also read ID3v2 tags",
-            .form = 0,
+            .form = false,
             .storage = OptionStorage::Flag,
             .storedKey = "ID3v2",
             .flags
             = { { { "id3v2", nullptr, H::Rules, 23, "also read ID3v2 tags for MP3 names (ID3v2 fields win)" },
-                turnOn } } },
+                FlagValue::TurnsOn } } },
         { .name = "serialNaming",
             .objectName = "chkSerial",
             .kind = OptionKind::Flag,
             .field = &Options::serialNaming,
             .caption = "Auto-Serial Naming",
-            .form = 0,
+            .form = false,
             .dialogLoad = ReactionRunsOnce {},
-            .defaults = 0,
+            .defaults = false,
             .flags
             = { { { "serial", nullptr, H::Rules, 16, "number the files in series (with suggested stems)" },
-                turnOn } } },
+                FlagValue::TurnsOn } } },
         { .name = "photoNaming",
             .objectName = "chkPhoto",
             .kind = OptionKind::Flag,
             .field = &Options::photoNaming,
             .caption = "Enable Photo Renaming",
             .tip = "Name pictures from the date and time they were taken, as their metadata records it",
-            .form = 0,
+            .form = false,
             .storage = OptionStorage::Flag,
             .storedKey = "Photo",
             .logLines =
                 [](const Options& o) {
-                    return lineIf(o.photoNaming == 1,
+                    return lineIf(o.photoNaming(),
                         QStringLiteral("Pictures were named from the date they were taken, formatted as '")
                             + o.photoTemplate() + u'\'');
                 } },
@@ -735,24 +541,11 @@ std::vector<OptionRow> makeRows()
             .flags = { { { "photo", "TEMPLATE", H::Rules, 25,
                              "name pictures from the date taken: %Y %m %d %H %M %S, %c the\n"
                              "camera model (rows without a date: \"No date taken\")" },
-                readPhotoTemplate, &Options::photoNaming } } },
+                FlagValue::PhotoTemplate, &Options::photoNaming } } },
     };
 }
 
 } // namespace
-
-void OptionFlagReading::finish()
-{
-    if (!replaceDefaults && !replaceExplicit)
-        return;
-    steps.push_back([defaults = replaceDefaults, written = replacePairs](Options& o) {
-        std::vector<ReplacePair> list = defaults ? Options::defaultReplaceList() : std::vector<ReplacePair>();
-        for (const QString& pair : written)
-            list.push_back(splitPair(pair, o.replaceRegex == 1));
-        o.replaceEnabled.set(1);
-        o.replaceList.set(list);
-    });
-}
 
 namespace OptionTable {
 
@@ -762,12 +555,13 @@ const std::vector<OptionRow>& rows()
     return table;
 }
 
-const OptionRow& row(const char* name)
+const OptionRow& row(const OptionFieldRef& field)
 {
     const std::vector<OptionRow>& all = rows();
-    const auto found = std::find_if(
-        all.begin(), all.end(), [name](const OptionRow& r) { return qstrcmp(r.name, name) == 0; });
-    Q_ASSERT_X(found != all.end(), "OptionTable::row", name);
+    const auto found
+        = std::find_if(all.begin(), all.end(), [&field](const OptionRow& r) { return r.field == field; });
+    if (found == all.end())
+        qFatal("OptionTable::row: a field of Options without a row in the option table");
     return *found;
 }
 

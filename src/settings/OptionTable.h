@@ -20,14 +20,15 @@
 // lines: a reaction of one field can show in a window (a guider note, a toolbar button), so
 // the order is part of what the user sees.
 
-// A value as the table writes it: a flag, choice index or number; a text; a list of texts (the
+// A value as the table writes it: a flag; a choice index or number; a text; a list of texts (the
 // caps list; the four MP3 templates in order); the replace list; the log style.
-using OptionValue = std::variant<int, QString, QStringList, std::vector<ReplacePair>, LogStyle>;
+using OptionValue = std::variant<bool, int, QString, QStringList, std::vector<ReplacePair>, LogStyle>;
 
 // Where a row's field lives in the record.
-using OptionFieldRef = std::variant<OptionField<int> Options::*, OptionField<QString> Options::*,
-    OptionField<QStringList> Options::*, OptionField<std::vector<ReplacePair>> Options::*,
-    OptionField<LogStyle> Options::*, std::array<OptionField<QString>, 4> Options::*>;
+using OptionFieldRef
+    = std::variant<Options::Flag Options::*, OptionField<int> Options::*, OptionField<QString> Options::*,
+        OptionField<QStringList> Options::*, OptionField<std::vector<ReplacePair>> Options::*,
+        OptionField<LogStyle> Options::*, std::array<OptionField<QString>, 4> Options::*>;
 
 // What a moment does with a field: leaves it as it is, runs its reactions once with the value
 // it has, or sets a value (whose reactions run when it changes).
@@ -75,30 +76,30 @@ struct FlagHelp {
     int column = 25; // where the description starts
 };
 
-struct OptionRow;
-
-// What the option flags of one command line give, read in order.
-struct OptionFlagReading {
-    std::vector<std::function<void(Options&)>> steps; // one per flag, applied in order
-    QString error; // set by a flag whose value is refused
-
-    // The replace list's flags gather here; finish() makes them one last step. Each pair is
-    // kept as it was written ("FROM=TO"): where it splits depends on whether the list is read as
-    // patterns, which is known once every flag (and the stored setting) has been applied.
-    QStringList replacePairs;
-    bool replaceDefaults = false;
-    bool replaceExplicit = false;
-    void finish();
+// What follows an option's flag on tamecase-cli's command line, and so how the command line
+// reads it (cli/OptionFlagReaders.cpp holds the readers and their error texts).
+enum class FlagValue {
+    TurnsOn, // no value: sets the flag
+    TurnsOff, // no value: clears the flag
+    Choice, // one of the names in valueName, the part of the same place
+    Text, // any text
+    Characters, // a text taken as a list of characters
+    Count, // a count of characters, 0 or more
+    Number, // a whole number as the number parser reads it
+    IllegalReplacement, // at most one character, itself allowed in file names
+    Width, // "exact" or a field width of 1 or more
+    Scope, // a sample scope from 0 to 5
+    Mp3Template, // "I=TEMPLATE": the MP3 name template I alone
+    PhotoTemplate, // a name template that is not blank
+    ReplacePair, // "FROM=TO", gathered with the others into one replace list
+    ReplaceDefaults, // no value: the replace list starts from the default list
 };
 
 // An option's flag of tamecase-cli.
 struct OptionFlag {
     FlagHelp help;
-    // Reads one use of the flag, written as it was given, with its value (empty for a flag
-    // without one). On a refused value returns false with reading.error set.
-    bool (*read)(OptionFlagReading& reading, const OptionRow& row, const OptionFlag& flag,
-        const QString& written, const QString& value);
-    // A flag set to 1 before the row's value: the box that goes with a text.
+    FlagValue value;
+    // A flag turned on before the row's value is set: the box that goes with a text.
     Options::Flag Options::*turnsOn = nullptr;
 };
 
@@ -128,8 +129,9 @@ struct OptionRow {
 namespace OptionTable {
 
 const std::vector<OptionRow>& rows();
-// The row of the field with this name; every name asked for is in the table.
-const OptionRow& row(const char* name);
+// The row of a field: OptionTable::row(&Options::recurse). Every field of Options has its row
+// (the tests look up each row's field); asking for one without a row ends the program.
+const OptionRow& row(const OptionFieldRef& field);
 
 OptionValue value(const Options& options, const OptionRow& row);
 void set(Options& options, const OptionRow& row, const OptionValue& value);

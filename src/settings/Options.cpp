@@ -38,18 +38,27 @@ QStringList Options::fieldChoices()
     return out;
 }
 
+bool Options::storedFlag(const QString& stored)
+{
+    return Numbers::leadingNumber(stored) == 1;
+}
+
+QString Options::storedFlagText(bool on)
+{
+    return on ? QStringLiteral("1") : QStringLiteral("0");
+}
+
 void Options::wireReactions()
 {
-    logging.onChange([this](int v) {
+    logging.onChange([this](bool on) {
         // The limit's reaction runs exactly once, whether or not its value changes.
-        const int limit = v == 1 ? 1 : 0;
-        if (limitLogSize() != limit)
-            limitLogSize.set(limit);
+        if (limitLogSize() != on)
+            limitLogSize.set(on);
         else
             limitLogSize.react();
     });
-    limitLogSize.onChange([this](int v) {
-        if (v != 1)
+    limitLogSize.onChange([this](bool on) {
+        if (!on)
             return;
         if (logSizeLimit().isEmpty())
             logSizeLimit.set(m_store ? m_store->get(ProgramInfo::application(), SettingsKeys::Settings,
@@ -58,12 +67,12 @@ void Options::wireReactions()
         if (logStyle == LogStyle::None)
             logStyle.set(LogStyle::PurgeBySize);
     });
-    recurse.onChange([this](int v) {
-        if (v == 1)
-            renameFolders.set(0);
+    recurse.onChange([this](bool on) {
+        if (on)
+            renameFolders.set(false);
     });
-    prefixText.onChange([this](const QString&) { prefixEnabled.set(1); });
-    suffixText.onChange([this](const QString&) { suffixEnabled.set(1); });
+    prefixText.onChange([this](const QString&) { prefixEnabled.set(true); });
+    suffixText.onChange([this](const QString&) { suffixEnabled.set(true); });
 }
 
 void Options::loadDialogValues()
@@ -74,25 +83,25 @@ void Options::loadDialogValues()
     };
     // The logging rows: "Purgeafter" serves both limits, "Logstyle" the limit and the style.
     logRunLimit.set(get(SettingsKeys::Purgeafter, QStringLiteral("7")));
-    logging.set(static_cast<int>(Numbers::leadingNumber(get(SettingsKeys::Log, QStringLiteral("1")))));
+    logging.set(storedFlag(get(SettingsKeys::Log, QStringLiteral("1"))));
     const int style
         = static_cast<int>(Numbers::leadingNumber(get(SettingsKeys::Logstyle, QStringLiteral("2"))));
     switch (style) {
     case 0:
-        limitLogSize.set(0);
+        limitLogSize.set(false);
         break;
     case 1:
-        limitLogSize.set(1);
+        limitLogSize.set(true);
         break;
     case 2:
         logStyle.set(LogStyle::PurgeBySize);
-        limitLogSize.set(1);
+        limitLogSize.set(true);
         logSizeLimit.set(get(SettingsKeys::Purgeafter, QStringLiteral("30")));
         break;
     case 3:
     case 4:
         logStyle.set(static_cast<LogStyle>(style));
-        limitLogSize.set(1);
+        limitLogSize.set(true);
         break;
     default:
         break;
@@ -101,8 +110,8 @@ void Options::loadDialogValues()
     for (const OptionRow& row : OptionTable::rows()) {
         if (row.storage == OptionStorage::Flag) {
             const QString stored
-                = get(QLatin1String(row.storedKey), QString::number(std::get<int>(row.form)));
-            OptionTable::set(*this, row, static_cast<int>(Numbers::leadingNumber(stored)));
+                = get(QLatin1String(row.storedKey), storedFlagText(std::get<bool>(row.form)));
+            OptionTable::set(*this, row, storedFlag(stored));
         } else if (row.storage == OptionStorage::Text) {
             OptionTable::set(*this, row, get(QLatin1String(row.storedKey), std::get<QString>(row.form)));
         } else {

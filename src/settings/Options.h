@@ -28,7 +28,7 @@ enum class LogStyle {
     PurgeByRuns = 4, // "Purge after          operations"
 };
 
-// Every user option, one field per option of the options dialog. Flags are 0 or 1, choices
+// Every user option, one field per option of the options dialog. Flags are on or off, choices
 // are button indexes (-1: none selected), text fields hold what was typed. One record lives
 // for the whole run; every part reads a field when it needs it.
 //
@@ -39,7 +39,7 @@ enum class LogStyle {
 // are wired here; windows add their own with onChange().
 class Options {
 public:
-    using Flag = OptionField<int>;
+    using Flag = OptionField<bool>;
     using Choice = OptionField<int>;
     using Text = OptionField<QString>;
     using Style = OptionField<LogStyle>;
@@ -61,6 +61,11 @@ public:
     static QStringList defaultCapsList();
     static std::vector<ReplacePair> defaultReplaceList();
     static QStringList fieldChoices(); // "Exact", " 2" ... " 10"
+
+    // A flag as the settings store holds it: on when the text's leading number is 1, so that
+    // any other number stored by hand reads as off; written "1" or "0".
+    static bool storedFlag(const QString& stored);
+    static QString storedFlagText(bool on);
 
     // General
     Flag folderCommands;

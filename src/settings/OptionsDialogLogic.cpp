@@ -8,17 +8,13 @@
 #include "settings/OptionTable.h"
 #include "settings/Options.h"
 #include "settings/ReplacePattern.h"
+#include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
 #include <algorithm>
 #include <utility>
 
 namespace {
-
-const QString kSettings = QStringLiteral("Settings");
-const QString kOptions = QStringLiteral("Options");
-const QString kHideTips = QStringLiteral("HideTips");
-const QString kShowTips = QStringLiteral("Show Tips at Startup");
 
 // Guider notes raised by the dialog.
 constexpr int kNoteAdvanced = 1;
@@ -30,11 +26,6 @@ template <typename... Args, typename Hook> void callIfSet(const Hook& hook, Args
 {
     if (hook)
         hook(std::forward<Args>(args)...);
-}
-
-QString flagText(int value)
-{
-    return value == 1 ? QStringLiteral("1") : QStringLiteral("0");
 }
 
 }
@@ -64,34 +55,37 @@ void OptionsDialogLogic::wireReactions()
     // A stored flag or text is a lasting choice: stored as soon as it changes.
     for (const OptionRow& row : OptionTable::rows()) {
         const QLatin1String key(row.storedKey);
-        const auto save
-            = [this, key](const QString& v) { m_store.save(ProgramInfo::application(), kSettings, key, v); };
+        const auto save = [this, key](const QString& v) {
+            m_store.save(ProgramInfo::application(), SettingsKeys::Settings, key, v);
+        };
         if (row.storage == OptionStorage::Flag)
-            (o.*std::get<Options::Flag Options::*>(row.field)).onChange([save](int v) { save(flagText(v)); });
+            (o.*std::get<Options::Flag Options::*>(row.field)).onChange([save](bool on) {
+                save(Options::storedFlagText(on));
+            });
         else if (row.storage == OptionStorage::Text)
             (o.*std::get<Options::Text Options::*>(row.field)).onChange(save);
     }
-    o.limitLogSize.onChange([this](int v) {
-        if (v != 1)
+    o.limitLogSize.onChange([this](bool on) {
+        if (!on)
             note(kNoteLogSize);
     });
     // The ID3v1 reader is part of the program, so the check of its presence that could fail
     // elsewhere has nothing to find here: the reaction goes straight to its outcome.
-    o.mp3Naming.onChange([this](int v) {
-        callIfSet(m_hooks.mp3Button, v == 1);
-        if (v == 1)
+    o.mp3Naming.onChange([this](bool on) {
+        callIfSet(m_hooks.mp3Button, on);
+        if (on)
             note(kNoteMp3);
     });
-    o.serialNaming.onChange([this](int v) {
-        callIfSet(m_hooks.seriesButton, v == 1);
-        if (v == 1)
+    o.serialNaming.onChange([this](bool on) {
+        callIfSet(m_hooks.seriesButton, on);
+        if (on)
             note(kNoteSerial);
     });
-    o.includeHidden.onChange([this](int v) { callIfSet(m_hooks.hiddenButton, v == 1); });
-    o.recurse.onChange([this](int v) {
-        if (v == 1)
+    o.includeHidden.onChange([this](bool on) { callIfSet(m_hooks.hiddenButton, on); });
+    o.recurse.onChange([this](bool on) {
+        if (on)
             callIfSet(m_hooks.selectAllFilesPattern);
-        callIfSet(m_hooks.patternBoxEnabled, v != 1);
+        callIfSet(m_hooks.patternBoxEnabled, !on);
     });
 }
 
@@ -103,41 +97,41 @@ void OptionsDialogLogic::load()
 
 bool OptionsDialogLogic::logStyleEnabled() const
 {
-    return m_options.limitLogSize() == 1;
+    return m_options.limitLogSize();
 }
 
 bool OptionsDialogLogic::mp3FormatEnabled() const
 {
-    return m_options.mp3Naming() == 1;
+    return m_options.mp3Naming();
 }
 
 bool OptionsDialogLogic::photoFormatEnabled() const
 {
-    return m_options.photoNaming() == 1;
+    return m_options.photoNaming();
 }
 
 bool OptionsDialogLogic::serialExtrasEnabled() const
 {
-    return m_options.serialNaming() == 1;
+    return m_options.serialNaming();
 }
 
 bool OptionsDialogLogic::renameFoldersEnabled() const
 {
-    return m_options.recurse() != 1;
+    return !m_options.recurse();
 }
 
 bool OptionsDialogLogic::replaceEditorEnabled() const
 {
-    return m_options.replaceEnabled() == 1;
+    return m_options.replaceEnabled();
 }
 
 void OptionsDialogLogic::showStep()
 {
-    m_fcountText
-        = m_store.get(ProgramInfo::application(), kSettings, QStringLiteral("fcount"), QStringLiteral("0"));
-    const QString showTips
-        = m_store.get(ProgramInfo::programFileApplication(), kOptions, kShowTips, QStringLiteral("1"));
-    m_options.showTips.set(Numbers::leadingNumber(showTips) != 0 ? 1 : 0);
+    m_fcountText = m_store.get(
+        ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::Fcount, QStringLiteral("0"));
+    const QString showTips = m_store.get(ProgramInfo::programFileApplication(), SettingsKeys::Options,
+        SettingsKeys::ShowTips, QStringLiteral("1"));
+    m_options.showTips.set(Numbers::leadingNumber(showTips) != 0);
 
     std::optional<qint64> bytes;
     EntryInfo info;
@@ -209,7 +203,7 @@ QString OptionsDialogLogic::replaceEntry(EntryPath path, const QString& text)
     // the entry starts one instead.
     const bool isFrom = startsPair || list.empty();
     m_entryError.clear();
-    if (isFrom && m_options.replaceRegex == 1) {
+    if (isFrom && m_options.replaceRegex()) {
         if (const std::optional<ReplacePattern::Fault> fault = ReplacePattern::fault(entry)) {
             m_entryError = ReplacePattern::describe(entry, *fault);
             m_entryErrorOffset = fault->offset;
@@ -217,7 +211,7 @@ QString OptionsDialogLogic::replaceEntry(EntryPath path, const QString& text)
         }
     }
 
-    m_options.replaceEnabled.set(1);
+    m_options.replaceEnabled.set(true);
     if (isFrom) {
         list.push_back({ entry, QString() });
         startsPair = false;
@@ -280,7 +274,7 @@ void OptionsDialogLogic::resetGuiderStatus()
             QString(), Messenger::Buttons::YesNo)
         != Messenger::Answer::Yes)
         return;
-    m_store.remove(ProgramInfo::application(), kHideTips);
+    m_store.remove(ProgramInfo::application(), SettingsKeys::HideTips);
     m_messenger.show(QStringLiteral("Status Reset Complete!"));
 }
 
@@ -292,32 +286,35 @@ void OptionsDialogLogic::restoreDefaults()
 void OptionsDialogLogic::done()
 {
     const Options& o = m_options;
-    if (o.folderCommands() == 1)
+    if (o.folderCommands())
         callIfSet(m_hooks.addFolderCommands);
     else
         callIfSet(m_hooks.removeFolderCommands);
 
-    m_store.save(ProgramInfo::programFileApplication(), kOptions, kShowTips, flagText(o.showTips()));
+    m_store.save(ProgramInfo::programFileApplication(), SettingsKeys::Options, SettingsKeys::ShowTips,
+        Options::storedFlagText(o.showTips()));
 
-    callIfSet(m_hooks.fileListShowsHidden, o.includeHidden() == 1);
+    callIfSet(m_hooks.fileListShowsHidden, o.includeHidden());
 
     // Each write stands alone: one that fails does not stop the ones after it.
     const QString app = ProgramInfo::application();
-    auto save = [&](const QString& key, const QString& value) { m_store.save(app, kSettings, key, value); };
-    if (o.logging() != 1) {
-        save(QStringLiteral("Log"), QStringLiteral("0"));
+    auto save = [&](const QString& key, const QString& value) {
+        m_store.save(app, SettingsKeys::Settings, key, value);
+    };
+    if (!o.logging()) {
+        save(SettingsKeys::Log, QStringLiteral("0"));
         return;
     }
-    save(QStringLiteral("Log"), QStringLiteral("1"));
-    if (o.limitLogSize() == 1)
-        save(QStringLiteral("Logstyle"), QStringLiteral("1"));
+    save(SettingsKeys::Log, QStringLiteral("1"));
+    if (o.limitLogSize())
+        save(SettingsKeys::Logstyle, QStringLiteral("1"));
     // The style is written even with the limit off, which then overwrites it.
     if (o.logStyle != LogStyle::None)
-        save(QStringLiteral("Logstyle"), QString::number(static_cast<int>(o.logStyle())));
+        save(SettingsKeys::Logstyle, QString::number(static_cast<int>(o.logStyle())));
     if (o.logStyle == LogStyle::PurgeBySize)
-        save(QStringLiteral("Purgeafter"), o.logSizeLimit());
+        save(SettingsKeys::Purgeafter, o.logSizeLimit());
     if (o.logStyle == LogStyle::PurgeByRuns)
-        save(QStringLiteral("Purgeafter"), o.logRunLimit());
-    if (o.limitLogSize() != 1)
-        save(QStringLiteral("Logstyle"), QStringLiteral("0"));
+        save(SettingsKeys::Purgeafter, o.logRunLimit());
+    if (!o.limitLogSize())
+        save(SettingsKeys::Logstyle, QStringLiteral("0"));
 }

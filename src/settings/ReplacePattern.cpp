@@ -40,7 +40,7 @@ QString describe(const QString& from, const Fault& fault)
 
 QString listFault(const Options& options)
 {
-    if (options.replaceEnabled != 1 || options.replaceRegex != 1)
+    if (!options.replaceEnabled() || !options.replaceRegex())
         return QString();
     for (const ReplacePair& pair : options.replaceList()) {
         if (const std::optional<Fault> f = fault(pair.from))

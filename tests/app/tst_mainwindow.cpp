@@ -167,22 +167,22 @@ private Q_SLOTS:
             : key == QLatin1String("series")               ? x.options.serialNaming
                                                            : x.options.includeHidden;
         int reactions = 0;
-        field.onChange([&](int) { ++reactions; });
+        field.onChange([&](bool) { ++reactions; });
         QAction* button = x.w.findChild<QAction*>(key);
         QVERIFY(!button->isChecked());
 
         button->trigger();
-        QCOMPARE(field(), 1);
+        QCOMPARE(field(), true);
         QCOMPARE(reactions, 1);
         button->trigger();
-        QCOMPARE(field(), 0);
+        QCOMPARE(field(), false);
         QCOMPARE(reactions, 2);
 
-        field.set(1);
+        field.set(true);
         QVERIFY(button->isChecked());
-        field.set(0);
+        field.set(false);
         QVERIFY(!button->isChecked());
-        field.set(1);
+        field.set(true);
         field.react();
         QVERIFY(button->isChecked());
     }
@@ -190,13 +190,13 @@ private Q_SLOTS:
     void startupReleasesToggles()
     {
         Window x;
-        x.options.mp3Naming.set(1);
-        x.options.serialNaming.set(1);
+        x.options.mp3Naming.set(true);
+        x.options.serialNaming.set(true);
         x.options.loadStartupValues();
-        QCOMPARE(x.options.mp3Naming(), 1);
+        QCOMPARE(x.options.mp3Naming(), true);
         // The dialog's load runs the reactions once, which show the state of the option.
         QVERIFY(x.w.findChild<QAction*>(QStringLiteral("mp3"))->isChecked());
-        x.options.mp3Naming.set(0);
+        x.options.mp3Naming.set(false);
         QVERIFY(!x.w.findChild<QAction*>(QStringLiteral("mp3"))->isChecked());
     }
 
@@ -211,9 +211,9 @@ private Q_SLOTS:
         {
             MainWindow w(options, store, fs, messenger, home.dataFolder() + u'/');
         }
-        options.mp3Naming.set(1);
-        options.recurse.set(1);
-        QCOMPARE(options.mp3Naming(), 1);
+        options.mp3Naming.set(true);
+        options.recurse.set(true);
+        QCOMPARE(options.mp3Naming(), true);
     }
 
     void patternBoxSorted()
@@ -233,13 +233,13 @@ private Q_SLOTS:
         Window x;
         auto* combo = x.child<QComboBox>("Combo1");
         combo->setCurrentText(QStringLiteral("*.mp3"));
-        x.options.renameFolders.set(1);
-        x.options.recurse.set(1);
+        x.options.renameFolders.set(true);
+        x.options.recurse.set(true);
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
         QVERIFY(!combo->isEnabled());
-        QCOMPARE(x.options.renameFolders(), 0);
+        QCOMPARE(x.options.renameFolders(), false);
         QCOMPARE(x.w.folders().filePattern(), QStringLiteral("*.*"));
-        x.options.recurse.set(0);
+        x.options.recurse.set(false);
         QVERIFY(combo->isEnabled());
     }
 
@@ -255,7 +255,7 @@ private Q_SLOTS:
         QCOMPARE(list->toolTip(), QStringLiteral("2 file(s) in this directory"));
 
         // The toolbar's hidden switch reaches the file list only through the options dialog.
-        x.options.includeHidden.set(1);
+        x.options.includeHidden.set(true);
         QCOMPARE(x.files().size(), 2);
         x.w.folders().setFileListShowsHidden(true);
         QCOMPARE(x.files(), strings({ ".hidden.mp3", "B.mp3", "c.MP3" }));

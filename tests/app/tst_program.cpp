@@ -188,7 +188,7 @@ private Q_SLOTS:
     void emptyFolderKeepsTheWindowOpen()
     {
         Desk desk;
-        desk.options.recurse.set(1);
+        desk.options.recurse.set(true);
         desk.program.displayFiles();
         QVERIFY(desk.program.jobWindow());
         QVERIFY(desk.program.job()->list().isEmpty());
@@ -317,7 +317,7 @@ private Q_SLOTS:
             }
         });
         QCOMPARE(desk.options.nameCase(), 2);
-        QCOMPARE(desk.options.replaceEnabled(), 1);
+        QCOMPARE(desk.options.replaceEnabled(), true);
         QCOMPARE(desk.options.replaceList().back(), (ReplacePair { u"beta"_s, u"gamma"_s }));
         QCOMPARE(preview(), u"ALPHA GAMMA.txt"_s);
 
@@ -328,7 +328,7 @@ private Q_SLOTS:
             prefix->selectAll();
             QTest::keyClicks(prefix, u"Trip"_s); // the number brings its sign place
         });
-        QCOMPARE(desk.options.serialNaming(), 1);
+        QCOMPARE(desk.options.serialNaming(), true);
         QCOMPARE(preview(), u"TRIP 1.txt"_s);
     }
 
@@ -432,7 +432,7 @@ private Q_SLOTS:
         QPointer<JobWindow> window(desk.program.jobWindow());
         window->closeButton()->click();
         QTRY_VERIFY(window.isNull());
-        desk.options.recurse.set(0);
+        desk.options.recurse.set(false);
         QDialog modal(&desk.program.mainWindow());
         bool waited = false;
         QTimer::singleShot(0, &modal, [&] { desk.program.openHandedOver(CommandLine({ other })); });

@@ -197,11 +197,11 @@ private Q_SLOTS:
         QVERIFY(run.window.isVisible());
         QVERIFY(run.window.isEnabled());
         // The options every run starts with, the dialog's load and the forced ones.
-        QCOMPARE(run.options.silentMode(), 1);
-        QCOMPARE(run.options.allowUndo(), 1);
+        QCOMPARE(run.options.silentMode(), true);
+        QCOMPARE(run.options.allowUndo(), true);
         QCOMPARE(run.options.nameCase(), 0);
         QCOMPARE(run.options.extensionCase(), 0);
-        QCOMPARE(run.options.logging(), 1);
+        QCOMPARE(run.options.logging(), true);
         // No stored folder: the home folder is current.
         QCOMPARE(run.window.currentFolder(), run.homeDir.path());
     }
@@ -329,17 +329,17 @@ private Q_SLOTS:
     void commandLine_data()
     {
         QTest::addColumn<QStringList>("words"); // FOLDER stands for the folder, '"My Music"'
-        QTest::addColumn<int>("recurse");
-        QTest::newRow("folder alone") << strings({ "FOLDER" }) << 0;
-        QTest::newRow("folder /r") << strings({ "FOLDER", "/r" }) << 1;
-        QTest::newRow("folder /R") << strings({ "FOLDER", "/R" }) << 0;
-        QTest::newRow("two spaces: word 2 is empty") << strings({ "FOLDER", "", "/r" }) << 0;
-        QTest::newRow("further words ignored") << strings({ "FOLDER", "/r", "x" }) << 1;
+        QTest::addColumn<bool>("recurse");
+        QTest::newRow("folder alone") << strings({ "FOLDER" }) << false;
+        QTest::newRow("folder /r") << strings({ "FOLDER", "/r" }) << true;
+        QTest::newRow("folder /R") << strings({ "FOLDER", "/R" }) << false;
+        QTest::newRow("two spaces: word 2 is empty") << strings({ "FOLDER", "", "/r" }) << false;
+        QTest::newRow("further words ignored") << strings({ "FOLDER", "/r", "x" }) << true;
     }
     void commandLine()
     {
         QFETCH(QStringList, words);
-        QFETCH(int, recurse);
+        QFETCH(bool, recurse);
         Run run;
         QTemporaryDir base;
         // Quotes belong to a Linux name: none is taken off.
@@ -360,7 +360,7 @@ private Q_SLOTS:
         QVERIFY(!run.host.shownAtDisplay);
         QVERIFY(!run.host.enabledAtDisplay);
         auto* combo = run.window.findChild<QComboBox*>(QStringLiteral("Combo1"));
-        QCOMPARE(combo->isEnabled(), recurse == 0);
+        QCOMPARE(combo->isEnabled(), !recurse);
         QCOMPARE(combo->currentText(), QStringLiteral("*.*"));
     }
 

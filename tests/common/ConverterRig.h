@@ -27,7 +27,7 @@ struct ConverterRig {
     void keepCase()
     {
         options.nameCase.set(4);
-        options.capsAfter.set(0);
+        options.capsAfter.set(false);
         options.extensionCase.set(2);
     }
 
@@ -35,7 +35,7 @@ struct ConverterRig {
     void plainSerial()
     {
         keepCase();
-        options.serialNaming.set(1);
+        options.serialNaming.set(true);
         options.fieldWidth.set(QStringLiteral("Exact"));
     }
 

@@ -86,7 +86,7 @@ struct Desk {
             if (seen.empty())
                 return;
             QVERIFY(!program.tipWindow()->isVisible());
-            QCOMPARE(options.silentMode(), 1);
+            QCOMPARE(options.silentMode(), true);
         }();
         return seen;
     }

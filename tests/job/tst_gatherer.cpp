@@ -90,7 +90,7 @@ private Q_SLOTS:
         fs.add(QStringLiteral("/A/B/D/"), QStringLiteral("d1"));
         fs.add(QStringLiteral("/A/C/"), QStringLiteral("c1"));
 
-        x.options.recurse.set(1);
+        x.options.recurse.set(true);
         QCOMPARE(x.gatherer.displayFiles(QStringLiteral("/A"), QStringLiteral("*.*"), fixedLocale()), 5);
 
         QCOMPARE(fullPaths(x.list),
@@ -138,7 +138,7 @@ private Q_SLOTS:
         for (const char* folder : { "/", "/E/", "/E/F/", "/E/F/G/", "/C/", "/B/", "/B/D/" })
             expectedFolders << root + QLatin1String(folder);
 
-        x.options.recurse.set(1);
+        x.options.recurse.set(true);
         x.gatherer.displayFiles(root, QStringLiteral("*.*"), fixedLocale());
 
         QCOMPARE(fullPaths(x.list), expectedFiles);
@@ -245,7 +245,7 @@ private Q_SLOTS:
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         Gathering x { fs };
-        x.options.recurse.set(1);
+        x.options.recurse.set(true);
         QTemporaryDir dir;
         x.gatherer.displayFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("*.*"), fixedLocale());
         QVERIFY(x.list.isEmpty());

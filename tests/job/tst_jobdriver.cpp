@@ -83,9 +83,9 @@ struct JobRig {
         options.loadStartupValues();
         // Names keep their case, so that each test changes only what it means to.
         options.nameCase.set(4);
-        options.capsAfter.set(0);
+        options.capsAfter.set(false);
         options.extensionCase.set(2);
-        state.undoEnabled = options.allowUndo == 1;
+        state.undoEnabled = options.allowUndo();
     }
 
     QString folder() const { return dir.path() + u'/'; }
@@ -140,17 +140,17 @@ private Q_SLOTS:
         Options options { &store };
         ScriptedMessenger messenger;
         NullJobView view;
-        for (const int allowUndo : { 0, 1 }) {
+        for (const bool allowUndo : { false, true }) {
             options.allowUndo.set(allowUndo);
             Job job(options, store, *fs, messenger, view);
             QVERIFY(job.state().isPreview);
-            QCOMPARE(job.state().undoEnabled, allowUndo == 1);
+            QCOMPARE(job.state().undoEnabled, allowUndo);
             QCOMPARE(job.state().progressCount, 0);
             QCOMPARE(job.state().convertedCount, 0);
             QVERIFY(job.list().isEmpty());
             QCOMPARE(job.driver().phase(), JobDriver::Phase::Listed);
-            options.allowUndo.set(1 - allowUndo);
-            QCOMPARE(job.state().undoEnabled, allowUndo == 1);
+            options.allowUndo.set(!allowUndo);
+            QCOMPARE(job.state().undoEnabled, allowUndo);
         }
     }
 
@@ -240,7 +240,7 @@ private Q_SLOTS:
     void sameNewNameFailsSecondRow()
     {
         JobRig job;
-        job.options.silentMode.set(0);
+        job.options.silentMode.set(false);
         job.addFiles({ u"a b.txt"_s, u"c.txt"_s, u"d.txt"_s });
         job.driver.press();
         // Typed by hand after the preview, and selected again (Ctrl+A).
@@ -285,7 +285,7 @@ private Q_SLOTS:
     void fileDeletedAfterListing()
     {
         JobRig job;
-        job.options.silentMode.set(0);
+        job.options.silentMode.set(false);
         job.addFiles({ u"gone.txt"_s, u"kept.txt"_s });
         job.prefix(QStringLiteral("x_"));
         job.driver.press();
@@ -306,7 +306,7 @@ private Q_SLOTS:
     void folderVanishedMidJob()
     {
         JobRig job;
-        job.options.silentMode.set(1);
+        job.options.silentMode.set(true);
         const QString sub = job.folder() + u"sub/"_s;
         for (const QString& n : { u"a"_s, u"b"_s }) {
             makeFile(sub + n, "x");
@@ -591,7 +591,7 @@ private Q_SLOTS:
         QFETCH(bool, refused);
         QCOMPARE(Renamer::hidesEntry(oldName, newName), refused);
         JobRig job;
-        job.options.silentMode.set(1);
+        job.options.silentMode.set(true);
         job.addFiles({ oldName });
         job.driver.press();
         job.list[0].newName = newName;
@@ -617,7 +617,7 @@ private Q_SLOTS:
         QFETCH(QString, fault);
         QFETCH(int, renamed);
         JobRig job;
-        job.options.silentMode.set(1);
+        job.options.silentMode.set(true);
         job.addFiles({ u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s });
         job.prefix(QStringLiteral("x_"));
         job.driver.press();
@@ -702,8 +702,8 @@ private Q_SLOTS:
     {
         JobRig job;
         job.addFiles({ u"a_b"_s, u"c_d"_s });
-        job.options.replaceEnabled.set(1);
-        job.options.replaceRegex.set(1);
+        job.options.replaceEnabled.set(true);
+        job.options.replaceRegex.set(true);
         job.options.replaceList.set({ { u"_"_s, u"-"_s }, { u"(x"_s, u"y"_s } });
         job.driver.press();
         QCOMPARE(job.messenger.texts(),
@@ -729,11 +729,11 @@ private Q_SLOTS:
         JobRig job;
         const QString runaway = QString(200, u'a') + u'!';
         job.addFiles({ runaway, u"aa"_s });
-        job.options.replaceEnabled.set(1);
-        job.options.replaceRegex.set(1);
+        job.options.replaceEnabled.set(true);
+        job.options.replaceRegex.set(true);
         job.options.replaceList.set({ { u"(a+)+$"_s, u"x"_s } });
         job.prefix(QStringLiteral("p_"));
-        job.options.prefixEnabled.set(1);
+        job.options.prefixEnabled.set(true);
         job.driver.press();
         QCOMPARE(job.messenger.texts(), QStringList());
         QCOMPARE(job.list[0].newName, u"p_"_s + runaway);
@@ -919,7 +919,7 @@ private Q_SLOTS:
         JobRig job;
         job.addFiles({ u"a"_s, u"b"_s });
         job.prefix(QStringLiteral("x_"));
-        job.options.logging.set(1);
+        job.options.logging.set(true);
         job.state.undoEnabled = true;
         QStringList& ev = job.view.events;
         auto& h = job.driver.hooks();
@@ -961,7 +961,7 @@ private Q_SLOTS:
     {
         JobRig job;
         job.addFiles({ u"a"_s });
-        job.options.logging.set(1);
+        job.options.logging.set(true);
         job.state.undoEnabled = true;
         const QString journal = job.driver.dataFolder() + u"backup.dat"_s;
         const QString log = job.driver.dataFolder() + u"Tamecase.log"_s;
@@ -969,7 +969,7 @@ private Q_SLOTS:
         job.driver.press();
         QVERIFY(!QFile::exists(journal));
         QVERIFY(!QFile::exists(log));
-        job.options.logging.set(0);
+        job.options.logging.set(false);
         job.list.selectAll(true);
         job.driver.press();
         QVERIFY(QFile::exists(journal));

@@ -133,9 +133,9 @@ private Q_SLOTS:
         Desk desk;
         for (int i = 1; i <= 3; ++i)
             makeFile(desk.folder() + u"Holiday 00%1.jpg"_s.arg(i), "x");
-        desk.options.serialNaming.set(1);
+        desk.options.serialNaming.set(true);
         desk.options.nameCase.set(4);
-        desk.options.capsAfter.set(0);
+        desk.options.capsAfter.set(false);
         JobWindow* form = desk.displayFiles();
         QVERIFY(form);
 

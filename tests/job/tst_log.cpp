@@ -76,8 +76,8 @@ private Q_SLOTS:
     {
         LogHome home;
         Options options;
-        options.removeDigits.set(1);
-        options.mp3Naming.set(1);
+        options.removeDigits.set(true);
+        options.mp3Naming.set(true);
         JobList list;
         addRow(list, QStringLiteral("/m/"), QStringLiteral("01 song.mp3"), QStringLiteral("Song.mp3"));
         addRow(list, QStringLiteral("/m/"), QStringLiteral("02 tune.mp3"), QStringLiteral("Tune.mp3"));
@@ -125,11 +125,11 @@ private Q_SLOTS:
     void replacePairsWithTokens()
     {
         Options options;
-        options.replaceEnabled.set(1);
+        options.replaceEnabled.set(true);
         options.replaceList.set({ { QStringLiteral("_"), QStringLiteral("(Space)") },
             { QStringLiteral("%20"), QStringLiteral("(Space)") },
             { QStringLiteral("[x]"), QStringLiteral("(Null)") } });
-        options.removeExtraSpaces.set(1);
+        options.removeExtraSpaces.set(true);
         const QStringList lines = linesOf(JobLog::block(JobList(), options, kGerman, kNow));
         QCOMPARE(lines.mid(4, 5),
             (QStringList { QStringLiteral(" 1 All occurrenced of '_' were replaced by '(Space)'"),
@@ -142,12 +142,12 @@ private Q_SLOTS:
     void replaceListReadAsPatterns()
     {
         Options options;
-        options.replaceRegex.set(1);
+        options.replaceRegex.set(true);
         options.replaceList.set({ { QStringLiteral("^(.+?) - (.+)$"), QStringLiteral("\\2 - \\1") } });
         QCOMPARE(linesOf(JobLog::block(JobList(), options, kGerman, kNow)).value(4),
             QStringLiteral("(No advanced options were used)"));
-        options.replaceEnabled.set(1);
-        options.removeExtraSpaces.set(1);
+        options.replaceEnabled.set(true);
+        options.removeExtraSpaces.set(true);
         const QStringList lines = linesOf(JobLog::block(JobList(), options, kGerman, kNow));
         QCOMPARE(lines.mid(4, 4),
             (QStringList {
@@ -161,20 +161,20 @@ private Q_SLOTS:
     void everyOptionInOrder()
     {
         Options options;
-        options.removeDigits.set(1);
-        options.replaceEnabled.set(1);
+        options.removeDigits.set(true);
+        options.replaceEnabled.set(true);
         options.replaceList.set({ { QStringLiteral("_"), QStringLiteral("(Space)") } });
-        options.removeExtraSpaces.set(1);
-        options.stripLeadingSpaces.set(1);
-        options.serialNaming.set(1);
+        options.removeExtraSpaces.set(true);
+        options.stripLeadingSpaces.set(true);
+        options.serialNaming.set(true);
         options.fieldWidth.set(QStringLiteral(" 4"));
-        options.stripPrefix.set(1);
+        options.stripPrefix.set(true);
         options.stripPrefixCount.set(QStringLiteral("2"));
-        options.stripSuffix.set(1);
+        options.stripSuffix.set(true);
         options.stripSuffixCount.set(QStringLiteral("3"));
         options.prefixText.set(QStringLiteral("Trip "));
         options.suffixText.set(QStringLiteral(" (copy)"));
-        options.mp3Naming.set(1);
+        options.mp3Naming.set(true);
         const QStringList lines = linesOf(JobLog::block(JobList(), options, kGerman, kNow));
         QCOMPARE(lines.mid(4, 11),
             (QStringList { QStringLiteral(" 1 All digits were removed "),
@@ -245,7 +245,7 @@ private Q_SLOTS:
         const QByteArray old(size, 'x');
         makeFile(home.log.path(), old);
         Options options;
-        options.limitLogSize.set(1);
+        options.limitLogSize.set(true);
         QCOMPARE(options.logStyle(), LogStyle::PurgeBySize);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         const QByteArray block = JobLog::block(JobList(), options, kGerman, kNow);
@@ -290,7 +290,7 @@ private Q_SLOTS:
         Options options;
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
-        options.limitLogSize.set(1);
+        options.limitLogSize.set(true);
         options.logStyle.set(LogStyle::KeepLastJob);
         JobList list;
         addRow(list, QStringLiteral("/m/"), QStringLiteral("a"), QStringLiteral("A"));
@@ -331,7 +331,7 @@ private Q_SLOTS:
         const QByteArray old("older jobs\r\n");
         makeFile(home.log.path(), old);
         Options options;
-        options.limitLogSize.set(1);
+        options.limitLogSize.set(true);
         options.logStyle.set(LogStyle::PurgeByRuns);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         const QByteArray block = JobLog::block(JobList(), options, kGerman, kNow);
@@ -346,7 +346,7 @@ private Q_SLOTS:
         const QByteArray old("older jobs\r\n");
         makeFile(home.log.path(), old);
         Options options;
-        options.limitLogSize.set(1);
+        options.limitLogSize.set(true);
         options.logStyle.set(LogStyle::None);
         QVERIFY(home.log.log(JobList(), options, kGerman, kNow).ok());
         QCOMPARE(home.content(), old + JobLog::block(JobList(), options, kGerman, kNow));
@@ -386,7 +386,7 @@ private Q_SLOTS:
 
         Options options;
         if (style != 0) {
-            options.limitLogSize.set(1);
+            options.limitLogSize.set(true);
             options.logStyle.set(static_cast<LogStyle>(style));
         }
         fs.diskFull = fault == u"full";

@@ -34,8 +34,8 @@ QStringList cellsOf(const std::vector<ReplacePair>& pairs)
 QString replaced(PatternReplacer& replacer, const QString& stem, const QStringList& cells)
 {
     Options options;
-    options.replaceEnabled.set(1);
-    options.replaceRegex.set(1);
+    options.replaceEnabled.set(true);
+    options.replaceRegex.set(true);
     options.replaceList.set(pairsOf(cells));
     const std::optional<QString> out = replacer.apply(stem, options);
     return out ? *out : QStringLiteral("<too complex>");
@@ -99,21 +99,21 @@ private Q_SLOTS:
         QFETCH(QStringList, pairs);
         QFETCH(QString, result);
         Options options;
-        options.replaceEnabled.set(1);
+        options.replaceEnabled.set(true);
         options.replaceList.set(pairsOf(pairs));
         QCOMPARE(CleanupRules::replaceIllegalCharacters(stem, options), result);
-        QCOMPARE(options.replaceEnabled(), 1);
+        QCOMPARE(options.replaceEnabled(), true);
     }
 
     void emptyReplaceListClearsTheOption()
     {
         Options options;
-        options.replaceEnabled.set(1);
+        options.replaceEnabled.set(true);
         int reactions = 0;
         options.replaceEnabled.onChange([&reactions](int) { ++reactions; });
         QCOMPARE(
             CleanupRules::replaceIllegalCharacters(QStringLiteral("a_b"), options), QStringLiteral("a_b"));
-        QCOMPARE(options.replaceEnabled(), 0);
+        QCOMPARE(options.replaceEnabled(), false);
         QCOMPARE(reactions, 1);
     }
 
@@ -276,7 +276,7 @@ private Q_SLOTS:
         Options options;
         options.replaceIllegal.set(replace);
         options.illegalReplacement.set(with);
-        options.silentMode.set(1); // silent mode does not hide this message
+        options.silentMode.set(true); // silent mode does not hide this message
         ScriptedMessenger messenger;
         QCOMPARE(
             CleanupRules::replaceIllegal(final, QStringLiteral("source.mp3"), options, messenger), result);
@@ -378,12 +378,12 @@ private Q_SLOTS:
     void emptyPatternListTurnsReplaceOff()
     {
         Options options;
-        options.replaceEnabled.set(1);
-        options.replaceRegex.set(1);
+        options.replaceEnabled.set(true);
+        options.replaceRegex.set(true);
         options.replaceList.set({});
         PatternReplacer replacer;
         QCOMPARE(replacer.apply(QStringLiteral("ab"), options), std::optional<QString>(QStringLiteral("ab")));
-        QCOMPARE(options.replaceEnabled(), 0);
+        QCOMPARE(options.replaceEnabled(), false);
     }
 
     void patternFaults_data()
@@ -420,9 +420,9 @@ private Q_SLOTS:
         Options options;
         options.replaceList.set(pairsOf(strings({ "a", "b", "x(", "y", "[", "z" })));
         QCOMPARE(ReplacePattern::listFault(options), QString());
-        options.replaceEnabled.set(1);
+        options.replaceEnabled.set(true);
         QCOMPARE(ReplacePattern::listFault(options), QString());
-        options.replaceRegex.set(1);
+        options.replaceRegex.set(true);
         QCOMPARE(ReplacePattern::listFault(options),
             QStringLiteral(
                 "The replace list's pattern 'x(' is not a valid regular expression: missing closing "

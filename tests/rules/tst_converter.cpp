@@ -123,11 +123,11 @@ private Q_SLOTS:
         ConverterRig rig;
         rig.keepCase();
         if (!from.isEmpty()) {
-            rig.options.replaceEnabled.set(1);
+            rig.options.replaceEnabled.set(true);
             rig.options.replaceList.set({ { from, to } });
         }
         if (capAfterPercent) {
-            rig.options.capsAfter.set(1);
+            rig.options.capsAfter.set(true);
             rig.options.capsList.set({ QStringLiteral("%") });
         }
         QCOMPARE(rig.converter.convert(QStringLiteral("/x/"), name, false, true, false), result);

@@ -159,10 +159,10 @@ qint64 headReach(const FaultyFileSystem& fs)
 struct Rig {
     explicit Rig(bool id3v2, const QString& templ = QString())
     {
-        options.mp3Naming.set(1);
+        options.mp3Naming.set(true);
         options.readId3v2.set(id3v2 ? 1 : 0);
         options.nameCase.set(4);
-        options.capsAfter.set(0);
+        options.capsAfter.set(false);
         options.extensionCase.set(2);
         if (!templ.isEmpty()) {
             for (Options::Text& t : options.mp3Templates)

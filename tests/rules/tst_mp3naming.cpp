@@ -12,7 +12,7 @@ const QByteArray kNoTag = kAudio + QByteArray(200, 'x');
 struct Pipeline : ConverterRig {
     Pipeline()
     {
-        options.mp3Naming.set(1);
+        options.mp3Naming.set(true);
         keepCase();
         converter.convert(QString(), QString(), false, false, true);
     }
@@ -171,7 +171,7 @@ private Q_SLOTS:
         const QString folder = dir.path() + u'/';
         makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("AC/DC: Live", "", ""));
         Pipeline p;
-        p.options.replaceIllegal.set(1);
+        p.options.replaceIllegal.set(true);
         p.options.illegalReplacement.set(QStringLiteral("-"));
         QCOMPARE(p.convert(folder, QStringLiteral("a.mp3"), true), QStringLiteral("AC-DC- Live.mp3"));
     }
@@ -185,7 +185,7 @@ private Q_SLOTS:
         makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("Yesterday", "", ""));
         makeFile(folder + QStringLiteral("b.mp3"), kNoTag);
         Pipeline p;
-        p.options.serialNaming.set(1);
+        p.options.serialNaming.set(true);
         p.options.fieldWidth.set(QStringLiteral("Exact"));
         p.converter.serial().restart();
         QCOMPARE(p.convert(folder, QStringLiteral("a.mp3"), true), QStringLiteral("Yesterday.mp3"));
@@ -199,7 +199,7 @@ private Q_SLOTS:
         makeFile(
             folder + QStringLiteral("track01.mp3"), kAudio + tagBlock("Yesterday", "The Beatles", "Help!"));
         Pipeline p;
-        p.options.mp3Naming.set(0);
+        p.options.mp3Naming.set(false);
         QCOMPARE(p.convert(folder, QStringLiteral("track01.mp3"), true), QStringLiteral("track01.mp3"));
     }
 };

@@ -62,9 +62,9 @@ struct Rig {
     explicit Rig(const QString& templ = kDefault)
     {
         options.nameCase.set(4);
-        options.capsAfter.set(0);
+        options.capsAfter.set(false);
         options.extensionCase.set(2);
-        options.replaceIllegal.set(1); // as every run starts
+        options.replaceIllegal.set(true); // as every run starts
         options.photoNaming.set(templ.isEmpty() ? 0 : 1);
         options.photoTemplate.set(templ);
         converter.convert(QString(), QString(), false, false, true);
@@ -218,9 +218,9 @@ private Q_SLOTS:
     void replacesTheStemOfOtherRules()
     {
         Rig rig;
-        rig.options.prefixEnabled.set(1);
+        rig.options.prefixEnabled.set(true);
         rig.options.prefixText.set(u"p_"_s);
-        rig.options.suffixEnabled.set(1);
+        rig.options.suffixEnabled.set(true);
         rig.options.suffixText.set(u"_s"_s);
         rig.options.extensionCase.set(0);
         QCOMPARE(rig.convert(u"IMG.JPG"_s, threeDates()), u"2026-08-12 10.15.02.jpg"_s);
@@ -358,12 +358,12 @@ private Q_SLOTS:
     void optionRows()
     {
         Options o;
-        o.photoNaming.set(1);
+        o.photoNaming.set(true);
         o.photoTemplate.set(u"%Y %c"_s);
-        QCOMPARE(OptionTable::row("photoNaming").logLines(o),
+        QCOMPARE(OptionTable::row(&Options::photoNaming).logLines(o),
             QStringList { u"Pictures were named from the date they were taken, formatted as '%Y %c'"_s });
-        o.photoNaming.set(0);
-        QVERIFY(OptionTable::row("photoNaming").logLines(o).isEmpty());
+        o.photoNaming.set(false);
+        QVERIFY(OptionTable::row(&Options::photoNaming).logLines(o).isEmpty());
     }
 };
 

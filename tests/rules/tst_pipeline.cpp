@@ -87,7 +87,7 @@ private Q_SLOTS:
         p.options.replaceEnabled.set(replace ? 1 : 0);
         if (!prefix.isNull()) {
             p.options.prefixText.set(prefix);
-            p.options.prefixEnabled.set(1);
+            p.options.prefixEnabled.set(true);
         }
         QCOMPARE(p.convert(name), result);
         QVERIFY(p.messenger.shown().empty());
@@ -121,13 +121,13 @@ private Q_SLOTS:
     void stripAndSuffix()
     {
         Pipeline p;
-        p.options.stripPrefix.set(1);
+        p.options.stripPrefix.set(true);
         p.options.stripPrefixCount.set(QStringLiteral("2"));
-        p.options.stripSuffix.set(1);
+        p.options.stripSuffix.set(true);
         p.options.stripSuffixCount.set(QStringLiteral("1"));
         p.options.suffixText.set(QStringLiteral(" (%f)")); // sets suffixEnabled too
         p.options.nameCase.set(4);
-        p.options.capsAfter.set(0);
+        p.options.capsAfter.set(false);
         QCOMPARE(p.convert(QStringLiteral("01 Track9.ogg")), QStringLiteral(" Track (01 Track9).ogg"));
         QCOMPARE(p.convert(QStringLiteral("ab.ogg")), QStringLiteral(" (ab).ogg"));
     }
@@ -135,15 +135,15 @@ private Q_SLOTS:
     void emptyReplaceListSwitchesTheRuleOff()
     {
         Pipeline p;
-        p.options.capsAfter.set(0);
+        p.options.capsAfter.set(false);
         p.options.replaceList.set({});
-        p.options.replaceEnabled.set(1);
+        p.options.replaceEnabled.set(true);
         QCOMPARE(p.convert(QStringLiteral("a_b.txt")), QStringLiteral("A_b.txt"));
-        QCOMPARE(p.options.replaceEnabled(), 0);
+        QCOMPARE(p.options.replaceEnabled(), false);
         // A list filled again is not used until the option is set again.
         p.options.replaceList.set(Options::defaultReplaceList());
         QCOMPARE(p.convert(QStringLiteral("a_b.txt")), QStringLiteral("A_b.txt"));
-        p.options.replaceEnabled.set(1);
+        p.options.replaceEnabled.set(true);
         QCOMPARE(p.convert(QStringLiteral("a_b.txt")), QStringLiteral("A B.txt"));
     }
 
@@ -151,7 +151,7 @@ private Q_SLOTS:
     {
         Pipeline p; // replaceIllegal and silentMode are set at start-up
         p.options.replaceList.set({ { QStringLiteral("+"), QStringLiteral("/") } });
-        p.options.replaceEnabled.set(1);
+        p.options.replaceEnabled.set(true);
         QCOMPARE(p.convert(QStringLiteral("ac+dc.txt")), QStringLiteral("Ac-Dc.txt"));
         QVERIFY(p.messenger.shown().empty());
 
@@ -160,7 +160,7 @@ private Q_SLOTS:
 
         // Option clear: the message names the generated name, shown even in silent mode, and
         // the row's original name comes back, so the row does not change.
-        p.options.replaceIllegal.set(0);
+        p.options.replaceIllegal.set(false);
         QCOMPARE(p.convert(QStringLiteral("ac+dc.TXT")), QStringLiteral("ac+dc.TXT"));
         QCOMPARE(p.messenger.texts(),
             QStringList { QStringLiteral("The generated filename Ac/Dc.txt contains an illegal charector\r\n"
@@ -175,7 +175,7 @@ private Q_SLOTS:
     {
         Pipeline p;
         p.options.nameCase.set(3);
-        p.options.capsAfter.set(0);
+        p.options.capsAfter.set(false);
         const QString stem = QStringLiteral("a").repeated(226);
         QCOMPARE(p.convert(stem + QStringLiteral(".TXT")), stem.left(215));
         // Only the last step limits the length: a prefix on a short stem still counts.

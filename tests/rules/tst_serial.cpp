@@ -246,7 +246,7 @@ private Q_SLOTS:
     {
         ConverterRig rig;
         rig.plainSerial();
-        rig.options.restartSerialPerFolder.set(1);
+        rig.options.restartSerialPerFolder.set(true);
         rig.options.serialStart.set(QStringLiteral("32766"));
         rig.startPass();
         Converter& converter = rig.converter;

@@ -305,7 +305,7 @@ private Q_SLOTS:
         ConverterRig rig;
         Options& o = rig.options;
         rig.plainSerial();
-        o.autoSuggest.set(1);
+        o.autoSuggest.set(true);
         o.prefixText.set(u"Scan"_s);
         SuggestionList list;
         fillSuggestions(
@@ -320,7 +320,7 @@ private Q_SLOTS:
         QCOMPARE(names[15], u"Scan 16.jpg"_s);
 
         // With extra spaces removed, the suggestion's own space and the sign place become one.
-        o.removeExtraSpaces.set(1);
+        o.removeExtraSpaces.set(true);
         rig.startPass(suggest);
         QCOMPARE(rig.converter.convert(job.trip, job.jobs[0].originalName, suggest, true, false),
             u"Holiday 1.jpg"_s);

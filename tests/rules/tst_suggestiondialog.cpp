@@ -94,7 +94,7 @@ private Q_SLOTS:
         const HolidayJob job(dir.path());
         ConverterRig rig;
         rig.plainSerial();
-        rig.options.autoSuggest.set(1);
+        rig.options.autoSuggest.set(true);
         SuggestionList list;
         fillSuggestions(list, JobDriver::openedFolders(job.jobs, JobDriver::computeStartsFolder(job.jobs)),
             rig.options, rig.fs);

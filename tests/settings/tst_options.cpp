@@ -21,8 +21,8 @@ private Q_SLOTS:
     void formValues()
     {
         Options o;
-        QCOMPARE(o.logging(), 0);
-        QCOMPARE(o.limitLogSize(), 0);
+        QCOMPARE(o.logging(), false);
+        QCOMPARE(o.limitLogSize(), false);
         QCOMPARE(o.nameCase(), -1);
         QCOMPARE(o.extensionCase(), -1);
         QCOMPARE(o.illegalReplacement(), QStringLiteral("-"));
@@ -44,50 +44,50 @@ private Q_SLOTS:
         Options o(&store);
         o.loadStartupValues();
 
-        QCOMPARE(o.folderCommands(), 0);
-        QCOMPARE(o.allowUndo(), 1);
-        QCOMPARE(o.renameFolders(), 0);
-        QCOMPARE(o.recurse(), 0);
-        QCOMPARE(o.silentMode(), 1);
-        QCOMPARE(o.includeHidden(), 0);
+        QCOMPARE(o.folderCommands(), false);
+        QCOMPARE(o.allowUndo(), true);
+        QCOMPARE(o.renameFolders(), false);
+        QCOMPARE(o.recurse(), false);
+        QCOMPARE(o.silentMode(), true);
+        QCOMPARE(o.includeHidden(), false);
         QCOMPARE(o.nameCase(), 0);
-        QCOMPARE(o.capsAfter(), 1);
+        QCOMPARE(o.capsAfter(), true);
         QCOMPARE(o.capsList(),
             strings({ "1", "2", "3", "4", "5", "6", "7", "8", "9", "_", "-", "{", "[", "(", ")", "]", "}",
                 ".", "/" }));
         QCOMPARE(o.extensionCase(), 0);
-        QCOMPARE(o.removeDigits(), 0);
-        QCOMPARE(o.removeExtraSpaces(), 0);
-        QCOMPARE(o.stripLeadingSpaces(), 0);
-        QCOMPARE(o.replaceIllegal(), 1);
+        QCOMPARE(o.removeDigits(), false);
+        QCOMPARE(o.removeExtraSpaces(), false);
+        QCOMPARE(o.stripLeadingSpaces(), false);
+        QCOMPARE(o.replaceIllegal(), true);
         QCOMPARE(o.illegalReplacement(), QStringLiteral("-"));
-        QCOMPARE(o.stripPrefix(), 0);
+        QCOMPARE(o.stripPrefix(), false);
         QCOMPARE(o.stripPrefixCount(), QStringLiteral("1"));
-        QCOMPARE(o.stripSuffix(), 0);
+        QCOMPARE(o.stripSuffix(), false);
         QCOMPARE(o.stripSuffixCount(), QStringLiteral("1"));
-        QCOMPARE(o.replaceEnabled(), 0);
+        QCOMPARE(o.replaceEnabled(), false);
         const std::vector<ReplacePair> pairs { { QStringLiteral("_"), QStringLiteral("(Space)") },
             { QStringLiteral("%20"), QStringLiteral("(Space)") } };
         QVERIFY(o.replaceList() == pairs);
-        QCOMPARE(o.mp3Naming(), 0);
+        QCOMPARE(o.mp3Naming(), false);
         QCOMPARE(o.mp3Templates[0](), QStringLiteral("%a - %t (%m)"));
         QCOMPARE(o.mp3Templates[1](), QStringLiteral("%a - %t"));
         QCOMPARE(o.mp3Templates[2](), QStringLiteral("%t (%m)"));
         QCOMPARE(o.mp3Templates[3](), QStringLiteral("%t"));
-        QCOMPARE(o.readId3v2(), 0);
-        QCOMPARE(o.serialNaming(), 0);
-        QCOMPARE(o.autoSuggest(), 1);
+        QCOMPARE(o.readId3v2(), false);
+        QCOMPARE(o.serialNaming(), false);
+        QCOMPARE(o.autoSuggest(), true);
         QCOMPARE(o.suggestScope(), 2);
-        QCOMPARE(o.restartSerialPerFolder(), 0);
+        QCOMPARE(o.restartSerialPerFolder(), false);
         QCOMPARE(o.serialStart(), QStringLiteral("1"));
         QCOMPARE(o.serialStep(), QStringLiteral("1"));
         QCOMPARE(o.fieldWidth(), QStringLiteral("Exact"));
-        QCOMPARE(o.prefixEnabled(), 0);
+        QCOMPARE(o.prefixEnabled(), false);
         QCOMPARE(o.prefixText(), QStringLiteral("File"));
-        QCOMPARE(o.suffixEnabled(), 0);
+        QCOMPARE(o.suffixEnabled(), false);
         QCOMPARE(o.suffixText(), QString());
-        QCOMPARE(o.logging(), 1);
-        QCOMPARE(o.limitLogSize(), 1);
+        QCOMPARE(o.logging(), true);
+        QCOMPARE(o.limitLogSize(), true);
         QCOMPARE(o.logStyle(), LogStyle::PurgeBySize);
         QCOMPARE(o.logSizeLimit(), QStringLiteral("30"));
         QCOMPARE(o.logRunLimit(), QStringLiteral("7"));
@@ -153,8 +153,8 @@ private Q_SLOTS:
             store.save(App, Settings, QStringLiteral("purgeafter"), purgeafter);
         Options o(&store);
         o.loadStartupValues();
-        QTEST(o.logging(), "chkLog");
-        QTEST(o.limitLogSize(), "chkLimit");
+        QTEST(static_cast<int>(o.logging()), "chkLog");
+        QTEST(static_cast<int>(o.limitLogSize()), "chkLimit");
         QTEST(static_cast<int>(o.logStyle()), "style");
         QTEST(o.logSizeLimit(), "sizeLimit");
         QTEST(o.logRunLimit(), "runLimit");
@@ -181,7 +181,7 @@ private Q_SLOTS:
             store.save(App, Settings, QStringLiteral("ID3v2"), stored);
         Options o(&store);
         o.loadStartupValues();
-        QTEST(o.readId3v2(), "chkID3v2");
+        QTEST(static_cast<int>(o.readId3v2()), "chkID3v2");
     }
 
     void reactionsRunOnlyOnRealChange()
@@ -191,21 +191,21 @@ private Q_SLOTS:
         QStringList prefixes;
         o.mp3Naming.onChange([&](int) { ++mp3; });
         o.prefixText.onChange([&](const QString& v) { prefixes << v; });
-        o.mp3Naming.set(0);
+        o.mp3Naming.set(false);
         QCOMPARE(mp3, 0);
-        o.mp3Naming.set(1);
-        o.mp3Naming.set(1);
+        o.mp3Naming.set(true);
+        o.mp3Naming.set(true);
         QCOMPARE(mp3, 1);
-        o.mp3Naming.set(0);
+        o.mp3Naming.set(false);
         QCOMPARE(mp3, 2);
         o.prefixText.set(QStringLiteral("File"));
         QVERIFY(prefixes.isEmpty());
-        QCOMPARE(o.prefixEnabled(), 0);
+        QCOMPARE(o.prefixEnabled(), false);
         o.prefixText.set(QStringLiteral("Song"));
         QCOMPARE(prefixes, QStringList { QStringLiteral("Song") });
-        QCOMPARE(o.prefixEnabled(), 1);
+        QCOMPARE(o.prefixEnabled(), true);
         o.suffixText.set(QStringLiteral("_x"));
-        QCOMPARE(o.suffixEnabled(), 1);
+        QCOMPARE(o.suffixEnabled(), true);
     }
 
     // The limit's reaction runs exactly once after a change of the logging flag, whether or
@@ -241,14 +241,14 @@ private Q_SLOTS:
         SettingsStore store(fs, dir.path());
         store.save(App, Settings, QStringLiteral("Purgeafter"), QStringLiteral("77"));
         Options o(&store);
-        o.limitLogSize.set(1);
+        o.limitLogSize.set(true);
         QCOMPARE(o.logStyle(), LogStyle::PurgeBySize);
         QCOMPARE(o.logSizeLimit(), QStringLiteral("77"));
 
         Options kept(&store);
         kept.logStyle.set(LogStyle::PurgeByRuns);
         kept.logSizeLimit.set(QStringLiteral("5"));
-        kept.limitLogSize.set(1);
+        kept.limitLogSize.set(true);
         QCOMPARE(kept.logStyle(), LogStyle::PurgeByRuns);
         QCOMPARE(kept.logSizeLimit(), QStringLiteral("5"));
     }
@@ -270,12 +270,12 @@ private Q_SLOTS:
     void subfoldersClearFolderRenaming()
     {
         Options o;
-        o.renameFolders.set(1);
-        o.recurse.set(1);
-        QCOMPARE(o.renameFolders(), 0);
-        o.recurse.set(0);
-        o.renameFolders.set(1);
-        QCOMPARE(o.renameFolders(), 1);
+        o.renameFolders.set(true);
+        o.recurse.set(true);
+        QCOMPARE(o.renameFolders(), false);
+        o.recurse.set(false);
+        o.renameFolders.set(true);
+        QCOMPARE(o.renameFolders(), true);
     }
 
     // Rename options are never stored: a second run starts from the start-up values again.
@@ -288,15 +288,15 @@ private Q_SLOTS:
         {
             Options o(&store);
             o.loadStartupValues();
-            o.removeDigits.set(1);
+            o.removeDigits.set(true);
             o.nameCase.set(3);
-            o.mp3Naming.set(1);
+            o.mp3Naming.set(true);
         }
         Options o(&store);
         o.loadStartupValues();
-        QCOMPARE(o.removeDigits(), 0);
+        QCOMPARE(o.removeDigits(), false);
         QCOMPARE(o.nameCase(), 0);
-        QCOMPARE(o.mp3Naming(), 0);
+        QCOMPARE(o.mp3Naming(), false);
         QVERIFY(!QFile::exists(store.fileOf(App)));
     }
 
@@ -329,7 +329,7 @@ private Q_SLOTS:
         for (const OptionRow& row : OptionTable::rows()) {
             QVERIFY2(!names.contains(QLatin1String(row.name)), row.name);
             names << QLatin1String(row.name);
-            QCOMPARE(&OptionTable::row(row.name), &row);
+            QCOMPARE(&OptionTable::row(row.field), &row);
             QStringList objectNames;
             if (row.objectName)
                 objectNames << QLatin1String(row.objectName);

@@ -80,12 +80,12 @@ private Q_SLOTS:
         r.logic.load();
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2"), QStringLiteral("absent")),
             QStringLiteral("absent"));
-        r.options.readId3v2.set(1);
+        r.options.readId3v2.set(true);
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2")), QStringLiteral("1"));
         Options next(&r.store);
         next.loadStartupValues();
-        QCOMPARE(next.readId3v2(), 1);
-        r.options.readId3v2.set(0);
+        QCOMPARE(next.readId3v2(), true);
+        r.options.readId3v2.set(false);
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("ID3v2")), QStringLiteral("0"));
     }
 
@@ -95,14 +95,14 @@ private Q_SLOTS:
     {
         Rig r;
         r.logic.load();
-        QCOMPARE(r.options.replaceRegex(), 0);
+        QCOMPARE(r.options.replaceRegex(), false);
         QCOMPARE(r.get(QStringLiteral("Regex")), QStringLiteral("<absent>"));
-        r.options.replaceRegex.set(1);
+        r.options.replaceRegex.set(true);
         QCOMPARE(r.get(QStringLiteral("Regex")), QStringLiteral("1"));
         Options next(&r.store);
         next.loadStartupValues();
-        QCOMPARE(next.replaceRegex(), 1);
-        r.options.replaceRegex.set(0);
+        QCOMPARE(next.replaceRegex(), true);
+        r.options.replaceRegex.set(false);
         QCOMPARE(r.get(QStringLiteral("Regex")), QStringLiteral("0"));
     }
 
@@ -112,13 +112,13 @@ private Q_SLOTS:
     void patternRefusedAtEntry()
     {
         Rig r;
-        r.options.replaceRegex.set(1);
+        r.options.replaceRegex.set(true);
         using P = OptionsDialogLogic::EntryPath;
         QCOMPARE(r.logic.replaceEntry(P::EnterKey, QStringLiteral("ab(c")), QStringLiteral("ab(c"));
         QCOMPARE(r.logic.replaceEntryError(), QStringLiteral("missing closing parenthesis at position 4"));
         QCOMPARE(r.logic.replaceEntryErrorOffset(), 4);
         QCOMPARE(r.options.replaceList(), std::vector<ReplacePair>());
-        QCOMPARE(r.options.replaceEnabled(), 0);
+        QCOMPARE(r.options.replaceEnabled(), false);
 
         // The next entry is still a From.
         QCOMPARE(r.logic.replaceEntry(P::EnterKey, QStringLiteral("(c)")), QStringLiteral("(c)"));
@@ -128,7 +128,7 @@ private Q_SLOTS:
         QCOMPARE(rows(r.options.replaceList()), strings({ "(c)|(" }));
 
         // Without patterns the same text is an ordinary From.
-        r.options.replaceRegex.set(0);
+        r.options.replaceRegex.set(false);
         QCOMPARE(r.logic.replaceEntry(P::AddButton, QStringLiteral("ab(c")), QStringLiteral("ab(c"));
         QCOMPARE(r.logic.replaceEntryError(), QString());
         QCOMPARE(rows(r.options.replaceList()), strings({ "(c)|(", "ab(c|" }));
@@ -208,7 +208,7 @@ private Q_SLOTS:
         Rig r;
         r.logic.load();
         r.reset();
-        r.options.mp3Naming.set(1);
+        r.options.mp3Naming.set(true);
         QVERIFY(!r.logic.advancedUnlocked());
         QCOMPARE(r.notes, std::vector<int> { 3 });
         QCOMPARE(r.calls, strings({ "mp3 1" }));
@@ -216,7 +216,7 @@ private Q_SLOTS:
         QVERIFY(r.messenger.shown().empty());
 
         r.reset();
-        r.options.mp3Naming.set(0);
+        r.options.mp3Naming.set(false);
         QVERIFY(r.notes.empty());
         QCOMPARE(r.calls, strings({ "mp3 0" }));
         QVERIFY(!r.logic.mp3FormatEnabled());
@@ -228,33 +228,33 @@ private Q_SLOTS:
         r.logic.load();
         r.reset();
 
-        r.options.serialNaming.set(1);
+        r.options.serialNaming.set(true);
         QCOMPARE(r.notes, std::vector<int> { 2 });
         QVERIFY(r.logic.serialExtrasEnabled());
-        r.options.serialNaming.set(0);
+        r.options.serialNaming.set(false);
         QCOMPARE(r.notes, std::vector<int> { 2 });
         QVERIFY(!r.logic.serialExtrasEnabled());
         QCOMPARE(r.calls, strings({ "series 1", "series 0" }));
 
         r.reset();
-        r.options.includeHidden.set(1);
-        r.options.includeHidden.set(0);
+        r.options.includeHidden.set(true);
+        r.options.includeHidden.set(false);
         QCOMPARE(r.calls, strings({ "hidden 1", "hidden 0" }));
 
         // Recursion on: "*.*" in the pattern box, both it and "Rename Dir Names" cleared/disabled.
         r.reset();
-        r.options.renameFolders.set(1);
-        r.options.recurse.set(1);
-        QCOMPARE(r.options.renameFolders(), 0);
+        r.options.renameFolders.set(true);
+        r.options.recurse.set(true);
+        QCOMPARE(r.options.renameFolders(), false);
         QVERIFY(!r.logic.renameFoldersEnabled());
         QCOMPARE(r.calls, strings({ "Combo1 *.*", "Combo1 enabled 0" }));
-        r.options.recurse.set(0);
+        r.options.recurse.set(false);
         QVERIFY(r.logic.renameFoldersEnabled());
         QCOMPARE(r.calls, strings({ "Combo1 *.*", "Combo1 enabled 0", "Combo1 enabled 1" }));
-        QCOMPARE(r.options.renameFolders(), 0);
+        QCOMPARE(r.options.renameFolders(), false);
 
         QVERIFY(!r.logic.replaceEditorEnabled());
-        r.options.replaceEnabled.set(1);
+        r.options.replaceEnabled.set(true);
         QVERIFY(r.logic.replaceEditorEnabled());
         QVERIFY(r.notes.empty());
     }
@@ -265,15 +265,15 @@ private Q_SLOTS:
     {
         Rig r;
         r.logic.load();
-        QCOMPARE(r.options.limitLogSize(), 1);
-        r.options.logging.set(0);
-        QCOMPARE(r.options.limitLogSize(), 0);
+        QCOMPARE(r.options.limitLogSize(), true);
+        r.options.logging.set(false);
+        QCOMPARE(r.options.limitLogSize(), false);
         QVERIFY(!r.logic.logStyleEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
 
         // Logging on again switches the limit on without a note.
-        r.options.logging.set(1);
-        QCOMPARE(r.options.limitLogSize(), 1);
+        r.options.logging.set(true);
+        QCOMPARE(r.options.limitLogSize(), true);
         QVERIFY(r.logic.logStyleEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
     }
@@ -305,13 +305,13 @@ private Q_SLOTS:
             r.options.logStyle.set(static_cast<LogStyle>(style));
         QVERIFY(!r.logic.logStyleEnabled());
 
-        r.options.limitLogSize.set(1);
+        r.options.limitLogSize.set(true);
         QVERIFY(r.logic.logStyleEnabled());
         QTEST(static_cast<int>(r.options.logStyle()), "styleAfter");
         QTEST(r.options.logSizeLimit(), "text1After");
         QVERIFY(r.notes.empty());
 
-        r.options.limitLogSize.set(0);
+        r.options.limitLogSize.set(false);
         QCOMPARE(r.notes, std::vector<int> { 5 });
         QVERIFY(!r.logic.logStyleEnabled());
     }
@@ -375,7 +375,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, ops);
         Rig r;
-        QCOMPARE(r.options.replaceEnabled(), 0);
+        QCOMPARE(r.options.replaceEnabled(), false);
         QStringList shown;
         for (const QString& op : ops) {
             const QString arg = op.mid(2);
@@ -388,7 +388,7 @@ private Q_SLOTS:
         }
         QTEST(rows(r.options.replaceList()), "rows");
         QTEST(shown, "cnvShows");
-        QCOMPARE(r.options.replaceEnabled(), 1);
+        QCOMPARE(r.options.replaceEnabled(), true);
         QVERIFY(r.logic.replaceEditorEnabled());
         QVERIFY(r.messenger.shown().empty());
     }
@@ -467,20 +467,20 @@ private Q_SLOTS:
         r.logic.load();
         Options& o = r.options;
         o.applyStartupValues();
-        o.folderCommands.set(0);
-        o.mp3Naming.set(1);
-        o.serialNaming.set(1);
+        o.folderCommands.set(false);
+        o.mp3Naming.set(true);
+        o.serialNaming.set(true);
         o.logStyle.set(LogStyle::KeepLastJob);
         o.logSizeLimit.set(QStringLiteral("50"));
         o.logRunLimit.set(QStringLiteral("9"));
-        o.showTips.set(0);
-        o.autoSuggest.set(0);
-        o.restartSerialPerFolder.set(1);
+        o.showTips.set(false);
+        o.autoSuggest.set(false);
+        o.restartSerialPerFolder.set(true);
         o.suggestScope.set(4);
         o.prefixText.set(QStringLiteral("Song"));
         o.illegalReplacement.set(QStringLiteral("+"));
         o.nameCase.set(3);
-        o.recurse.set(1);
+        o.recurse.set(true);
         o.fieldWidth.set(QStringLiteral(" 4"));
         o.mp3Templates[0].set(QStringLiteral("%t"));
         o.capsList.set(strings({ "#" }));
@@ -493,15 +493,15 @@ private Q_SLOTS:
         QVERIFY(r.messenger.shown().empty());
         QCOMPARE(readFile(r.store.fileOf(App)), stored);
 
-        QCOMPARE(o.folderCommands(), 1);
+        QCOMPARE(o.folderCommands(), true);
         QCOMPARE(o.nameCase(), 0);
         QCOMPARE(o.extensionCase(), 0);
-        QCOMPARE(o.recurse(), 0);
-        QCOMPARE(o.logging(), 1);
-        QCOMPARE(o.limitLogSize(), 0);
-        QCOMPARE(o.mp3Naming(), 0);
-        QCOMPARE(o.serialNaming(), 0);
-        QCOMPARE(o.prefixEnabled(), 0);
+        QCOMPARE(o.recurse(), false);
+        QCOMPARE(o.logging(), true);
+        QCOMPARE(o.limitLogSize(), false);
+        QCOMPARE(o.mp3Naming(), false);
+        QCOMPARE(o.serialNaming(), false);
+        QCOMPARE(o.prefixEnabled(), false);
         QCOMPARE(o.fieldWidth(), QStringLiteral("Exact"));
         QCOMPARE(o.illegalReplacement(), QStringLiteral("-"));
         QCOMPARE(o.logRunLimit(), QStringLiteral("7"));
@@ -510,9 +510,9 @@ private Q_SLOTS:
         // Kept as they were.
         QCOMPARE(o.logStyle(), LogStyle::KeepLastJob);
         QCOMPARE(o.logSizeLimit(), QStringLiteral("50"));
-        QCOMPARE(o.showTips(), 0);
-        QCOMPARE(o.autoSuggest(), 0);
-        QCOMPARE(o.restartSerialPerFolder(), 1);
+        QCOMPARE(o.showTips(), false);
+        QCOMPARE(o.autoSuggest(), false);
+        QCOMPARE(o.restartSerialPerFolder(), true);
         QCOMPARE(o.suggestScope(), 4);
         QCOMPARE(o.prefixText(), QStringLiteral("Song"));
         QCOMPARE(o.capsList(), strings({ "#" }));
@@ -582,9 +582,9 @@ private Q_SLOTS:
     void doneCallsAndTipsFlag()
     {
         Rig r;
-        r.options.folderCommands.set(1);
-        r.options.showTips.set(0);
-        r.options.includeHidden.set(1);
+        r.options.folderCommands.set(true);
+        r.options.showTips.set(false);
+        r.options.includeHidden.set(true);
         r.reset();
         r.logic.done();
         QCOMPARE(r.calls, strings({ "addshell", "File1 hidden 1" }));
@@ -592,9 +592,9 @@ private Q_SLOTS:
                      QStringLiteral("Show Tips at Startup")),
             QStringLiteral("0"));
 
-        r.options.folderCommands.set(0);
-        r.options.showTips.set(1);
-        r.options.includeHidden.set(0);
+        r.options.folderCommands.set(false);
+        r.options.showTips.set(true);
+        r.options.includeHidden.set(false);
         r.reset();
         r.logic.done();
         QCOMPARE(r.calls, strings({ "removeshell", "File1 hidden 0" }));
@@ -643,7 +643,7 @@ private Q_SLOTS:
         QStringList calls;
         logic.hooks().removeFolderCommands = [&] { calls << QStringLiteral("removeshell"); };
         logic.hooks().fileListShowsHidden = [&](bool) { calls << QStringLiteral("File1"); };
-        options.logging.set(1);
+        options.logging.set(true);
         logic.done();
         QCOMPARE(calls, strings({ "removeshell", "File1" }));
         QVERIFY(messenger.shown().empty());
@@ -678,7 +678,7 @@ private Q_SLOTS:
             makeFile(r.logFile(), QByteArray(logBytes, 'x'));
         r.logic.showStep();
         QTEST(r.logic.fcountText(), "fcountText");
-        QTEST(r.options.showTips(), "chkShowTip");
+        QTEST(static_cast<int>(r.options.showTips()), "chkShowTip");
         QTEST(r.logic.logSizeText(), "sizeText");
     }
 
@@ -718,23 +718,23 @@ private Q_SLOTS:
     {
         Rig r;
         r.logic.load();
-        QCOMPARE(r.options.photoNaming(), 0);
+        QCOMPARE(r.options.photoNaming(), false);
         QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y-%m-%d %H.%M.%S"));
         for (const char* key : { "Photo", "PhotoFormat" })
             QCOMPARE(r.store.get(App, Settings, QLatin1String(key), QStringLiteral("absent")),
                 QStringLiteral("absent"));
-        r.options.photoNaming.set(1);
+        r.options.photoNaming.set(true);
         r.options.photoTemplate.set(QStringLiteral("%Y%m%d_%c"));
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("Photo")), QStringLiteral("1"));
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("PhotoFormat")), QStringLiteral("%Y%m%d_%c"));
         r.logic.restoreDefaults();
-        QCOMPARE(r.options.photoNaming(), 1);
+        QCOMPARE(r.options.photoNaming(), true);
         QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y%m%d_%c"));
         Options next(&r.store);
         next.loadStartupValues();
-        QCOMPARE(next.photoNaming(), 1);
+        QCOMPARE(next.photoNaming(), true);
         QCOMPARE(next.photoTemplate(), QStringLiteral("%Y%m%d_%c"));
-        r.options.photoNaming.set(0);
+        r.options.photoNaming.set(false);
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("Photo")), QStringLiteral("0"));
     }
 };

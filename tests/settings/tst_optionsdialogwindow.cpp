@@ -191,7 +191,7 @@ private Q_SLOTS:
         QVERIFY(sub->isEnabled());
         // Contents that follow their own boxes stay as those say.
         QVERIFY(!r.child<QWidget>(QStringLiteral("Frame5"))->isEnabled());
-        r.options.mp3Naming.set(1);
+        r.options.mp3Naming.set(true);
         QVERIFY(r.child<QWidget>(QStringLiteral("Frame5"))->isEnabled());
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chkMP3"))->isChecked());
     }
@@ -261,7 +261,7 @@ private Q_SLOTS:
         QVERIFY(r.child<QRadioButton>(QStringLiteral("Option4"))->isChecked());
 
         r.child<QCheckBox>(QStringLiteral("chkLog"))->click();
-        QCOMPARE(r.options.logging(), 0);
+        QCOMPARE(r.options.logging(), false);
         QVERIFY(!limit->isChecked());
         QVERIFY(!sizeStyle->isEnabled());
         QCOMPARE(r.notes, std::vector<int> { 5 });
@@ -276,7 +276,7 @@ private Q_SLOTS:
         auto* photoFormat = r.child<QLineEdit>(QStringLiteral("txtPhotoFmt"));
         QVERIFY(!photoFormat->isEnabled());
         r.child<QCheckBox>(QStringLiteral("chkPhoto"))->click();
-        QCOMPARE(r.options.photoNaming(), 1);
+        QCOMPARE(r.options.photoNaming(), true);
         QVERIFY(photoFormat->isEnabled());
         QTest::keyClicks(photoFormat, QStringLiteral(" %c"));
         QCOMPARE(r.options.photoTemplate(), QStringLiteral("%Y-%m-%d %H.%M.%S %c"));
@@ -286,7 +286,7 @@ private Q_SLOTS:
         QCOMPARE(r.options.nameCase(), 2);
 
         // Code sets, the controls follow.
-        r.options.recurse.set(1);
+        r.options.recurse.set(true);
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chksubdir"))->isChecked());
         QVERIFY(!r.child<QCheckBox>(QStringLiteral("chkDirs"))->isEnabled());
         r.child<QPushButton>(QStringLiteral("Command2"))->click();
@@ -335,10 +335,10 @@ private Q_SLOTS:
         auto* error = r.child<QLabel>(QStringLiteral("lblPatternError"));
         QVERIFY(!regex->isEnabled());
         QVERIFY(!regex->isChecked());
-        r.options.replaceEnabled.set(1);
+        r.options.replaceEnabled.set(true);
         QVERIFY(regex->isEnabled());
         regex->click();
-        QCOMPARE(r.options.replaceRegex(), 1);
+        QCOMPARE(r.options.replaceRegex(), true);
         QCOMPARE(r.store.get(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("Regex")),
             QStringLiteral("1"));
 
@@ -401,8 +401,8 @@ private Q_SLOTS:
         r.store.save(QStringLiteral("Tamecase"), QStringLiteral("Settings"), QStringLiteral("fcount"),
             QStringLiteral("1024"));
         makeFile(r.dir.filePath(QStringLiteral("Tamecase.log")), QByteArray(131072, 'x'));
-        r.options.mp3Naming.set(1);
-        r.options.serialNaming.set(1);
+        r.options.mp3Naming.set(true);
+        r.options.serialNaming.set(true);
         QTemporaryDir tmp;
         QString out = qEnvironmentVariable("TAMECASE_SCREENSHOTS");
         if (out.isEmpty())

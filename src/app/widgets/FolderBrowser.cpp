@@ -104,12 +104,12 @@ FolderBrowser::FolderBrowser(Options& options, FileSystem& fs, Messenger& messen
     connect(m_fileList, &QListWidget::itemClicked, this, &FolderBrowser::fileListClicked);
 
     QPointer<QComboBox> combo(m_patternBox);
-    m_options.recurse.onChange([combo](int value) {
+    m_options.recurse.onChange([combo](bool on) {
         if (!combo)
             return;
-        if (value == 1)
+        if (on)
             combo->setCurrentIndex(0);
-        combo->setEnabled(value != 1);
+        combo->setEnabled(!on);
     });
 }
 

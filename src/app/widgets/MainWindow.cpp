@@ -157,12 +157,12 @@ void MainWindow::buildToolbar()
 
 // A press sets the option (whose reactions then run); every change of the option, from here
 // or elsewhere, sets the pressed state.
-void MainWindow::bindToggle(QAction* button, OptionField<int>& field)
+void MainWindow::bindToggle(QAction* button, OptionField<bool>& field)
 {
     button->setCheckable(true);
-    button->setChecked(field() == 1);
-    connect(button, &QAction::triggered, this, [&field](bool pressed) { field.set(pressed ? 1 : 0); });
-    field.onChange(button, [button](int value) { button->setChecked(value == 1); });
+    button->setChecked(field());
+    connect(button, &QAction::triggered, this, [&field](bool pressed) { field.set(pressed); });
+    field.onChange(button, [button](bool on) { button->setChecked(on); });
 }
 
 void MainWindow::buildControls()

@@ -83,7 +83,7 @@ private:
     void buildMenus();
     void buildToolbar();
     void buildControls();
-    void bindToggle(QAction* button, OptionField<int>& field);
+    void bindToggle(QAction* button, OptionField<bool>& field);
     void showHelp();
 
     Options& m_options;

@@ -451,7 +451,7 @@ void Program::displayFiles()
     m_messageOwner = nullptr;
     if (!m_jobWindow)
         return;
-    if (m_services.options.recurse != 1)
+    if (!m_services.options.recurse())
         window->jobButton()->setFocus();
     bringJobWindowForward();
 }

@@ -82,23 +82,17 @@ template <typename W> W* namedBy(W* field, const QAbstractButton* button)
     return field;
 }
 
-template <typename T> OptionField<T>& fieldOf(Options& o, const OptionRow& row)
+// A check box that shows a flag and sets it when clicked.
+QCheckBox* check(Options& o, Options::Flag Options::*flag)
 {
-    return o.*std::get<OptionField<T> Options::*>(row.field);
-}
-
-// A check box that shows the flag of the named row and sets it when clicked.
-QCheckBox* check(Options& o, const char* name)
-{
-    const OptionRow& row = OptionTable::row(name);
-    Q_ASSERT(row.kind == OptionKind::Flag);
-    Options::Flag& field = fieldOf<int>(o, row);
+    const OptionRow& row = OptionTable::row(flag);
+    Options::Flag& field = o.*flag;
     auto* box = new QCheckBox(text(row.caption));
     box->setObjectName(QLatin1String(row.objectName));
     box->setToolTip(text(row.tip));
-    box->setChecked(field() == 1);
-    QObject::connect(box, &QCheckBox::toggled, box, [&field](bool on) { field.set(on ? 1 : 0); });
-    field.onChange(box, [box](int v) { box->setChecked(v == 1); });
+    box->setChecked(field());
+    QObject::connect(box, &QCheckBox::toggled, box, [&field](bool on) { field.set(on); });
+    field.onChange(box, [box](bool on) { box->setChecked(on); });
     return box;
 }
 
@@ -116,12 +110,11 @@ QLineEdit* edit(Options::Text& field, const char* objectName, const char* tip)
     return line;
 }
 
-// The line edit of the named text row.
-QLineEdit* edit(Options& o, const char* name)
+// The line edit of a text field.
+QLineEdit* edit(Options& o, Options::Text Options::*field)
 {
-    const OptionRow& row = OptionTable::row(name);
-    Q_ASSERT(row.kind == OptionKind::Text);
-    return edit(fieldOf<QString>(o, row), row.objectName, row.tip);
+    const OptionRow& row = OptionTable::row(field);
+    return edit(o.*field, row.objectName, row.tip);
 }
 
 QRadioButton* radio(const OptionPart& part)
@@ -137,9 +130,9 @@ QRadioButton* radio(const OptionPart& part)
 // press asks for the pressed button's value; a press on the selected one changes nothing. The
 // field may hold no button's value: then none is shown selected. owner: the frame that holds
 // the buttons and the group.
-std::vector<QRadioButton*> choice(Options& o, const char* name, QWidget* owner)
+std::vector<QRadioButton*> choice(Options& o, const OptionFieldRef& field, QWidget* owner)
 {
-    const OptionRow& row = OptionTable::row(name);
+    const OptionRow& row = OptionTable::row(field);
     Q_ASSERT(row.kind == OptionKind::Choice);
     auto* group = new QButtonGroup(owner);
     std::vector<QRadioButton*> buttons;
@@ -274,19 +267,19 @@ QWidget* OptionsDialog::buildGeneral()
     auto* page = frame(QStringLiteral("Frame0"), QStringLiteral("General Settings and User Preferences"));
     page->setToolTip(QStringLiteral("Enable All Tips, if disabled"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(o, "folderCommands"));
-    v->addWidget(check(o, "allowUndo"));
-    m_renameFolders = check(o, "renameFolders");
+    v->addWidget(check(o, &Options::folderCommands));
+    v->addWidget(check(o, &Options::allowUndo));
+    m_renameFolders = check(o, &Options::renameFolders);
     v->addWidget(m_renameFolders);
-    v->addWidget(check(o, "recurse"));
-    v->addWidget(check(o, "silentMode"));
-    v->addWidget(check(o, "showTips"));
+    v->addWidget(check(o, &Options::recurse));
+    v->addWidget(check(o, &Options::silentMode));
+    v->addWidget(check(o, &Options::showTips));
     QPushButton* reset = button(QStringLiteral("cmdResetTip"), QStringLiteral("Reset Guider Status"));
     connect(reset, &QPushButton::clicked, this, [this] { m_logic.resetGuiderStatus(); });
     v->addWidget(row({ reset }));
     auto* attributes = frame(QStringLiteral("fraAttributes"), QStringLiteral("Selection Attributes"));
     auto* a = new QVBoxLayout(attributes);
-    a->addWidget(check(o, "includeHidden"));
+    a->addWidget(check(o, &Options::includeHidden));
     v->addWidget(attributes);
     v->addStretch(1);
     return page;
@@ -299,17 +292,17 @@ QWidget* OptionsDialog::buildSimple()
     auto* v = new QVBoxLayout(page);
     v->addWidget(label(QStringLiteral("These options will modify just the filename Cases")));
 
-    const OptionRow& nameCase = OptionTable::row("nameCase");
+    const OptionRow& nameCase = OptionTable::row(&Options::nameCase);
     auto* caseFrame = frame(QStringLiteral("fraCase"), text(nameCase.caption));
     auto* c = new QGridLayout(caseFrame);
-    const std::vector<QRadioButton*> caseButtons = choice(o, "nameCase", caseFrame);
+    const std::vector<QRadioButton*> caseButtons = choice(o, &Options::nameCase, caseFrame);
     const int caseCount = static_cast<int>(caseButtons.size());
     for (int i = 0; i < caseCount; ++i)
         c->addWidget(caseButtons[static_cast<size_t>(i)], i, 0, 1, 2);
-    QCheckBox* capsAfter = check(o, "capsAfter");
+    QCheckBox* capsAfter = check(o, &Options::capsAfter);
     c->addWidget(capsAfter, caseCount, 0);
     m_capsList = namedBy(new QComboBox, capsAfter);
-    m_capsList->setObjectName(QLatin1String(OptionTable::row("capsList").objectName));
+    m_capsList->setObjectName(QLatin1String(OptionTable::row(&Options::capsList).objectName));
     m_capsList->setEditable(true);
     m_capsList->setInsertPolicy(QComboBox::NoInsert);
     m_capsList->setMinimumWidth(twipsToPixels(855));
@@ -324,9 +317,10 @@ QWidget* OptionsDialog::buildSimple()
     c->setColumnStretch(2, 1);
     v->addWidget(caseFrame);
 
-    auto* extFrame = frame(QStringLiteral("fraExtension"), text(OptionTable::row("extensionCase").caption));
+    auto* extFrame
+        = frame(QStringLiteral("fraExtension"), text(OptionTable::row(&Options::extensionCase).caption));
     auto* e = new QHBoxLayout(extFrame);
-    for (QRadioButton* b : choice(o, "extensionCase", extFrame))
+    for (QRadioButton* b : choice(o, &Options::extensionCase, extFrame))
         e->addWidget(b);
     e->addStretch(1);
     v->addWidget(extFrame);
@@ -365,23 +359,23 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     auto* h = new QHBoxLayout(page);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(check(o, "removeDigits"));
-    left->addWidget(check(o, "removeExtraSpaces"));
-    left->addWidget(check(o, "stripLeadingSpaces"));
-    QCheckBox* replaceIllegal = check(o, "replaceIllegal");
-    m_illegalReplacement = namedBy(narrow(edit(o, "illegalReplacement"), 375), replaceIllegal);
+    left->addWidget(check(o, &Options::removeDigits));
+    left->addWidget(check(o, &Options::removeExtraSpaces));
+    left->addWidget(check(o, &Options::stripLeadingSpaces));
+    QCheckBox* replaceIllegal = check(o, &Options::replaceIllegal);
+    m_illegalReplacement = namedBy(narrow(edit(o, &Options::illegalReplacement), 375), replaceIllegal);
     m_illegalReplacement->setMaxLength(1);
     m_illegalReplacement->installEventFilter(this);
     left->addWidget(row({ replaceIllegal, m_illegalReplacement }));
-    for (const auto& [flag, count] :
-        { std::pair { "stripPrefix", "stripPrefixCount" }, { "stripSuffix", "stripSuffixCount" } }) {
+    for (const auto& [flag, count] : { std::pair { &Options::stripPrefix, &Options::stripPrefixCount },
+             { &Options::stripSuffix, &Options::stripSuffixCount } }) {
         QCheckBox* strip = check(o, flag);
         left->addWidget(row({ strip, namedBy(narrow(edit(o, count), 495), strip) }));
     }
     left->addStretch(1);
     h->addLayout(left);
 
-    QCheckBox* replaceEnabled = check(o, "replaceEnabled");
+    QCheckBox* replaceEnabled = check(o, &Options::replaceEnabled);
     const QString replaceTip = replaceEnabled->toolTip();
     auto* replace = frame(QStringLiteral("fraReplace"), QStringLiteral("Replace X by Y"));
     replace->setToolTip(replaceTip);
@@ -416,17 +410,17 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     m_replaceEntryError->hide();
     r->addWidget(m_replaceEntryError);
     m_replaceView = namedBy(new QTreeWidget, replaceEnabled);
-    m_replaceView->setObjectName(QLatin1String(OptionTable::row("replaceList").objectName));
+    m_replaceView->setObjectName(QLatin1String(OptionTable::row(&Options::replaceList).objectName));
     m_replaceView->setHeaderLabels({ QStringLiteral("From"), QStringLiteral("To") });
     m_replaceView->setRootIsDecorated(false);
     m_replaceView->setMinimumSize(twipsToPixels(2415), twipsToPixels(1455));
     m_replaceView->header()->setStretchLastSection(true);
     m_replaceView->installEventFilter(this);
     r->addWidget(m_replaceView, 1);
-    m_replaceRegex = check(o, "replaceRegex");
+    m_replaceRegex = check(o, &Options::replaceRegex);
     r->addWidget(m_replaceRegex);
     // An error about a pattern is old news once patterns are switched.
-    o.replaceRegex.onChange(m_replaceEntryError, [this](int) { m_replaceEntryError->hide(); });
+    o.replaceRegex.onChange(m_replaceEntryError, [this](bool) { m_replaceEntryError->hide(); });
     h->addWidget(replace, 1);
     return page;
 }
@@ -436,9 +430,9 @@ QWidget* OptionsDialog::buildMp3()
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Framea1"), QStringLiteral("MP3 Renaming"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(o, "mp3Naming"));
+    v->addWidget(check(o, &Options::mp3Naming));
 
-    const OptionRow& templates = OptionTable::row("mp3Templates");
+    const OptionRow& templates = OptionTable::row(&Options::mp3Templates);
     m_mp3Frame = frame(QStringLiteral("Frame5"), text(templates.caption));
     auto* g = new QGridLayout(m_mp3Frame);
     QLabel* anchors
@@ -459,7 +453,7 @@ QWidget* OptionsDialog::buildMp3()
     g->setColumnStretch(1, 1);
     v->addWidget(m_mp3Frame);
     v->addWidget(label(QStringLiteral("Supported Standard: ID3v1")));
-    QWidget* id3v2 = check(o, "readId3v2");
+    QWidget* id3v2 = check(o, &Options::readId3v2);
     v->addWidget(id3v2);
     m_mp3Formats << id3v2;
     v->addStretch(1);
@@ -471,10 +465,10 @@ QWidget* OptionsDialog::buildPhoto()
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("fraPhoto"), QStringLiteral("Photo Renaming"));
     auto* v = new QVBoxLayout(page);
-    QCheckBox* photoNaming = check(o, "photoNaming");
+    QCheckBox* photoNaming = check(o, &Options::photoNaming);
     v->addWidget(photoNaming);
 
-    const OptionRow& templ = OptionTable::row("photoTemplate");
+    const OptionRow& templ = OptionTable::row(&Options::photoTemplate);
     m_photoFrame = frame(QStringLiteral("fraPhotoFormat"), text(templ.caption));
     auto* g = new QVBoxLayout(m_photoFrame);
     QLabel* anchors = label(QStringLiteral("%Y = year   %m = month   %d = day   %H = hour   %M = minute   "
@@ -483,7 +477,7 @@ QWidget* OptionsDialog::buildPhoto()
     anchors->setToolTip(QStringLiteral("Anchors for the date and time a picture was taken and the camera "
                                        "that took it. Use them in any combination for a picture filename"));
     g->addWidget(anchors);
-    g->addWidget(namedBy(edit(o, "photoTemplate"), photoNaming));
+    g->addWidget(namedBy(edit(o, &Options::photoTemplate), photoNaming));
     v->addWidget(m_photoFrame);
     v->addWidget(label(QStringLiteral("Supported Standard: Exif (JPEG, TIFF, PNG, WebP, HEIF and camera raw "
                                       "files)")));
@@ -499,10 +493,10 @@ QWidget* OptionsDialog::buildSerial()
 
     auto* serial = frame(QStringLiteral("fraSerial"), QStringLiteral("Auto Serialize Filenames"));
     auto* g = new QGridLayout(serial);
-    g->addWidget(check(o, "serialNaming"), 0, 0, 1, 4);
+    g->addWidget(check(o, &Options::serialNaming), 0, 0, 1, 4);
 
     // The width is typed or picked from the proposals.
-    const OptionRow& width = OptionTable::row("fieldWidth");
+    const OptionRow& width = OptionTable::row(&Options::fieldWidth);
     auto* field = new QComboBox;
     field->setObjectName(QLatin1String(width.objectName));
     field->setToolTip(text(width.tip));
@@ -521,16 +515,16 @@ QWidget* OptionsDialog::buildSerial()
     o.fieldWidth.onChange(field, showField);
     g->addWidget(caption(text(width.caption), field), 1, 0);
     g->addWidget(field, 1, 1);
-    QLineEdit* start = narrow(edit(o, "serialStart"), 615);
-    g->addWidget(caption(text(OptionTable::row("serialStart").caption), start), 1, 2);
+    QLineEdit* start = narrow(edit(o, &Options::serialStart), 615);
+    g->addWidget(caption(text(OptionTable::row(&Options::serialStart).caption), start), 1, 2);
     g->addWidget(start, 1, 3);
-    QLineEdit* step = narrow(edit(o, "serialStep"), 615);
-    g->addWidget(caption(text(OptionTable::row("serialStep").caption), step), 2, 2);
+    QLineEdit* step = narrow(edit(o, &Options::serialStep), 615);
+    g->addWidget(caption(text(OptionTable::row(&Options::serialStep).caption), step), 2, 2);
     g->addWidget(step, 2, 3);
 
-    QCheckBox* suggest = check(o, "autoSuggest");
+    QCheckBox* suggest = check(o, &Options::autoSuggest);
     g->addWidget(suggest, 2, 0, 1, 2);
-    const OptionRow& scopeRow = OptionTable::row("suggestScope");
+    const OptionRow& scopeRow = OptionTable::row(&Options::suggestScope);
     auto* scope = new QSlider(Qt::Horizontal);
     scope->setObjectName(QLatin1String(scopeRow.objectName));
     scope->setToolTip(text(scopeRow.tip));
@@ -542,7 +536,7 @@ QWidget* OptionsDialog::buildSerial()
     connect(scope, &QSlider::valueChanged, this, [&o](int value) { o.suggestScope.set(value); });
     o.suggestScope.onChange(scope, [scope](int value) { scope->setValue(value); });
     g->addWidget(scope, 3, 0, 1, 2);
-    QCheckBox* restart = check(o, "restartSerialPerFolder");
+    QCheckBox* restart = check(o, &Options::restartSerialPerFolder);
     g->addWidget(restart, 4, 0, 1, 4);
     g->setColumnStretch(1, 1);
     m_serialExtras = { field, suggest, restart };
@@ -550,12 +544,12 @@ QWidget* OptionsDialog::buildSerial()
 
     auto* prefix = frame(QStringLiteral("fraPrefix"), QStringLiteral("Prefix/Suffix Default"));
     auto* p = new QGridLayout(prefix);
-    QCheckBox* prefixEnabled = check(o, "prefixEnabled");
-    QCheckBox* suffixEnabled = check(o, "suffixEnabled");
+    QCheckBox* prefixEnabled = check(o, &Options::prefixEnabled);
+    QCheckBox* suffixEnabled = check(o, &Options::suffixEnabled);
     p->addWidget(prefixEnabled, 0, 0);
     p->addWidget(suffixEnabled, 0, 1);
-    p->addWidget(namedBy(edit(o, "prefixText"), prefixEnabled), 1, 0);
-    p->addWidget(namedBy(edit(o, "suffixText"), suffixEnabled), 1, 1);
+    p->addWidget(namedBy(edit(o, &Options::prefixText), prefixEnabled), 1, 0);
+    p->addWidget(namedBy(edit(o, &Options::suffixText), suffixEnabled), 1, 1);
     p->addWidget(label(QStringLiteral("%f = Original Filename")), 2, 0, 1, 2);
     v->addWidget(prefix);
     v->addStretch(1);
@@ -567,15 +561,15 @@ QWidget* OptionsDialog::buildLogging()
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Frame3"), QStringLiteral("Log File Generation and Maintainence"));
     auto* v = new QVBoxLayout(page);
-    v->addWidget(check(o, "logging"));
+    v->addWidget(check(o, &Options::logging));
 
     auto* size = frame(QStringLiteral("fraLogSize"), QStringLiteral("Log File Size Management"));
     auto* s = new QVBoxLayout(size);
-    s->addWidget(check(o, "limitLogSize"));
-    const std::vector<QRadioButton*> styles = choice(o, "logStyle", size);
-    QLineEdit* sizeLimitEdit = namedBy(narrow(edit(o, "logSizeLimit"), 615), styles[0]);
+    s->addWidget(check(o, &Options::limitLogSize));
+    const std::vector<QRadioButton*> styles = choice(o, &Options::logStyle, size);
+    QLineEdit* sizeLimitEdit = namedBy(narrow(edit(o, &Options::logSizeLimit), 615), styles[0]);
     QLabel* kb = label(QStringLiteral("kb"));
-    QLineEdit* runLimitEdit = namedBy(narrow(edit(o, "logRunLimit"), 615), styles[2]);
+    QLineEdit* runLimitEdit = namedBy(narrow(edit(o, &Options::logRunLimit), 615), styles[2]);
     QLabel* operations = label(QStringLiteral("operations"));
     s->addWidget(row({ styles[0], sizeLimitEdit, kb }));
     s->addWidget(styles[1]);

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
-#include "cli/CliArguments.h"
 #include "platform/PathText.h"
 
 #include <QByteArray>
@@ -10,6 +9,19 @@
 #include <cstdio>
 
 struct JobItem;
+
+enum class OutputFormat { Text, Tsv, Json };
+
+// Every output form by the name --format takes, in the order --help lists them.
+struct OutputFormatName {
+    const char* name;
+    OutputFormat format;
+};
+inline constexpr OutputFormatName kOutputFormats[] = {
+    { "text", OutputFormat::Text },
+    { "tsv", OutputFormat::Tsv },
+    { "json", OutputFormat::Json },
+};
 
 // The records tamecase-cli prints, one per row in job order.
 //
@@ -23,7 +35,7 @@ struct JobItem;
 // holds all its text at once.
 class RecordWriter {
 public:
-    RecordWriter(CliArguments::Format format, std::FILE* out);
+    RecordWriter(OutputFormat format, std::FILE* out);
     RecordWriter(const RecordWriter&) = delete;
     RecordWriter& operator=(const RecordWriter&) = delete;
 
@@ -39,7 +51,7 @@ public:
 private:
     void flushIfFull();
 
-    CliArguments::Format m_format;
+    OutputFormat m_format;
     std::FILE* m_out;
     QByteArray m_buffer;
     FolderBytes m_folders;

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "cli/CliOutput.h"
+#include "cli/RecordWriter.h"
 
 #include "job/JobList.h"
 #include "platform/PathText.h"
@@ -13,7 +13,7 @@ constexpr qsizetype kBufferSize = qsizetype { 64 } * 1024;
 
 } // namespace
 
-RecordWriter::RecordWriter(CliArguments::Format format, std::FILE* out)
+RecordWriter::RecordWriter(OutputFormat format, std::FILE* out)
     : m_format(format)
     , m_out(out)
 {
@@ -47,12 +47,12 @@ QByteArray RecordWriter::jsonString(const QString& text)
 void RecordWriter::add(const JobItem& r)
 {
     switch (m_format) {
-    case CliArguments::Format::Tsv:
+    case OutputFormat::Tsv:
         m_buffer += QString(tsvField(r.path) + u'\t' + tsvField(r.originalName) + u'\t' + tsvField(r.newName)
             + u'\t' + tsvField(r.remarks) + u'\n')
                         .toUtf8();
         break;
-    case CliArguments::Format::Json:
+    case OutputFormat::Json:
         m_buffer += m_count == 0 ? "[\n" : ",\n";
         // Members in this order, which a QJsonObject would sort: each value is written by
         // QJsonDocument, the record around them here.
@@ -60,7 +60,7 @@ void RecordWriter::add(const JobItem& r)
             + ",\"new\":" + jsonString(r.newName) + ",\"remark\":" + jsonString(r.remarks)
             + ",\"mark\":" + QByteArray::number(static_cast<int>(r.statusMark)) + '}';
         break;
-    case CliArguments::Format::Text:
+    case OutputFormat::Text:
         const QByteArray& folder = m_folders.of(r.path);
         LineWriter line(m_buffer,
             folder.size() + LineWriter::most(r.originalName) + LineWriter::most(r.newName)
@@ -94,7 +94,7 @@ void RecordWriter::finish()
     if (m_finished)
         return;
     m_finished = true;
-    if (m_format == CliArguments::Format::Json)
+    if (m_format == OutputFormat::Json)
         m_buffer += m_count == 0 ? "[]\n" : "\n]\n";
     std::fwrite(m_buffer.constData(), 1, static_cast<size_t>(m_buffer.size()), m_out);
     m_buffer.resize(0); // keeps the capacity
