@@ -20,6 +20,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -197,8 +198,11 @@ void JobWindow::layOut(QFrame* frame)
 JobWindow::~JobWindow()
 {
     // The list may belong to a child of the window (JobSession), which QWidget deletes after
-    // this: the view and the model that show the list go first.
-    delete m_listView;
+    // this: the view and the model that show the list go first. The view stops being watched
+    // before it goes, so that no event it sends while it is taken apart reaches eventFilter.
+    m_listView->horizontalHeader()->viewport()->removeEventFilter(this);
+    m_listView->removeEventFilter(this);
+    delete std::exchange(m_listView, nullptr);
     delete m_model;
 }
 
@@ -447,6 +451,8 @@ void JobWindow::closeEvent(QCloseEvent* event)
 
 bool JobWindow::eventFilter(QObject* watched, QEvent* event)
 {
+    if (!m_listView)
+        return QDialog::eventFilter(watched, event);
     if (watched == m_listView->horizontalHeader()->viewport()) {
         if (event->type() == QEvent::MouseButtonPress || event->type() == QEvent::MouseButtonDblClick)
             m_userResizing = true;
