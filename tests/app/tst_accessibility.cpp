@@ -484,9 +484,11 @@ private Q_SLOTS:
         Services s;
         OptionsDialogLogic logic(
             s.options, s.store, s.messenger, *s.fs, s.home.dataFolder() + u"/Tamecase.log"_s);
+        logic.load();
         OptionsDialog dialog(logic);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.findChild<QRadioButton*>(u"Option2"_s)->isChecked());
         QObject watcher;
         std::vector<LogStyle> seen;
         s.options.logStyle.onChange(&watcher, [&seen](LogStyle style) { seen.push_back(style); });
