@@ -19,6 +19,7 @@
 #include "platform/FileSystem.h"
 #include "rules/SuggestionList.h"
 #include "rules/widgets/SuggestionDialog.h"
+#include "settings/OptionTable.h"
 #include "settings/Options.h"
 #include "settings/OptionsDialogLogic.h"
 #include "settings/SettingsStore.h"
@@ -29,6 +30,7 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableView>
@@ -147,6 +149,9 @@ struct Services {
     ScriptedMessenger messenger;
     Options options { &store };
 };
+
+// The fields shown as groups of option buttons.
+const OptionFieldRef kChoiceGroups[] = { &Options::nameCase, &Options::extensionCase, &Options::logStyle };
 
 } // namespace
 
@@ -349,6 +354,153 @@ private Q_SLOTS:
         s.options.nameCase.set(-1);
         for (QRadioButton* b : buttons)
             QVERIFY(!b->isChecked());
+    }
+
+    // However an option button becomes selected (a screen reader's press or toggle, a click, an
+    // arrow key from its neighbour), its option takes the button's value, its reactions run
+    // once, and "Done" stores the log style with the limit of the selected style. A second
+    // press or toggle on the selected button changes nothing.
+    void optionButtonsSetTheirOptionHoweverSelected_data()
+    {
+        QTest::addColumn<int>("group");
+        QTest::addColumn<int>("part");
+        QTest::addColumn<QString>("way");
+        const QStringList ways { QAccessibleActionInterface::pressAction(),
+            QAccessibleActionInterface::toggleAction(), u"click"_s, u"arrow"_s };
+        for (int group = 0; group < int(std::size(kChoiceGroups)); ++group) {
+            const OptionRow& row = OptionTable::row(kChoiceGroups[group]);
+            for (int part = 0; part < int(row.parts.size()); ++part) {
+                for (const QString& way : ways)
+                    QTest::addRow("%s %s", row.parts[size_t(part)].objectName, qPrintable(way))
+                        << group << part << way;
+            }
+        }
+    }
+    void optionButtonsSetTheirOptionHoweverSelected()
+    {
+        QFETCH(int, group);
+        QFETCH(int, part);
+        QFETCH(QString, way);
+        const OptionRow& row = OptionTable::row(kChoiceGroups[group]);
+        const OptionValue wanted = row.parts[size_t(part)].value;
+        const int from = part > 0 ? part - 1 : 1;
+
+        Services s;
+        // The log size limited with no style chosen yet, and a limit kept from before.
+        s.store.save(u"Tamecase"_s, u"Settings"_s, u"Logstyle"_s, u"1"_s);
+        s.store.save(u"Tamecase"_s, u"Settings"_s, u"Purgeafter"_s, u"100"_s);
+        OptionsDialogLogic logic(
+            s.options, s.store, s.messenger, *s.fs, s.home.dataFolder() + u"/Tamecase.log"_s);
+        logic.load();
+        s.options.applyStartupValues();
+        OptionTable::set(s.options, row, row.parts[size_t(from)].value);
+        OptionsDialog dialog(logic);
+        auto* target = dialog.findChild<QRadioButton*>(QLatin1String(row.parts[size_t(part)].objectName));
+        auto* neighbour = dialog.findChild<QRadioButton*>(QLatin1String(row.parts[size_t(from)].objectName));
+        QVERIFY(target && neighbour);
+        for (int i = 0; i < dialog.tabStrip()->count(); ++i) {
+            if (dialog.tabStrip()->widget(i)->isAncestorOf(target))
+                dialog.tabStrip()->setCurrentIndex(i);
+        }
+        dialog.show();
+        dialog.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&dialog));
+        QVERIFY(neighbour->isChecked() && target->isEnabled());
+
+        // A limit typed into each field; the selected style says which one is stored.
+        const bool logStyle = std::holds_alternative<LogStyle>(wanted);
+        for (const auto& [name, typed] : { std::pair { u"Text1"_s, u"512"_s }, { u"Text4"_s, u"9"_s } }) {
+            auto* limit = dialog.findChild<QLineEdit*>(name);
+            QVERIFY(limit);
+            if (logStyle) {
+                limit->selectAll();
+                QTest::keyClicks(limit, typed);
+            }
+        }
+
+        QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(target);
+        QVERIFY(iface && iface->actionInterface());
+        QAccessibleActionInterface* actions = iface->actionInterface();
+        // Every action the button offers is one of those tried here.
+        for (const QString& offered : actions->actionNames())
+            QVERIFY2(offered == QAccessibleActionInterface::pressAction()
+                    || offered == QAccessibleActionInterface::toggleAction()
+                    || offered == QAccessibleActionInterface::setFocusAction(),
+                qPrintable(offered));
+
+        QObject watcher;
+        int reactions = 0;
+        OptionTable::onChange(s.options, row, &watcher, [&reactions] { ++reactions; });
+        auto act = [&] {
+            if (way == u"click") {
+                // On the mark: a button may be wider than its caption.
+                const int middle = target->height() / 2;
+                QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(middle, middle));
+            } else if (way == u"arrow") {
+                neighbour->setFocus();
+                const QPoint to = target->mapTo(&dialog, target->rect().center());
+                const QPoint at = neighbour->mapTo(&dialog, neighbour->rect().center());
+                const Qt::Key key = to.y() > at.y() ? Qt::Key_Down
+                    : to.y() < at.y()               ? Qt::Key_Up
+                    : to.x() > at.x()               ? Qt::Key_Right
+                                                    : Qt::Key_Left;
+                QTest::keyClick(neighbour, key);
+            } else {
+                actions->doAction(way);
+            }
+        };
+        act();
+        // A press is an animated click: the button comes up, and is clicked, a moment later.
+        QTRY_VERIFY(!target->isDown());
+        QVERIFY(OptionTable::value(s.options, row) == wanted);
+        QCOMPARE(reactions, 1);
+        QVERIFY(target->isChecked());
+        QVERIFY(!neighbour->isChecked());
+        QCOMPARE(target->focusPolicy(), Qt::StrongFocus);
+        QCOMPARE(neighbour->focusPolicy(), Qt::ClickFocus);
+
+        if (way != u"arrow") {
+            act();
+            QTRY_VERIFY(!target->isDown());
+            QVERIFY(target->isChecked());
+            QCOMPARE(reactions, 1);
+        }
+
+        dialog.findChild<QPushButton*>(u"Command1"_s)->click();
+        if (!logStyle)
+            return;
+        const auto style = std::get<LogStyle>(wanted);
+        QCOMPARE(s.store.get(u"Tamecase"_s, u"Settings"_s, u"Logstyle"_s), QString::number(int(style)));
+        const QString limit = style == LogStyle::PurgeBySize ? u"512"_s
+            : style == LogStyle::PurgeByRuns                 ? u"9"_s
+                                                             : u"100"_s;
+        QCOMPARE(s.store.get(u"Tamecase"_s, u"Settings"_s, u"Purgeafter"_s), limit);
+    }
+
+    // The dialog's load shows the stored style on its buttons and sets the style once: showing
+    // it asks for nothing back.
+    void loadShowsTheStoredStyleOnce()
+    {
+        Services s;
+        OptionsDialogLogic logic(
+            s.options, s.store, s.messenger, *s.fs, s.home.dataFolder() + u"/Tamecase.log"_s);
+        logic.load();
+        OptionsDialog dialog(logic);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QVERIFY(dialog.findChild<QRadioButton*>(u"Option2"_s)->isChecked());
+        QObject watcher;
+        std::vector<LogStyle> seen;
+        s.options.logStyle.onChange(&watcher, [&seen](LogStyle style) { seen.push_back(style); });
+        s.store.save(u"Tamecase"_s, u"Settings"_s, u"Logstyle"_s, u"4"_s);
+        logic.load();
+        QCOMPARE(seen, std::vector<LogStyle> { LogStyle::PurgeByRuns });
+        QVERIFY(dialog.findChild<QRadioButton*>(u"Option4"_s)->isChecked());
+        s.store.save(u"Tamecase"_s, u"Settings"_s, u"Logstyle"_s, u"3"_s);
+        logic.load();
+        QCOMPARE(seen, (std::vector<LogStyle> { LogStyle::PurgeByRuns, LogStyle::KeepLastJob }));
+        QVERIFY(dialog.findChild<QRadioButton*>(u"Option3"_s)->isChecked());
+        QVERIFY(!dialog.findChild<QRadioButton*>(u"Option4"_s)->isChecked());
     }
 };
 

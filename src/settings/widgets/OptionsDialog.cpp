@@ -127,9 +127,10 @@ QRadioButton* radio(const OptionPart& part)
 
 // The option buttons of the named choice row, one per part, in one exclusive group (arrow keys
 // move the selection within it), each showing whether the field holds its part's value. A
-// press asks for the pressed button's value; a press on the selected one changes nothing. The
-// field may hold no button's value: then none is shown selected. owner: the frame that holds
-// the buttons and the group.
+// button that becomes selected asks for its value, however it was selected: a click, an arrow
+// key, or a screen reader's press or toggle (which checks it without a click); a press on the
+// selected one changes nothing. The field may hold no button's value: then none is shown
+// selected. owner: the frame that holds the buttons and the group.
 std::vector<QRadioButton*> choice(Options& o, const OptionFieldRef& field, QWidget* owner)
 {
     const OptionRow& row = OptionTable::row(field);
@@ -141,6 +142,9 @@ std::vector<QRadioButton*> choice(Options& o, const OptionFieldRef& field, QWidg
         group->addButton(buttons.back(), static_cast<int>(buttons.size()) - 1);
     }
     auto refresh = [&o, &row, group] {
+        // Showing the field's value checks buttons; the group stays quiet so that it asks for
+        // nothing back (the dialog's load and Restore Defaults set fields this way).
+        const QSignalBlocker quiet(group);
         const OptionValue now = OptionTable::value(o, row);
         QAbstractButton* selected = nullptr;
         for (size_t i = 0; i < row.parts.size() && !selected; ++i) {
@@ -161,9 +165,11 @@ std::vector<QRadioButton*> choice(Options& o, const OptionFieldRef& field, QWidg
         for (QAbstractButton* b : group->buttons())
             b->setFocusPolicy(b == stop ? Qt::StrongFocus : Qt::ClickFocus);
     };
-    QObject::connect(group, &QButtonGroup::idClicked, owner, [&o, &row, refresh](int i) {
-        OptionTable::set(o, row, row.parts[static_cast<size_t>(i)].value);
-        refresh();
+    // The button that lost the selection reports too; only the one that took it asks. The field's
+    // reactions (this group's refresh among them) run once, when its value changes.
+    QObject::connect(group, &QButtonGroup::idToggled, owner, [&o, &row](int i, bool checked) {
+        if (checked)
+            OptionTable::set(o, row, row.parts[static_cast<size_t>(i)].value);
     });
     refresh();
     OptionTable::onChange(o, row, owner, refresh);
