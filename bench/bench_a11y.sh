@@ -60,7 +60,7 @@ for tool in Xvfb dbus-run-session $py /usr/libexec/at-spi-bus-launcher; do
 done
 $py -c 'import dbus, gi' 2>/dev/null || { echo "python3-dbus and python3-gi are missing" >&2; exit 2; }
 
-work=$(mktemp -d "${TMPDIR:-/tmp}/bench_a11y.XXXXXX")
+work=$(mktemp -d "${TMPDIR:-/tmp}/bench_a11y.XXXXXX") || { echo "cannot make a temporary folder" >&2; exit 1; }
 xvfb=
 trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &

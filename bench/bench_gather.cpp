@@ -7,6 +7,7 @@
 //   bench_gather [folder-parent]   (default: the system's temporary folder)
 
 #include "ScriptedMessenger.h"
+#include "TestFolder.h"
 #include "job/Gatherer.h"
 #include "job/JobList.h"
 #include "job/JobView.h"
@@ -16,7 +17,6 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -92,11 +92,7 @@ int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
     const QString parent = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
-    QTemporaryDir dir(parent.isEmpty() ? QString() : parent + QStringLiteral("/bench_gather-XXXXXX"));
-    if (!dir.isValid()) {
-        std::fprintf(stderr, "cannot create a temporary folder\n");
-        return 1;
-    }
+    const TestFolder dir(parent.isEmpty() ? QDir::tempPath() : parent);
     const QString folder = dir.path();
     const QByteArray folderBytes = QFile::encodeName(folder);
     for (int i = 0; i < fileCount; ++i) {

@@ -19,9 +19,9 @@
 
 #include "BenchSupport.h"
 
+#include "TestFolder.h"
 #include <QCoreApplication>
 #include <QDir>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -204,9 +204,7 @@ int main(int argc, char* argv[])
 
     QCoreApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
-    QTemporaryDir root;
-    if (!root.isValid())
-        return 1;
+    const TestFolder root;
     qputenv("XDG_DATA_HOME", QFile::encodeName(root.path() + QStringLiteral("/data")));
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(root.path() + QStringLiteral("/config")));
     const QByteArray base = QFile::encodeName(root.path());

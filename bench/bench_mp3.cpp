@@ -17,11 +17,11 @@
 #include "rules/Mp3Naming.h"
 #include "settings/Options.h"
 
+#include "TestFolder.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -188,9 +188,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    QTemporaryDir dir;
+    const TestFolder dir;
     JobList tagged, untagged, tagged2;
-    if (!dir.isValid() || !fillFolder(dir.path() + QStringLiteral("/tagged/"), Tags::Id3v1, tagged)
+    if (!fillFolder(dir.path() + QStringLiteral("/tagged/"), Tags::Id3v1, tagged)
         || !fillFolder(dir.path() + QStringLiteral("/untagged/"), Tags::None, untagged)
         || !fillFolder(dir.path() + QStringLiteral("/id3v2/"), Tags::Id3v2, tagged2)) {
         out << "cannot create the fixture files\n";

@@ -16,11 +16,11 @@
 #include "FaultyFileSystem.h"
 #include "PhotoBlocks.h"
 
+#include "TestFolder.h"
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
@@ -118,9 +118,9 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
-    QTemporaryDir dir;
+    const TestFolder dir;
     JobList dated, bare;
-    if (!dir.isValid() || !fillFolder(dir.path() + QStringLiteral("/dated/"), true, dated)
+    if (!fillFolder(dir.path() + QStringLiteral("/dated/"), true, dated)
         || !fillFolder(dir.path() + QStringLiteral("/bare/"), false, bare)) {
         out << "cannot create the fixture files\n";
         return 1;

@@ -33,7 +33,7 @@ const QString Settings = QStringLiteral("Settings");
 // The main window on a fresh store, showing a folder of sample files.
 struct Window {
     TestHome home;
-    QTemporaryDir folder;
+    TestFolder folder;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FaultyFileSystem fs { *posix };
     SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
@@ -471,7 +471,7 @@ private Q_SLOTS:
     void help()
     {
         Window x;
-        QTemporaryDir program;
+        TestFolder program;
         const QString helpFile = program.filePath(QStringLiteral("tamecase.html"));
         x.w.setHelpFile(helpFile);
         QAction* item = x.w.findChild<QAction*>(QStringLiteral("mnuHelp"));

@@ -32,7 +32,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableView>
-#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
 
@@ -43,7 +42,7 @@ namespace {
 // The desktop program on test services, its main window showing a temporary folder.
 struct Desk {
     TestHome home;
-    QTemporaryDir dir;
+    TestFolder dir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FaultyFileSystem fs { *posix };
     SettingsStore store { fs };
@@ -144,7 +143,7 @@ private Q_SLOTS:
     void enterOnDisplayFilesOpensTheJobWindow()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.filePath(u"a.txt"_s));
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
@@ -346,7 +345,7 @@ private Q_SLOTS:
         QFETCH(QString, item);
         Desk desk;
         MainWindow& main = desk.program.mainWindow();
-        QTemporaryDir program;
+        TestFolder program;
         const QString helpFile = program.filePath(u"tamecase.html"_s);
         makeFile(helpFile, "<html></html>");
         main.setHelpFile(helpFile);

@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QProcess>
 #include <QSignalSpy>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -60,7 +59,7 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, err);
-        QTemporaryDir runtime;
+        TestFolder runtime;
         const ProcessRun r = runProgram(arguments, runtime.path());
         QCOMPARE(r.exitCode, exitCode);
         QCOMPARE(r.out, out);
@@ -71,7 +70,7 @@ private Q_SLOTS:
     // instance as a second start hands its folder over.
     void doubleDashEndsTheOptions()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         QVERIFY(QDir(dir.path()).mkdir(u"--x"_s));
         SingleInstance running(dir.path() + u"/tamecase.instance"_s);
         QVERIFY(running.claim(CommandLine()));

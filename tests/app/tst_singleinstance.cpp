@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 // An instance that has claimed a name in a temporary folder, with what it was asked for.
 struct Running {
-    QTemporaryDir dir;
+    TestFolder dir;
     QString name = dir.filePath(u"instance"_s);
     SingleInstance instance { name };
     bool claimed = instance.claim(CommandLine());
@@ -33,7 +33,7 @@ class TestSingleInstance : public QObject {
 private Q_SLOTS:
     void secondStartRaisesTheFirst()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString name = dir.filePath(QStringLiteral("instance"));
         SingleInstance first(name);
         QVERIFY(first.claim(CommandLine()));
@@ -55,7 +55,7 @@ private Q_SLOTS:
     // start takes the name over.
     void staleNameIsTakenOver()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString name = dir.filePath(QStringLiteral("instance"));
         const QByteArray path = QFile::encodeName(name);
         const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -79,7 +79,7 @@ private Q_SLOTS:
     void defaultNameIsPerUser()
     {
         const QByteArray old = qgetenv("XDG_RUNTIME_DIR");
-        QTemporaryDir runtime;
+        TestFolder runtime;
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
         QCOMPARE(SingleInstance::defaultName(), runtime.path() + QStringLiteral("/tamecase.instance"));
         qunsetenv("XDG_RUNTIME_DIR");
@@ -197,7 +197,7 @@ private Q_SLOTS:
         const QString program = qEnvironmentVariable("TAMECASE_APP");
         if (program.isEmpty())
             QSKIP("TAMECASE_APP is not set");
-        QTemporaryDir home;
+        TestFolder home;
         const QString runtime = home.filePath(QStringLiteral("runtime"));
         const QString config = home.filePath(QStringLiteral("config"));
         const QString data = home.filePath(QStringLiteral("data"));

@@ -84,7 +84,7 @@ struct RecordingHost : StartupHost {
 // main window with every outside call recorded, and the splash closed as soon as it shows.
 struct Run {
     TestHome home;
-    QTemporaryDir homeDir;
+    TestFolder homeDir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FaultyFileSystem fs { *posix };
     SettingsStore store { fs, home.configFolder() + QStringLiteral("/Tamecase") };
@@ -255,7 +255,7 @@ private Q_SLOTS:
     void storedPathRestored()
     {
         Run run;
-        QTemporaryDir last;
+        TestFolder last;
         run.store.save(App, Settings, QStringLiteral("Path"), last.path());
         run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
         run.start();
@@ -267,7 +267,7 @@ private Q_SLOTS:
     void storedPathGone()
     {
         Run run;
-        QTemporaryDir parent;
+        TestFolder parent;
         const QString gone = parent.filePath(QStringLiteral("deleted folder"));
         run.store.save(App, Settings, QStringLiteral("Path"), gone);
         run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
@@ -341,11 +341,11 @@ private Q_SLOTS:
         QFETCH(QStringList, words);
         QFETCH(bool, recurse);
         Run run;
-        QTemporaryDir base;
+        TestFolder base;
         // Quotes belong to a Linux name: none is taken off.
         const QString folder = base.filePath(QStringLiteral("\"My Music\""));
         QVERIFY(QDir().mkpath(folder));
-        QTemporaryDir last;
+        TestFolder last;
         run.store.save(App, Settings, QStringLiteral("Path"), last.path());
         run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
         words.replaceInStrings(QStringLiteral("FOLDER"), folder);
@@ -367,7 +367,7 @@ private Q_SLOTS:
     void commandLineFolderGone()
     {
         Run run;
-        QTemporaryDir base;
+        TestFolder base;
         const QString gone = base.filePath(QStringLiteral("gone"));
         run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
         run.start({ gone });
@@ -396,7 +396,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(QString, caption);
         Run run;
-        QTemporaryDir locked;
+        TestFolder locked;
         run.fs.listFaults.insert(locked.path(), { error });
         run.store.save(App, Settings, QStringLiteral("Path"), locked.path());
         run.store.save(App, Settings, QStringLiteral("ShellExt"), QStringLiteral("1"));
@@ -411,7 +411,7 @@ private Q_SLOTS:
     void relativeCommandLineFolder()
     {
         Run run;
-        QTemporaryDir base;
+        TestFolder base;
         QVERIFY(QDir().mkpath(base.filePath(QStringLiteral("songs"))));
         const QString old = QDir::currentPath();
         QVERIFY(QDir::setCurrent(base.path()));

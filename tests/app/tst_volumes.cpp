@@ -47,7 +47,7 @@ private Q_SLOTS:
 
     void checkFolder()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FaultyFileSystem fs(*posix);
         QVERIFY(::checkFolder(fs, dir.path()).ok());

@@ -19,7 +19,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QMessageBox>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace Qt::StringLiterals;
@@ -37,8 +36,8 @@ private Q_SLOTS:
     void startUpToListedJobWindow()
     {
         TestHome home;
-        QTemporaryDir homeDir;
-        QTemporaryDir folder;
+        TestFolder homeDir;
+        TestFolder folder;
         for (const char* name : { "c2", "b", "a b", "c10", "A" })
             makeFile(folder.path() + u'/' + QLatin1String(name));
 

@@ -88,7 +88,7 @@ private Q_SLOTS:
     void previewTouchesNothing()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a.txt"_s, "a");
         makeFile(dir.path() + u"/b.txt"_s, "b");
         const Run r = runCli({ u"--prefix"_s, u"x_"_s, dir.path() });
@@ -105,7 +105,7 @@ private Q_SLOTS:
     void applyRenames()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a.txt"_s, "a");
         makeFile(dir.path() + u"/b.txt"_s, "b");
         const Run r = runCli({ u"--apply"_s, u"--prefix=x_"_s, u"--format"_s, u"tsv"_s, dir.path() });
@@ -127,7 +127,7 @@ private Q_SLOTS:
     void applyNeverLosesAFileOnCollision()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a"_s, "a");
         makeFile(dir.path() + u"/x_a"_s, "x");
         // "a" becomes "x_a", which still exists unless "x_a" went first.
@@ -147,7 +147,7 @@ private Q_SLOTS:
     void applyListsRowsThatNeedNoRenaming()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a"_s, "a");
         const Run r = runCli({ u"--apply"_s, u"--format"_s, u"tsv"_s, dir.path() });
         QCOMPARE(r.exitCode, 0);
@@ -162,7 +162,7 @@ private Q_SLOTS:
     void tsvAndJsonExact()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         // A tab, a backslash, a line break and double quotes: escaped in both forms; the
         // backslash and the quotes are replaced in the new name by the illegal-character rule.
         const QString name = u"t\tb\\n\nl\"q\".TXT"_s;
@@ -185,7 +185,7 @@ private Q_SLOTS:
     void remarkGivesExitOne()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/good"_s, "g");
         // A name that is not UTF-8: listed with a remark, never renamed.
         const QByteArray bad = QFile::encodeName(dir.path()) + "/bad\xff";
@@ -216,7 +216,7 @@ private Q_SLOTS:
     void photoNames()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         const QByteArray first = PhotoBlocks::takenAt("2026:08:12 10:15:02", "One");
         const QByteArray second = PhotoBlocks::takenAt("2026:08:12 10:15:02", "Two");
         makeFile(dir.path() + u"/IMG_1.JPG"_s, first);
@@ -250,7 +250,7 @@ private Q_SLOTS:
     void recursiveListing()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/top"_s);
         makeFile(dir.path() + u"/.hidden/in-dot-folder"_s);
         makeFile(dir.path() + u"/sub/deep/leaf"_s);
@@ -276,7 +276,7 @@ private Q_SLOTS:
     void listingOrderAndSerials()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         for (const char* name : { "c2", "b", "a b", "c10", "A" })
             makeFile(dir.path() + u'/' + QLatin1String(name));
         const Run r = runCli({ u"--serial"_s, u"--format"_s, u"tsv"_s, dir.path() });
@@ -312,7 +312,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, args);
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a"_s);
         const Run r = runCli(args);
         QCOMPARE(r.exitCode, 2);
@@ -410,7 +410,7 @@ private Q_SLOTS:
         QFETCH(QString, name);
         QFETCH(QString, newName);
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u'/' + name);
         const Run r = runCli(args + QStringList { u"--format"_s, u"tsv"_s, dir.path() });
         QCOMPARE(r.exitCode, 0);
@@ -423,7 +423,7 @@ private Q_SLOTS:
     void folderStartingWithDash()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/-dash/a"_s);
         Run r = runCli(
             { u"--format"_s, u"tsv"_s, u"--prefix"_s, u"x_"_s, u"--"_s, u"-dash"_s }, false, dir.path());
@@ -439,7 +439,7 @@ private Q_SLOTS:
     void applyThenUndo()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a.txt"_s, "a");
         makeFile(dir.path() + u"/b.txt"_s, "b");
         const QString journal = home.dataFolder() + u"/Tamecase/backup.dat"_s;
@@ -483,12 +483,12 @@ private Q_SLOTS:
     {
         QFETCH(int, killAfter);
         TestHome home;
-        QTemporaryDir earlierDir;
+        TestFolder earlierDir;
         makeFile(earlierDir.path() + u"/e.txt"_s, "e");
         Run r = runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, earlierDir.path() });
         QCOMPARE(r.exitCode, 0);
 
-        QTemporaryDir dir;
+        TestFolder dir;
         const QStringList names = sixFiles(dir.path());
         QVERIFY(applyKilledAfter(dir.path(), killAfter));
         QCOMPARE(entries(dir.path()).filter(u"x_"_s).size(), killAfter);
@@ -515,7 +515,7 @@ private Q_SLOTS:
     void killedUndoIsFinished()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         const QStringList names = sixFiles(dir.path());
         QCOMPARE(runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, dir.path() }).exitCode, 0);
         QVERIFY(killedAfter({ u"--undo"_s }, 4));
@@ -534,10 +534,10 @@ private Q_SLOTS:
     void waitingJournalStopsApply()
     {
         TestHome home;
-        QTemporaryDir killed;
+        TestFolder killed;
         sixFiles(killed.path());
         QVERIFY(applyKilledAfter(killed.path(), 2));
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a"_s, "a");
 
         Run r = runCli({ u"--apply"_s, u"--prefix"_s, u"y_"_s, dir.path() });
@@ -563,7 +563,7 @@ private Q_SLOTS:
         TestHome home;
         QVERIFY(QDir(home.dataFolder()).removeRecursively());
         makeFile(home.dataFolder(), "a file where the data folder should be");
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a"_s, "a");
         const Run r = runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, dir.path() });
         QCOMPARE(r.exitCode, 1);
@@ -593,7 +593,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, companion);
         QFETCH(bool, unreadable);
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a"_s, "a");
         const QString lockPath = home.dataFolder() + u"/Tamecase/tamecase.lock"_s;
         if (lock == "dead") {
@@ -621,7 +621,7 @@ private Q_SLOTS:
     void finishedPassLeavesTheDesignedJournal()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a"_s, "a");
         makeFile(dir.path() + u"/b"_s, "b");
         const Run r = runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, dir.path() });
@@ -642,7 +642,7 @@ private Q_SLOTS:
     void secondJobRefused()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.path() + u"/a"_s, "a");
         QVERIFY(QDir().mkpath(home.dataFolder() + u"/Tamecase"_s));
         QLockFile other(home.dataFolder() + u"/Tamecase/tamecase.lock"_s);
@@ -703,7 +703,7 @@ private Q_SLOTS:
         QFETCH(QStringList, files);
         QFETCH(QStringList, args);
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         for (const QString& f : files)
             makeFile(dir.path() + u'/' + f);
         const Run r = runCli(
@@ -720,7 +720,7 @@ private Q_SLOTS:
     void regexStoredAndLogged()
     {
         TestHome home;
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(home.configFolder() + u"/Tamecase/tamecase.ini"_s, "[Settings]\nRegex=1\n");
         makeFile(dir.path() + u"/acb.txt"_s);
         const Run r = runCli({ u"--apply"_s, u"--replace"_s, u"a.b=x"_s, dir.path() });

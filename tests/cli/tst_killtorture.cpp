@@ -91,7 +91,7 @@ private Q_SLOTS:
 
         for (int round = 0; round < rounds; ++round) {
             TestHome home;
-            QTemporaryDir dir;
+            TestFolder dir;
             const int files = 20 + random.bounded(180);
             QStringList names;
             for (int i = 0; i < files; ++i) {

@@ -53,9 +53,8 @@ ProcessRun runProcess(const QString& program, const QStringList& args, const QPr
     p.setWorkingDirectory(workingFolder);
     p.start(program, args);
     ProcessRun r;
-    if (!p.waitForFinished(60000) || p.exitStatus() != QProcess::NormalExit)
-        return r;
-    r.exitCode = p.exitCode();
+    const bool ended = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit;
+    r.exitCode = ended ? p.exitCode() : -1;
     r.out = p.readAllStandardOutput();
     r.err = p.readAllStandardError();
     return r;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "TestFolder.h"
 #include "platform/FileSystem.h"
 
 #include <QByteArray>
@@ -8,7 +9,6 @@
 #include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <initializer_list>
 
@@ -25,7 +25,7 @@ public:
     QString dataFolder() const { return m_dir.path() + QStringLiteral("/data"); }
 
 private:
-    QTemporaryDir m_dir;
+    TestFolder m_dir;
     QByteArray m_oldConfig, m_oldData;
 };
 
@@ -38,8 +38,8 @@ QString makeFile(const QString& path, const QByteArray& content = QByteArray());
 // The content of the file at path; empty when it cannot be read.
 QByteArray readFile(const QString& path);
 
-// What a program run to its end gave: its exit code (-1 when it crashed or did not end within
-// a minute) and its outputs.
+// What a program run gave: its exit code (-1 when it crashed or did not end within a minute)
+// and its outputs (also those of a crashed run).
 struct ProcessRun {
     int exitCode = -1;
     QByteArray out;

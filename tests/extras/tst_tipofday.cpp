@@ -16,7 +16,7 @@ const QString Section = u"Options"_s;
 
 struct Tips {
     TestHome home;
-    QTemporaryDir dir;
+    TestFolder dir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FileSystem& fs = *posix;
     SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };
@@ -208,7 +208,7 @@ private Q_SLOTS:
     // it they are looked up beside the program first.
     void shareFolderFromTheEnvironment()
     {
-        QTemporaryDir share;
+        TestFolder share;
         qputenv("TAMECASE_SHARE_DIR", share.path().toUtf8());
         QCOMPARE(Folders::programFile(u"TIPOFDAY.TXT"_s), share.path() + u"/TIPOFDAY.TXT"_s);
         qputenv("TAMECASE_SHARE_DIR", QByteArray());

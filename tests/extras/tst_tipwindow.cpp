@@ -39,8 +39,8 @@ struct SeenTip {
 // A user's settings, tips file and program folder, started as often as a test likes.
 struct Desk {
     TestHome home;
-    QTemporaryDir programDir;
-    QTemporaryDir shareDir;
+    TestFolder programDir;
+    TestFolder shareDir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FileSystem& fs = *posix;
     SettingsStore store { fs, home.configFolder() + u"/Tamecase"_s };

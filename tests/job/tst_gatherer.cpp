@@ -10,7 +10,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -115,7 +114,7 @@ private Q_SLOTS:
     // details are filled in.
     void recursiveOrderOnDisk()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString root = dir.path() + QStringLiteral("/A");
         for (const char* folder : { "/B/D", "/C", "/E/F/G", "/.git/objects", "/B/.cache" })
             mkdirs(root + QLatin1String(folder));
@@ -175,7 +174,7 @@ private Q_SLOTS:
         QFETCH(int, renameFolders);
         QFETCH(QStringList, expected);
 
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString root = dir.path() + QStringLiteral("/plain");
         mkdirs(root + QStringLiteral("/sub"));
         mkdirs(root + QStringLiteral("/.dots"));
@@ -222,7 +221,7 @@ private Q_SLOTS:
         QFETCH(bool, folderExists);
         QFETCH(QStringList, expected);
 
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString root = dir.path() + QStringLiteral("/p");
         if (folderExists) {
             mkdirs(root);
@@ -246,7 +245,7 @@ private Q_SLOTS:
         FileSystem& fs = *posix;
         Gathering x { fs };
         x.options.recurse.set(true);
-        QTemporaryDir dir;
+        TestFolder dir;
         x.gatherer.displayFiles(dir.path() + QStringLiteral("/gone"), QStringLiteral("*.*"), fixedLocale());
         QVERIFY(x.list.isEmpty());
         QCOMPARE(x.messenger.texts().last(), QStringLiteral("There are no files in this directory"));
@@ -320,7 +319,7 @@ private Q_SLOTS:
     // A name that is not valid UTF-8 is listed, with "NA" details and the remark of error 52.
     void nameThatIsNotUtf8()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString root = dir.path() + QStringLiteral("/u");
         mkdirs(root);
         makeFile(root + QStringLiteral("/good.txt"));

@@ -66,7 +66,7 @@ public:
 // One job on a temporary folder, as a job window's session builds it.
 struct JobRig {
     TestHome home;
-    QTemporaryDir dir;
+    TestFolder dir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     HookedFileSystem fs { *posix };
     SettingsStore store { fs };
@@ -514,7 +514,7 @@ private Q_SLOTS:
         JobRig job;
         job.addFiles({ u"a"_s });
         job.prefix(QStringLiteral("x_"));
-        QTemporaryDir other;
+        TestFolder other;
         const QString from = other.path() + u"/c"_s;
         const QString to = other.path() + u"/C"_s;
         makeFile(anythingToUndo ? to : from, "crashed job");

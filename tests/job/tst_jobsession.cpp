@@ -33,7 +33,7 @@ QStringList onDisk(const QString& folder)
 // window: every message box is answered by the test.
 struct Desk {
     TestHome home;
-    QTemporaryDir dir;
+    TestFolder dir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FileSystem& fs = *posix;
     SettingsStore store { fs };

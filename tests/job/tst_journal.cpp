@@ -31,7 +31,7 @@ private Q_SLOTS:
     // equal again, not selected) is left out.
     void writesSelectedRowsInOrder()
     {
-        QTemporaryDir data;
+        TestFolder data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
@@ -50,7 +50,7 @@ private Q_SLOTS:
 
     void quotesAreDoubled()
     {
-        QTemporaryDir data;
+        TestFolder data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
@@ -71,7 +71,7 @@ private Q_SLOTS:
     void nothingRenamedKeepsLastJournal()
     {
         QFETCH(bool, withRows);
-        QTemporaryDir data;
+        TestFolder data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
@@ -104,7 +104,7 @@ private Q_SLOTS:
     void endPass()
     {
         QFETCH(bool, allRenamed);
-        QTemporaryDir data;
+        TestFolder data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
@@ -133,7 +133,7 @@ private Q_SLOTS:
     // and at the end alike.
     void longJournalWrittenInPieces()
     {
-        QTemporaryDir data;
+        TestFolder data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
@@ -189,7 +189,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, folder);
         QFETCH(QString, name);
-        QTemporaryDir data;
+        TestFolder data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
@@ -356,7 +356,7 @@ private Q_SLOTS:
 
     void readMissing()
     {
-        QTemporaryDir data;
+        TestFolder data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());

@@ -48,7 +48,7 @@ QStringList head()
 
 // A data folder and a settings store of its own.
 struct LogHome {
-    QTemporaryDir dir;
+    TestFolder dir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FileSystem& fs = *posix;
     SettingsStore store { fs, dir.path() + QStringLiteral("/config") };
@@ -417,7 +417,7 @@ private Q_SLOTS:
     // A log that cannot be written is told to the user; the caller learns the log's state.
     void unwritableFolder()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString blocker = makeFile(dir.path() + QStringLiteral("/plain"));
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;

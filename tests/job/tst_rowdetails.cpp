@@ -6,8 +6,8 @@
 #include "job/RowDetails.h"
 #include "platform/FileSystem.h"
 
+#include "TestFolder.h"
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -105,7 +105,7 @@ private Q_SLOTS:
     // "s " for a FIFO, nothing for a plain file, "" and the error for a missing entry.
     void attributesOnDisk()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString root = dir.path() + u'/';
         QVERIFY(QDir(root).mkdir(QStringLiteral(".folder")));
         touch(root + QStringLiteral(".profile"));
@@ -139,7 +139,7 @@ private Q_SLOTS:
     // Rows that share a day, a time, or both, each show their own date and time.
     void datesOfConsecutiveRows()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString root = dir.path() + u'/';
         const QList<QDateTime> times
             = { QDateTime(QDate(2024, 3, 5), QTime(14, 7)), QDateTime(QDate(2024, 3, 5), QTime(14, 7)),
@@ -170,7 +170,7 @@ private Q_SLOTS:
     // the view told once; the progress bar run and reset.
     void fillsEveryRow()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString root = dir.path() + u'/';
         touch(root + QStringLiteral("empty"));
         touch(root + QStringLiteral("half.bin"), 1536);

@@ -27,8 +27,8 @@ const QString kReadOnlyTail
 
 // A temporary tree whose files a job has renamed, the job's list, and the journal it wrote.
 struct RenamedTree {
-    QTemporaryDir root;
-    QTemporaryDir data;
+    TestFolder root;
+    TestFolder data;
     JobList list;
     const std::unique_ptr<FileSystem> posixDisk = makePosixFileSystem();
     FileSystem& disk = *posixDisk;
@@ -303,8 +303,8 @@ private Q_SLOTS:
     // undone, that job is the last one again.
     void interruptedPassRestoresOnlyItsRenames()
     {
-        QTemporaryDir root;
-        QTemporaryDir data;
+        TestFolder root;
+        TestFolder data;
         const QString dir = root.path() + QStringLiteral("/D/");
         makeFile(dir + QStringLiteral("A1"), "renamed"); // a1 -> A1 happened
         makeFile(dir + QStringLiteral("b1"), "not reached"); // b1 -> B1 never happened
@@ -557,7 +557,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, reason);
-        QTemporaryDir data;
+        TestFolder data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());
@@ -578,7 +578,7 @@ private Q_SLOTS:
 
     void unreadableJournalKept()
     {
-        QTemporaryDir data;
+        TestFolder data;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         UndoJournal journal(fs, data.path());

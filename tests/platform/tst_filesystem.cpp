@@ -67,7 +67,7 @@ class TestFileSystem : public QObject {
 private Q_SLOTS:
     void renameNeverOverwrites()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString a = makeFile(dir.filePath(QStringLiteral("a.txt")), "A");
         const QString b = makeFile(dir.filePath(QStringLiteral("b.txt")), "B");
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -80,7 +80,7 @@ private Q_SLOTS:
 
     void renameOntoFolderNeverReplacesIt()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString a = makeFile(dir.filePath(QStringLiteral("a")), "A");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("empty")));
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -92,7 +92,7 @@ private Q_SLOTS:
 
     void renameChangesCaseOnly()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString from = makeFile(dir.filePath(QStringLiteral("song.MP3")), "x");
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
@@ -104,7 +104,7 @@ private Q_SLOTS:
     // other, so the rename is refused and both names stay, with no temporary name left over.
     void renameOntoHardLinkIsRefused()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString a = makeFile(dir.filePath(QStringLiteral("a")), "same");
         const QString b = dir.filePath(QStringLiteral("b"));
         QCOMPARE(::link(QFile::encodeName(a).constData(), QFile::encodeName(b).constData()), 0);
@@ -127,7 +127,7 @@ private Q_SLOTS:
     void refusedNames()
     {
         QFETCH(QString, target);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString a = makeFile(dir.filePath(QStringLiteral("a")), "A");
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("sub")));
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -140,7 +140,7 @@ private Q_SLOTS:
 
     void renameErrors()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         QCOMPARE(
@@ -155,7 +155,7 @@ private Q_SLOTS:
     // its entries are error 76, a missing entry in it 53; names that are not names, 52.
     void renameInOpenFolder()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.filePath(QStringLiteral("f"));
         makeFile(folder + QStringLiteral("/a"), "A");
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -184,7 +184,7 @@ private Q_SLOTS:
     // folder that could not be opened again at the next rename.
     void folderRenames()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString one = dir.filePath(QStringLiteral("one/"));
         const QString two = dir.filePath(QStringLiteral("two/"));
         for (const QString& name : { QStringLiteral("a"), QStringLiteral("b") }) {
@@ -213,7 +213,7 @@ private Q_SLOTS:
     // some other entry.
     void nameThatIsNotUtf8()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         RawNamedFile bad(dir.path(), "bad\xff.txt");
         QVERIFY(bad.created());
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -270,7 +270,7 @@ private Q_SLOTS:
 
     void listKeepsTheFileSystemsOrder()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         for (const char* n : { "zeta", "Alpha", "mid.txt", "beta.doc", "10", "2" })
             makeFile(dir.filePath(QString::fromLatin1(n)));
         QStringList expected;
@@ -313,7 +313,7 @@ private Q_SLOTS:
         QFETCH(QString, pattern);
         QFETCH(int, attributeSet);
         QFETCH(QStringList, expected);
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.filePath(QStringLiteral("notes.txt")));
         makeFile(dir.filePath(QStringLiteral("Song.MP3")));
         makeFile(dir.filePath(QStringLiteral(".hidden")));
@@ -332,7 +332,7 @@ private Q_SLOTS:
 
     void listReportsAttributes()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         makeFile(dir.filePath(QStringLiteral("plain")));
         QVERIFY(QDir(dir.path()).mkdir(QStringLiteral(".cache")));
         QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(QStringLiteral(".pipe"))).constData(), 0644), 0);
@@ -354,7 +354,7 @@ private Q_SLOTS:
     // cannot be given back to the kernel comes without them.
     void listCarriesDetails()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString conf = makeFile(dir.filePath(QStringLiteral(".conf")), "12345");
         QFile f(conf);
         QVERIFY(f.open(QIODevice::ReadWrite));
@@ -394,7 +394,7 @@ private Q_SLOTS:
 
     void listStopsWhenAsked()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         for (int i = 0; i < 5; ++i)
             makeFile(dir.filePath(QString::number(i)));
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -406,7 +406,7 @@ private Q_SLOTS:
 
     void listErrors()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         const auto none = [](const ListedEntry&) { return true; };
@@ -420,7 +420,7 @@ private Q_SLOTS:
 
     void entryInfo()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString path = makeFile(dir.filePath(QStringLiteral(".conf")), "12345");
         const QDateTime stamp(QDate(2021, 3, 4), QTime(5, 6, 7));
         QFile f(path);
@@ -444,7 +444,7 @@ private Q_SLOTS:
     {
         if (::geteuid() == 0)
             QSKIP("the superuser may write every entry");
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString path = makeFile(dir.filePath(QStringLiteral("locked")), "x");
         QVERIFY(QFile::setPermissions(path, QFileDevice::ReadOwner));
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -456,7 +456,7 @@ private Q_SLOTS:
 
     void removeFile()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString path = makeFile(dir.filePath(QStringLiteral("x")));
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
@@ -475,7 +475,7 @@ private Q_SLOTS:
     void wholeFiles()
     {
         QFETCH(bool, inMemory);
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posixDisk = makePosixFileSystem();
         FileSystem& disk = *posixDisk;
         MemoryFileSystem memory;
@@ -543,7 +543,7 @@ private Q_SLOTS:
         QFETCH(bool, companion);
         QFETCH(bool, held);
         QFETCH(bool, taken);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString lockFile = dir.filePath(QStringLiteral("x.lock"));
         if (companion) {
             // A holder that has died: a process id that no process has any more.
@@ -588,7 +588,7 @@ private Q_SLOTS:
         QFETCH(qint64, offset);
         QFETCH(qint64, n);
         QFETCH(int, expected);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QByteArray content = letters(length);
         const QString path = makeFile(dir.filePath(QStringLiteral("f.mp3")), content);
         const std::unique_ptr<FileSystem> disk = makePosixFileSystem();

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/Folders.h"
 
+#include "TestFolder.h"
 #include <QDir>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QTest>
 
 // The lookup of read-only program files, against the layouts of a build folder and of an
@@ -41,8 +41,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, present);
         QFETCH(QString, expected);
-        QTemporaryDir prefix;
-        QVERIFY(prefix.isValid());
+        TestFolder prefix;
         QVERIFY(QDir().mkpath(prefix.path() + QStringLiteral("/bin")));
         for (const QString& f : present)
             touch(prefix.path() + u'/' + f);

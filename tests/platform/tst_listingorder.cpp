@@ -2,8 +2,8 @@
 #include "platform/FileSystem.h"
 #include "platform/ListingOrder.h"
 
+#include "TestFolder.h"
 #include <QFile>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -130,7 +130,7 @@ private Q_SLOTS:
     // they were created in.
     void folderOnDisk()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QByteArray folder = QFile::encodeName(dir.path()) + '/';
         QList<QByteArray> created = kOrdered;
         std::reverse(created.begin(), created.end());

@@ -344,7 +344,7 @@ private Q_SLOTS:
         QFETCH(QString, templ);
         QFETCH(QString, on);
         QFETCH(QString, off);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u'/';
         const QString name = QStringLiteral("old name.mp3");
         makeFile(folder + name, content);
@@ -383,7 +383,7 @@ private Q_SLOTS:
     void failedRead()
     {
         QFETCH(int, read);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u'/';
         const QString name = QStringLiteral("old name.mp3");
         makeFile(
@@ -406,7 +406,7 @@ private Q_SLOTS:
     void sizeCap()
     {
         QFETCH(int, length);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u'/';
         const QString name = QStringLiteral("old name.mp3");
         QByteArray body = rawFrame(3, "TIT2", "Big");

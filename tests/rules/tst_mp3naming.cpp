@@ -121,7 +121,7 @@ private Q_SLOTS:
         QFETCH(int, index);
         QFETCH(QString, templ);
         QFETCH(QString, expected);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u'/';
         makeFile(folder + fileName, content);
         Pipeline p;
@@ -135,7 +135,7 @@ private Q_SLOTS:
     // row's own file, not from a name those steps built.
     void tagReplacesEarlierSteps()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u'/';
         makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("Yesterday", "", ""));
         makeFile(folder + QStringLiteral("b.mp3"), kNoTag);
@@ -149,7 +149,7 @@ private Q_SLOTS:
     // A row without a tag after one with a tag keeps its own name: nothing carries over.
     void taggedThenUntagged()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u'/';
         makeFile(folder + QStringLiteral("1.mp3"), kAudio + tagBlock("Yesterday", "The Beatles", "Help!"));
         makeFile(folder + QStringLiteral("2.mp3"), kNoTag);
@@ -167,7 +167,7 @@ private Q_SLOTS:
     // step like any other text.
     void illegalCharactersFromTheTag()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u'/';
         makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("AC/DC: Live", "", ""));
         Pipeline p;
@@ -180,7 +180,7 @@ private Q_SLOTS:
     // in the same folder keeps its serial name.
     void serialNumbersGiveWayToTags()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u'/';
         makeFile(folder + QStringLiteral("a.mp3"), kAudio + tagBlock("Yesterday", "", ""));
         makeFile(folder + QStringLiteral("b.mp3"), kNoTag);
@@ -194,7 +194,7 @@ private Q_SLOTS:
 
     void offLeavesTaggedFilesAlone()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u'/';
         makeFile(
             folder + QStringLiteral("track01.mp3"), kAudio + tagBlock("Yesterday", "The Beatles", "Help!"));

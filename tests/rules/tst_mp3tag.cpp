@@ -46,7 +46,7 @@ private Q_SLOTS:
     {
         QFETCH(QByteArray, content);
         QFETCH(bool, tagged);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString file = makeFile(dir.filePath(QStringLiteral("song.mp3")), content);
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FaultyFileSystem fs(*posix);
@@ -125,7 +125,7 @@ private Q_SLOTS:
         QFETCH(QString, artist);
         QFETCH(QString, year);
         QFETCH(QString, comment);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString file = makeFile(dir.filePath(QStringLiteral("song.mp3")), kAudio + block);
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
@@ -153,7 +153,7 @@ private Q_SLOTS:
     {
         QFETCH(int, genre);
         QFETCH(QString, name);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString file = makeFile(
             dir.filePath(QStringLiteral("song.mp3")), kAudio + tagBlock("Yesterday", {}, {}, {}, {}, genre));
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -166,7 +166,7 @@ private Q_SLOTS:
 
     void eachLoadReplacesTheLast()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString tagged = makeFile(dir.filePath(QStringLiteral("a.mp3")),
             kAudio + tagBlock("Yesterday", "The Beatles", "Help!", "1965", "Nice", 0));
         const QString untagged

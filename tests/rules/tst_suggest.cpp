@@ -129,7 +129,7 @@ private Q_SLOTS:
     {
         QFETCH(QStringList, entries);
         QFETCH(QString, suggestion);
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u"/f/"_s;
         populate(folder, entries);
         Options o;
@@ -142,7 +142,7 @@ private Q_SLOTS:
 
     void missingFolderSuggestsNothing()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         Options o;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
@@ -170,7 +170,7 @@ private Q_SLOTS:
 
     void tieOnDiskFollowsListingOrder()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString folder = dir.path() + u"/tie/"_s;
         populate(folder, { u"pear1.txt"_s, u"apple1.txt"_s, u"pear2.txt"_s, u"apple2.txt"_s });
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
@@ -229,7 +229,7 @@ private Q_SLOTS:
 
     void fillOneRowPerFolderStart()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString trip = dir.path() + u"/trip/"_s;
         const QString scans = dir.path() + u"/scans/"_s;
         const QString own = dir.path() + u"/own/"_s;
@@ -300,7 +300,7 @@ private Q_SLOTS:
     // The suggestion goes in front of the serial number, the number keeps its sign place.
     void suggestionInFrontOfTheNumber()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const HolidayJob job(dir.path());
         ConverterRig rig;
         Options& o = rig.options;

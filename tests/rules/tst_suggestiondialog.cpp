@@ -90,7 +90,7 @@ private Q_SLOTS:
     void editReachesTheNames()
     {
         QFETCH(QString, how);
-        QTemporaryDir dir;
+        TestFolder dir;
         const HolidayJob job(dir.path());
         ConverterRig rig;
         rig.plainSerial();

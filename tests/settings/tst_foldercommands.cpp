@@ -6,12 +6,12 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
+#include "TestFolder.h"
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 namespace {
@@ -161,7 +161,7 @@ class TestFolderCommands : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_tmp;
+    TestFolder m_tmp;
     QString m_dataHome;
     QString m_program; // a stub that writes its arguments, each ending with NUL, to m_out
     QString m_out;
@@ -207,11 +207,7 @@ private:
     }
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        QVERIFY(m_tmp.isValid());
-        m_dataHome = m_tmp.path() + QStringLiteral("/data");
-    }
+    void initTestCase() { m_dataHome = m_tmp.path() + QStringLiteral("/data"); }
 
     void init() { QDir(m_dataHome).removeRecursively(); }
 

@@ -37,7 +37,7 @@ private Q_SLOTS:
     // A first run with nothing stored gives the start-up column of every field.
     void startupValuesOfAFirstRun()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -143,7 +143,7 @@ private Q_SLOTS:
         QFETCH(QString, log);
         QFETCH(QString, logstyle);
         QFETCH(QString, purgeafter);
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -173,7 +173,7 @@ private Q_SLOTS:
     void id3v2FromTheStore()
     {
         QFETCH(QString, stored);
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -235,7 +235,7 @@ private Q_SLOTS:
 
     void limitSelectsStyleAndFillsText1()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -281,7 +281,7 @@ private Q_SLOTS:
     // Rename options are never stored: a second run starts from the start-up values again.
     void renameOptionsDoNotSurviveARun()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());

@@ -19,7 +19,7 @@ const QString Settings = QStringLiteral("Settings");
 
 // A record with the dialog's logic on a store of its own; every hook call is written down.
 struct Rig {
-    QTemporaryDir dir;
+    TestFolder dir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FileSystem& fs = *posix;
     SettingsStore store { fs, dir.path() };
@@ -607,7 +607,7 @@ private Q_SLOTS:
     // the next start.
     void doneThenRestart()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         {
             Rig r;
             r.logic.load();
@@ -631,7 +631,7 @@ private Q_SLOTS:
     // A store write that fails does not stop the steps after it.
     void doneWithAnUnwritableStore()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const QString blocked = dir.filePath(QStringLiteral("blocked"));
         makeFile(blocked); // a file where the store's folder should be
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();

@@ -25,7 +25,7 @@
 namespace {
 
 struct Rig {
-    QTemporaryDir dir;
+    TestFolder dir;
     const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
     FileSystem& fs = *posix;
     SettingsStore store { fs, dir.path() };
@@ -403,7 +403,7 @@ private Q_SLOTS:
         makeFile(r.dir.filePath(QStringLiteral("Tamecase.log")), QByteArray(131072, 'x'));
         r.options.mp3Naming.set(true);
         r.options.serialNaming.set(true);
-        QTemporaryDir tmp;
+        TestFolder tmp;
         QString out = qEnvironmentVariable("TAMECASE_SCREENSHOTS");
         if (out.isEmpty())
             out = tmp.path();

@@ -46,7 +46,7 @@ private Q_SLOTS:
 
     void namesIgnoreCase()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -69,7 +69,7 @@ private Q_SLOTS:
 
     void getReturnsDefaultWhenAbsent()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -83,7 +83,7 @@ private Q_SLOTS:
 
     void creationOrderKept()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -120,7 +120,7 @@ private Q_SLOTS:
     void valuesKeepEveryCharacter()
     {
         QFETCH(QString, value);
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, before);
         QFETCH(QString, action);
         QFETCH(QByteArray, after);
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -204,7 +204,7 @@ private Q_SLOTS:
 
     void handWrittenBackslashesReadAsWritten()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -222,7 +222,7 @@ private Q_SLOTS:
 
     void removeKeyAndSection()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -240,7 +240,7 @@ private Q_SLOTS:
 
     void removeAbsentDoesNothing()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -260,7 +260,7 @@ private Q_SLOTS:
     // work and a save writes the damaged bytes back unchanged.
     void damagedFile()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -297,7 +297,7 @@ private Q_SLOTS:
 
     void fileThatCannotBeReadIsNeverReplaced()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
@@ -310,7 +310,7 @@ private Q_SLOTS:
 
     void twoStoresKeepEachOthersWrites()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore first(fs, dir.path());
@@ -377,7 +377,7 @@ private Q_SLOTS:
 
     void concurrentWritersLoseNothing()
     {
-        QTemporaryDir dir;
+        TestFolder dir;
         const int perWriter = 40;
         auto writer = [&](const QString& prefix) {
             const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
