@@ -40,7 +40,7 @@ public:
     // setting.
     bool claim(const CommandLine& commandLine);
 
-    static constexpr qsizetype MaxRequestBytes = 64 * 1024;
+    static constexpr qsizetype MaxRequestBytes = qsizetype { 64 } * 1024;
 
     bool isRunningInstance() const;
 

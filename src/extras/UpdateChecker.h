@@ -29,7 +29,7 @@ class UpdateChecker : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr qint64 MaxBodyBytes = 64 * 1024;
+    static constexpr qint64 MaxBodyBytes = qint64 { 64 } * 1024;
     static constexpr int DefaultTimeoutMs = 15000;
     static constexpr int MaxRedirects = 10;
 
