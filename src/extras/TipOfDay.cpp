@@ -84,7 +84,7 @@ void TipOfDay::showNextTip()
     // A stored number out of range (hand-edited, negative) starts again at the first tip.
     const double next = Numbers::roundHalfEven(stored + 1);
     int n = 1;
-    if (next >= 1 && next <= m_tips.size())
+    if (next >= 1 && next <= static_cast<double>(m_tips.size()))
         n = static_cast<int>(next);
     m_store.save(application(), SettingsKeys::Options, ExtrasSettingsKeys::TipNo, QString::number(n));
     m_current = n;

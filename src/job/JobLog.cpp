@@ -124,7 +124,7 @@ FileSystem::ChunkSource JobLog::blockChunks(
 
     // The head, one line per row written straight from the rows in pieces of about 64 KiB, the
     // foot.
-    constexpr qsizetype kChunkBytes = 64 * 1024;
+    constexpr qsizetype kChunkBytes = qsizetype { 64 } * 1024;
     return [&list, head, foot, next = size_t(0), done = false, folders = FolderBytes()](
                QByteArray& chunk) mutable {
         if (done)
