@@ -44,7 +44,7 @@ qsizetype lineRoom(qsizetype folderBytes, const QString& oldName, const QString&
 // straight from the rows in pieces of about kChunkBytes.
 FileSystem::ChunkSource journalChunks(const JobList& list, bool selectedOnly)
 {
-    constexpr qsizetype kChunkBytes = 64 * 1024;
+    constexpr qsizetype kChunkBytes = qsizetype { 64 } * 1024;
     return [&list, selectedOnly, next = size_t(0), folders = FolderBytes()](QByteArray& chunk) mutable {
         chunk.resize(0);
         const std::vector<JobItem>& rows = list.rows();
