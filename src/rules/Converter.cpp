@@ -197,7 +197,7 @@ QString Converter::nameFromPhotoDate(
     return name.trimmed().isEmpty() ? stem : name;
 }
 
-QString Converter::applyNameCase(QString stem, bool shield)
+QString Converter::applyNameCase(const QString& stem, bool shield)
 {
     if (!m_options.capsAfter())
         return CaseRules::applyCaseChoice(stem, m_options.nameCase);

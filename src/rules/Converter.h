@@ -79,7 +79,7 @@ private:
         const QString& stem, const QString& folder, const QString& oldName, const QString& extension);
     QString nameFromPhotoDate(
         const QString& stem, const QString& folder, const QString& oldName, const QString& extension);
-    QString applyNameCase(QString stem, bool shield); // name case, capitals after separators
+    QString applyNameCase(const QString& stem, bool shield); // name case, capitals after separators
     QString tidySpaces(QString name) const; // extra and leading spaces
 
     Options& m_options;
