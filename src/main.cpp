@@ -9,6 +9,29 @@
 #include <QFile>
 
 #include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// While the window system is being opened, Qt's own messages are held back: when no display
+// can be opened Qt ends the process with a fatal message and a core dump; the user gets one
+// line and exit status 1 instead. Once the window system is open the held messages go out.
+QList<QByteArray>& heldMessages()
+{
+    static QList<QByteArray> held;
+    return held;
+}
+
+void holdWhileOpeningDisplay(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtFatalMsg) {
+        std::fputs("cannot open a display: set DISPLAY or WAYLAND_DISPLAY\n", stderr);
+        std::_Exit(1);
+    }
+    heldMessages() << message.toLocal8Bit();
+}
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
@@ -35,7 +58,12 @@ int main(int argc, char* argv[])
     // Qt reads no word of the command line (a folder may be named "-style"): its settings come
     // from the environment (QT_QPA_PLATFORM and the like).
     int qtArgc = 1;
+    const QtMessageHandler qtHandler = qInstallMessageHandler(holdWhileOpeningDisplay);
     QApplication app(qtArgc, argv);
+    qInstallMessageHandler(qtHandler);
+    for (const QByteArray& message : std::as_const(heldMessages()))
+        std::fprintf(stderr, "%s\n", message.constData());
+    heldMessages().clear();
     QApplication::setApplicationName(ProgramInfo::application());
     QApplication::setApplicationVersion(ProgramInfo::version());
     // Under Wayland the compositor finds the desktop entry, and so the icon, by this name.

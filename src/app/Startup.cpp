@@ -33,6 +33,13 @@ StartupPlaces StartupPlaces::ofThisProgram()
         Folders::programFile(QStringLiteral("tamecase.html")) };
 }
 
+void showDataFiles(StartupHost& host, FileSystem& fs, const QString& dataFolder)
+{
+    // A finished job's journal, or the one of a job that was killed while it renamed.
+    host.setUndoEnabled(UndoJournal(fs, dataFolder).exists());
+    host.setLogEnabled(fs.exists(dataFolder + JobLog::fileName()));
+}
+
 Startup::Startup(StartupHost& host, Options& options, SettingsStore& store, FileSystem& fs,
     Messenger& messenger, StartupPlaces places)
     : m_host(host)
@@ -78,9 +85,7 @@ void Startup::run(const CommandLine& commandLine)
     m_host.setPatterns(filePatterns());
     m_host.rebuildFavouritesMenu();
 
-    // A finished job's journal, or the one of a job that was killed while it renamed.
-    m_host.setUndoEnabled(UndoJournal(m_fs, m_places.dataFolder).exists());
-    m_host.setLogEnabled(m_fs.exists(m_places.dataFolder + JobLog::fileName()));
+    showDataFiles(m_host, m_fs, m_places.dataFolder);
 
     chooseStartFolder(commandLine);
     if (m_startedWithFolder)

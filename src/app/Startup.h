@@ -39,6 +39,10 @@ public:
     virtual void addToHistory(const QString& path) = 0;
 };
 
+// Enables Undo and View Log by whether the journal and the log are in dataFolder now; at
+// start-up, and whenever the user comes back to the main window (tamecase-cli may have run).
+void showDataFiles(StartupHost& host, FileSystem& fs, const QString& dataFolder);
+
 // The places the start-up uses.
 struct StartupPlaces {
     // Where the program starts when no folder is stored, or the stored or given one cannot be

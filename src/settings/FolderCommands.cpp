@@ -80,7 +80,8 @@ QByteArray nemoAction(const QString& program, const QString& name, bool recursiv
 // Nautilus runs a script in the current folder with the chosen entries as arguments (names
 // relative to that folder, or URIs), and their absolute paths, one a line, in
 // NAUTILUS_SCRIPT_SELECTED_FILE_PATHS. The argument is preferred (a name may hold a line
-// break); the first line of the variable serves when the argument is no local folder.
+// break); the first line of the variable serves when the argument is no local folder, and
+// NAUTILUS_SCRIPT_CURRENT_URI (the folder shown) when nothing is chosen.
 // Nautilus cannot hide a script, so once the program is removed the script says so in a
 // message (a dialog, else a desktop notification) instead of failing without a word.
 QByteArray nautilusScript(const QString& program, bool recursive)
@@ -111,6 +112,31 @@ QByteArray nautilusScript(const QString& program, bool recursive)
         QStringLiteral("'"),
         QStringLiteral("    folder=\"${NAUTILUS_SCRIPT_SELECTED_FILE_PATHS%%\"$nl\"*}\""),
         QStringLiteral("fi"),
+        // Nothing chosen (a click on a folder's background): the folder shown, from its
+        // file:// address, whose %XX escapes are turned back into bytes.
+        QStringLiteral(R"(if [ -z "$folder" ]; then)"),
+        QStringLiteral(R"(    case "$NAUTILUS_SCRIPT_CURRENT_URI" in)"),
+        QStringLiteral(R"(    file:///*))"),
+        QStringLiteral(R"(        rest=${NAUTILUS_SCRIPT_CURRENT_URI#file://})"),
+        QStringLiteral(R"(        while [ -n "$rest" ]; do)"),
+        QStringLiteral(R"(            case "$rest" in)"),
+        QStringLiteral(R"(            %[0-9A-Fa-f][0-9A-Fa-f]*))"),
+        QStringLiteral(R"(                hex=${rest#%})"),
+        QStringLiteral(R"(                rest=${hex#??})"),
+        QStringLiteral(R"(                hex=${hex%"$rest"})"),
+        QStringLiteral(R"(                byte=$(printf "\\$(printf '%03o' "0x$hex")_"))"),
+        QStringLiteral(R"(                folder=$folder${byte%_})"),
+        QStringLiteral(R"(                ;;)"),
+        QStringLiteral(R"(            *))"),
+        QStringLiteral(R"(                next=${rest#?})"),
+        QStringLiteral(R"(                folder=$folder${rest%"$next"})"),
+        QStringLiteral(R"(                rest=$next)"),
+        QStringLiteral(R"(                ;;)"),
+        QStringLiteral(R"(            esac)"),
+        QStringLiteral(R"(        done)"),
+        QStringLiteral(R"(        ;;)"),
+        QStringLiteral(R"(    esac)"),
+        QStringLiteral(R"(fi)"),
         QStringLiteral("[ -n \"$folder\" ] && [ -d \"$folder\" ] || exit 0"),
         QStringLiteral("exec \"$program\" \"$folder\"") + (recursive ? u' ' + kRecursiveSwitch : QString()),
     });

@@ -223,6 +223,14 @@ private Q_SLOTS:
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
         const QStringList faults = faultsOf(*w);
         QVERIFY2(faults.isEmpty(), qPrintable(faults.join(u'\n')));
+
+        // Dialogs of a fixed size tell the window manager so (minimum = maximum), which then
+        // offers no maximise button; the main, job, suggestion and favourites windows resize,
+        // and the splash has no frame at all.
+        const bool resizes
+            = QStringList { u"main"_s, u"job"_s, u"suggestion"_s, u"favourites"_s }.contains(window);
+        if (window != u"splash")
+            QCOMPARE(w->minimumSize() == w->maximumSize(), !resizes);
     }
 
     // Tab goes through each window as the eye reads it, and reaches every control.

@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -134,6 +135,28 @@ private Q_SLOTS:
                 "options=Show/Modify Options", "-", "mp3=Enable/Disable MP3 renaming (toggle)",
                 "series=Enable/Disable Serial Filename Generation (toggle)",
                 "hidden=Include/Exclude Hidden Files (toggle)" }));
+    }
+
+    // The banner is drawn with the screen's pixels: at scale 2 (app_tst_mainwindow_scale2 runs
+    // this with QT_SCALE_FACTOR=2) it is the 2x drawing, not the 1x picture blown up.
+    void bannerIsDrawnForTheScreen()
+    {
+        Window x;
+        const QPixmap banner = x.child<QLabel>("Banner1")->pixmap();
+        const qreal ratio = x.w.devicePixelRatioF();
+        QCOMPARE(banner.devicePixelRatio(), ratio);
+        QCOMPARE(banner.deviceIndependentSize().toSize(), QSize(1024, 64));
+        const QImage drawn = banner.toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage small
+            = QImage(QStringLiteral(":/tamecase/banner.png")).convertToFormat(QImage::Format_RGB32);
+        if (ratio == 1) {
+            QCOMPARE(drawn, small);
+        } else {
+            QCOMPARE(ratio, 2.0);
+            QCOMPARE(drawn,
+                QImage(QStringLiteral(":/tamecase/banner@2x.png")).convertToFormat(QImage::Format_RGB32));
+            QVERIFY(drawn != small.scaled(drawn.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+        }
     }
 
     void controls()

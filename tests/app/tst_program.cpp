@@ -26,11 +26,14 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDir>
+#include <QFileSystemWatcher>
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSignalSpy>
 #include <QTableView>
 #include <QTimer>
 #include <QtTest>
@@ -264,6 +267,46 @@ private Q_SLOTS:
         QCOMPARE(summaryCloser.handled(), 1);
         QVERIFY(main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
         QVERIFY(main.findChild<QAction*>(u"undo"_s)->isEnabled());
+    }
+
+    // A job of tamecase-cli in the shown folder: when the user comes back to the main window,
+    // Undo follows the journal and the file list shows the new names; opening the Tools menu
+    // looks at the journal too.
+    void windowSeesAJobOfTheCommandLine()
+    {
+        Desk desk;
+        makeFile(desk.dir.path() + u"/a b.txt"_s);
+        MainWindow& main = desk.program.mainWindow();
+        main.setUndoEnabled(false);
+        main.show();
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&elsewhere));
+        QCOMPARE(desk.mainFileList(), QStringList { u"a b.txt"_s });
+
+        auto* watcher = main.folders().findChild<QFileSystemWatcher*>();
+        QVERIFY(watcher);
+        QSignalSpy changed(watcher, &QFileSystemWatcher::directoryChanged);
+        const ProcessRun cli
+            = runProcess(qEnvironmentVariable("TAMECASE_CLI"), { u"--apply"_s, desk.dir.path() });
+        QVERIFY2(cli.exitCode == 0, cli.err.constData());
+        QVERIFY(changed.count() > 0 || changed.wait());
+        QVERIFY(!main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
+
+        main.activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&main));
+        QVERIFY(main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
+        QCOMPARE(desk.mainFileList(), QStringList { u"A B.txt"_s });
+
+        // The journal gone by another hand: the Tools menu sees it as it opens.
+        QVERIFY(QFile::remove(desk.home.dataFolder() + u"/Tamecase/backup.dat"_s));
+        QMenu* tools = nullptr;
+        for (QMenu* menu : main.findChildren<QMenu*>())
+            tools = menu->title() == u"&Tools"_s ? menu : tools;
+        QVERIFY(tools);
+        Q_EMIT tools->aboutToShow();
+        QVERIFY(!main.findChild<QAction*>(u"mnuUndo"_s)->isEnabled());
     }
 
     // Options set in the dialog opened from the main window reach the next job's preview:

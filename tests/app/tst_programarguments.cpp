@@ -53,6 +53,15 @@ private Q_SLOTS:
             << QStringList { u"/tmp"_s, u"--bogus"_s } << 2 << QByteArray()
             << QByteArray("tamecase: unknown option '--bogus' (tamecase --help lists the options)\n");
     }
+    // Without a display the program says so in one line and fails, instead of Qt's abort.
+    void noDisplayIsOneLine()
+    {
+        const TestFolder runtime;
+        const ProcessRun run = runProgram({}, runtime.path());
+        QCOMPARE(run.exitCode, 1);
+        QCOMPARE(run.err, QByteArray("cannot open a display: set DISPLAY or WAYLAND_DISPLAY\n"));
+    }
+
     void options()
     {
         QFETCH(QStringList, arguments);

@@ -20,7 +20,8 @@ deb=$(ls "$scratch"/tamecase_*.deb)
 [ -f "$deb" ] || { fail "cpack made no tamecase_*.deb"; exit 1; }
 version=$(dpkg-deb -f "$deb" Version)
 echo "package $(basename "$deb"): $(stat -c %s "$deb") bytes, installed size $(dpkg-deb -f "$deb" Installed-Size) KiB"
-dpkg-deb -f "$deb" Depends
+dpkg-deb -f "$deb" Depends Recommends
+dpkg-deb -f "$deb" Recommends | grep -qw xdg-utils || fail "xdg-utils (Help, View Log) is not recommended"
 
 # lintian: its informational tags are shown, an error or a warning fails.
 lintian --display-info --no-tag-display-limit "$deb" >"$scratch/lintian.log" 2>&1
@@ -36,6 +37,9 @@ done
 for f in "$share"/applications/*.desktop; do
     out=$(desktop-file-validate "$f" 2>&1)
     [ -z "$out" ] || fail "desktop-file-validate $f: $out"
+    # The folder commands are the way in from a file manager: the program is no folder opener.
+    grep -q '^MimeType=' "$f" && fail "$f makes the program a handler of a file type"
+    grep -qx 'StartupWMClass=Tamecase' "$f" || fail "$f does not name the window class"
 done
 for f in "$share"/man/man1/*.1.gz; do
     out=$(LC_ALL=C.UTF-8 MANWIDTH=80 man --warnings -E UTF-8 -l "$f" 2>&1 >/dev/null)

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 #include <QTreeView>
 #include <QtTest>
 
@@ -71,7 +72,11 @@ private Q_SLOTS:
         dialog.resize(700, 400);
         QTRY_COMPARE(dialog.width(), 700);
         auto* view = dialog.findChild<QTreeView*>();
-        QTRY_COMPARE(view->geometry().right(), dialog.width() - 1);
+        // The list keeps the style's margin on both sides.
+        const int margin = dialog.style()->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, &dialog);
+        QTRY_COMPARE(view->geometry().right(), dialog.width() - 1 - margin);
+        QCOMPARE(view->geometry().left(),
+            dialog.style()->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, &dialog));
         QVERIFY(label->geometry().bottom() < view->geometry().top());
         QVERIFY(view->geometry().bottom() < proceed->geometry().top());
         QVERIFY(qAbs(proceed->geometry().center().x() - dialog.width() / 2) <= 1);

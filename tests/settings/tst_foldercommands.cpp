@@ -13,6 +13,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
+#include <QUrl>
 
 namespace {
 
@@ -294,8 +295,15 @@ private Q_SLOTS:
             env.insert(QStringLiteral("NAUTILUS_SCRIPT_SELECTED_FILE_PATHS"), QString());
             QCOMPARE(run({ script, folderName }, parent, env), expected);
             QCOMPARE(run({ script, folder }, m_tmp.path(), env), expected);
-            // Nothing chosen: the program is not started.
+            // Nothing chosen: the folder shown, given by its address; without one, or with an
+            // address that is no local folder, the program is not started.
             QCOMPARE(run({ script }, parent, env), QStringList { QStringLiteral("<not run>") });
+            env.insert(QStringLiteral("NAUTILUS_SCRIPT_CURRENT_URI"),
+                QString::fromLatin1(QUrl::fromLocalFile(folder).toEncoded()));
+            QCOMPARE(run({ script }, parent, env), expected);
+            env.insert(QStringLiteral("NAUTILUS_SCRIPT_CURRENT_URI"), QStringLiteral("trash:///"));
+            QCOMPARE(run({ script }, parent, env), QStringList { QStringLiteral("<not run>") });
+            env.remove(QStringLiteral("NAUTILUS_SCRIPT_CURRENT_URI"));
         }
     }
 

@@ -99,7 +99,12 @@ private Q_SLOTS:
             QStringLiteral("Log File Generation and Maintainence") };
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(tabs->tabText(i), tabTexts[i]);
-            QCOMPARE(qobject_cast<QGroupBox*>(tabs->widget(i))->title(), pages[i]);
+            // Each page holds its frame inside the style's margins.
+            auto* frame = tabs->widget(i)->findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(frame);
+            QCOMPARE(frame->title(), pages[i]);
+            const QMargins margins = tabs->widget(i)->layout()->contentsMargins();
+            QVERIFY(margins.left() > 0 && margins.top() > 0);
         }
         auto* sub = r.child<QTabWidget>(QStringLiteral("tbsAdvanced"));
         const QStringList subTabs { QStringLiteral("General"), QStringLiteral("Mp3 Renaming"),
@@ -109,7 +114,12 @@ private Q_SLOTS:
         QCOMPARE(sub->count(), 4);
         for (int i = 0; i < 4; ++i) {
             QCOMPARE(sub->tabText(i), subTabs[i]);
-            QCOMPARE(qobject_cast<QGroupBox*>(sub->widget(i))->title(), subPages[i]);
+            // Each page holds its frame inside the style's margins.
+            auto* frame = sub->widget(i)->findChild<QGroupBox*>(QString(), Qt::FindDirectChildrenOnly);
+            QVERIFY(frame);
+            QCOMPARE(frame->title(), subPages[i]);
+            const QMargins margins = sub->widget(i)->layout()->contentsMargins();
+            QVERIFY(margins.left() > 0 && margins.top() > 0);
         }
 
         const std::pair<const char*, const char*> checks[] = { { "chkShell", "Enable Shell Extensions" },

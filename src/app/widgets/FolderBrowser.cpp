@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QEvent>
+#include <QFileSystemWatcher>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -41,6 +42,8 @@ FolderBrowser::FolderBrowser(Options& options, FileSystem& fs, Messenger& messen
     , m_messenger(messenger)
 {
     setObjectName(QStringLiteral("FolderBrowser"));
+    m_watcher = new QFileSystemWatcher(this);
+    connect(m_watcher, &QFileSystemWatcher::directoryChanged, this, [this] { m_listedFolderChanged = true; });
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(6);
@@ -145,6 +148,11 @@ void FolderBrowser::showFolder(const QString& folder)
     listFiles();
 }
 
+Error FolderBrowser::refreshIfChanged()
+{
+    return m_listedFolderChanged ? refresh() : Error();
+}
+
 Error FolderBrowser::refresh()
 {
     m_driveList->fill();
@@ -190,7 +198,20 @@ Error FolderBrowser::listFiles()
     m_fileList->addItems(names);
     m_fileList->setUpdatesEnabled(true);
     m_fileList->setToolTip(fileCountTip(static_cast<int>(names.size())));
+    watch(folder);
     return listed;
+}
+
+void FolderBrowser::watch(const QString& folder)
+{
+    m_listedFolderChanged = false;
+    const QStringList watched = m_watcher->directories();
+    if (watched.size() == 1 && watched.first() == folder)
+        return;
+    if (!watched.isEmpty())
+        m_watcher->removePaths(watched);
+    if (!folder.isEmpty())
+        m_watcher->addPath(folder);
 }
 
 void FolderBrowser::driveChosen(int index)

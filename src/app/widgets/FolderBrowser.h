@@ -11,6 +11,7 @@ class FolderTree;
 class Messenger;
 class Options;
 class QComboBox;
+class QFileSystemWatcher;
 class QLineEdit;
 class QListWidget;
 
@@ -35,6 +36,9 @@ public:
     // Lists the drives, the folder tree and the file list again (after a job changed names);
     // returns the first error of listing the current folder.
     Error refresh();
+    // The same, but only when the current folder changed on disk since it was last listed
+    // (another program renamed in it); does nothing otherwise.
+    Error refreshIfChanged();
     // The file list shows hidden files exactly when show is true; its tool tip is recomputed.
     void setFileListShowsHidden(bool show);
     // Fills the pattern box, which keeps its entries sorted, and selects its first entry.
@@ -56,6 +60,7 @@ protected:
 
 private:
     Error listFiles();
+    void watch(const QString& folder);
     void driveChosen(int index);
     void typedPathEntered();
 
@@ -63,6 +68,9 @@ private:
     FileSystem& m_fs;
     Messenger& m_messenger;
     bool m_fileListShowsHidden = false;
+    // Tells when the listed folder changes; it is listed again when the user comes back.
+    QFileSystemWatcher* m_watcher = nullptr;
+    bool m_listedFolderChanged = false;
 
     DriveList* m_driveList = nullptr; // design: Drive1
     FolderTree* m_folderTree = nullptr; // design: Dir1

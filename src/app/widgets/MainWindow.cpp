@@ -3,6 +3,7 @@
 
 #include "app/Startup.h"
 #include "app/widgets/FolderBrowser.h"
+#include "app/widgets/SharpPicture.h"
 #include "job/JobLog.h"
 #include "platform/FileSystem.h"
 #include "platform/Messenger.h"
@@ -95,6 +96,7 @@ void MainWindow::buildMenus()
     m_firstFavourite->setEnabled(false);
 
     QMenu* tools = menuBar()->addMenu(QStringLiteral("&Tools"));
+    connect(tools, &QMenu::aboutToShow, this, &MainWindow::lookAgainRequested);
     m_undoAction = tools->addAction(QStringLiteral("&Undo Last Operation"), this, &MainWindow::undoRequested);
     m_undoAction->setObjectName(QStringLiteral("mnuUndo"));
     QAction* manualUndo = tools->addAction(QStringLiteral("&Manual Undo"));
@@ -174,11 +176,11 @@ void MainWindow::buildControls()
 
     auto* banner = new QLabel(central);
     banner->setObjectName(QStringLiteral("Banner1"));
-    const QPixmap bannerImage(QStringLiteral(":/tamecase/banner.png"));
+    const QPixmap bannerImage = sharpPicture(QStringLiteral(":/tamecase/banner.png"), devicePixelRatioF());
     banner->setPixmap(bannerImage);
     banner->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     banner->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Fixed);
-    banner->setFixedHeight(bannerImage.height());
+    banner->setFixedHeight(qRound(bannerImage.deviceIndependentSize().height()));
     banner->setAutoFillBackground(true);
     QPalette bannerPalette = banner->palette();
     bannerPalette.setColor(QPalette::Window, QColor(0x2c, 0x89, 0xa8));
@@ -220,6 +222,15 @@ void MainWindow::buildControls()
 
 // Esc presses "E&xit" once no control has used it: an open drop-down list closes on it and the
 // key ends there (a window-wide shortcut would take it first and ask to exit as well).
+void MainWindow::changeEvent(QEvent* event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow()) {
+        m_folders->refreshIfChanged();
+        Q_EMIT lookAgainRequested();
+    }
+}
+
 void MainWindow::keyPressEvent(QKeyEvent* event)
 {
     if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {

@@ -74,9 +74,13 @@ Q_SIGNALS:
     // The exit was confirmed and "Path" stored: the process ends now, without the close
     // handling of other open windows.
     void exitConfirmed();
+    // The user came back to the window or opened the Tools menu: the journal and the log may
+    // have been made or removed by another process (tamecase-cli) in the meantime.
+    void lookAgainRequested();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:

@@ -194,6 +194,10 @@ void Program::connectMainWindow()
     connect(main, &MainWindow::aboutRequested, this, &Program::showAbout);
     connect(main, &MainWindow::fileListClicked, this, [this] { showGuiderNote(GuiderNotes::JobAssessPane); });
     connect(main, &MainWindow::fileOpenRequested, this, &Program::openFile);
+    connect(main, &MainWindow::lookAgainRequested, this, [this] {
+        if (!m_services.places.dataFolder.isEmpty())
+            showDataFiles(*this, m_services.fs, m_services.places.dataFolder);
+    });
 }
 
 // The options dialog: loaded hidden at start-up, shown modally by "&Options" and the toolbar.

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgets/SplashWindow.h"
+#include "app/widgets/SharpPicture.h"
 
 #include "platform/widgets/WindowPlacement.h"
 
@@ -20,7 +21,7 @@ SplashWindow::SplashWindow(const QString& fcount, QWidget* parent)
     setAutoFillBackground(true);
 
     auto* picture = new QLabel(this);
-    picture->setPixmap(QPixmap(QStringLiteral(":/tamecase/splash.png")));
+    picture->setPixmap(sharpPicture(QStringLiteral(":/tamecase/splash.png"), devicePixelRatioF()));
     auto* caption = new QLabel(QStringLiteral("Total number of files renamed:"), this);
     m_count = new QLabel(fcount, this);
     m_count->setObjectName(QStringLiteral("fcount"));

@@ -29,6 +29,8 @@ TipDialog::TipDialog(TipOfDay& tips, QWidget* parent)
     const Buttons buttons = buildButtons();
     layOut(area, buttons);
     setMinimumWidth(420);
+    // Its size follows its content only: a window manager offers no maximise button.
+    layout()->setSizeConstraint(QLayout::SetFixedSize);
     refresh();
 }
 

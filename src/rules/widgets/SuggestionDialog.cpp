@@ -43,11 +43,8 @@ SuggestionDialog::SuggestionDialog(SuggestionList& list, QWidget* parent)
     m_proceed->setDefault(true);
     connect(m_proceed, &QPushButton::clicked, this, &QDialog::accept);
 
-    // 3 px (50 twips) on the left and between the parts, 3 px above the label, 2 px below the
-    // button; label and list reach the right edge.
+    // The style's own margins and spacing around the label, the list and the button.
     auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(3, 3, 0, 2);
-    layout->setSpacing(3);
     layout->addWidget(m_label);
     layout->addWidget(m_view, 1);
     layout->addWidget(m_proceed, 0, Qt::AlignHCenter);

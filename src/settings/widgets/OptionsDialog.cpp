@@ -56,6 +56,16 @@ QGroupBox* frame(const QString& name, const QString& caption, QWidget* parent = 
     return box;
 }
 
+// A tab's page: its frame inside the style's margins, so the frame's title does not sit on the
+// tab strip's border.
+QWidget* tabPage(QGroupBox* frame)
+{
+    auto* w = new QWidget;
+    auto* layout = new QVBoxLayout(w);
+    layout->addWidget(frame);
+    return w;
+}
+
 QLabel* label(const QString& text, const QString& name = QString())
 {
     auto* l = new QLabel(text);
@@ -225,10 +235,10 @@ OptionsDialog::OptionsDialog(OptionsDialogLogic& logic, QWidget* parent)
     m_tabStrip = new QTabWidget(this);
     m_tabStrip->setObjectName(QStringLiteral("TabStrip1"));
     m_tabStrip->setMinimumSize(twipsToPixels(kTabStripWidth), twipsToPixels(kTabStripHeight));
-    m_tabStrip->addTab(buildGeneral(), QStringLiteral("General"));
-    m_tabStrip->addTab(buildSimple(), QStringLiteral("Simple"));
-    m_tabStrip->addTab(buildAdvanced(), QStringLiteral("Advanced"));
-    m_tabStrip->addTab(buildLogging(), QStringLiteral("Logging"));
+    m_tabStrip->addTab(tabPage(buildGeneral()), QStringLiteral("General"));
+    m_tabStrip->addTab(tabPage(buildSimple()), QStringLiteral("Simple"));
+    m_tabStrip->addTab(tabPage(buildAdvanced()), QStringLiteral("Advanced"));
+    m_tabStrip->addTab(tabPage(buildLogging()), QStringLiteral("Logging"));
     m_tabStrip->setCurrentIndex(0);
     connect(m_tabStrip, &QTabWidget::currentChanged, this, [this](int i) { m_currentPage = i; });
     connect(m_advancedTabs, &QTabWidget::currentChanged, this, [this](int i) { m_currentAdvancedPage = i; });
@@ -267,7 +277,7 @@ OptionsDialog::OptionsDialog(OptionsDialogLogic& logic, QWidget* parent)
 
 OptionsDialog::~OptionsDialog() = default;
 
-QWidget* OptionsDialog::buildGeneral()
+QGroupBox* OptionsDialog::buildGeneral()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Frame0"), QStringLiteral("General Settings and User Preferences"));
@@ -291,7 +301,7 @@ QWidget* OptionsDialog::buildGeneral()
     return page;
 }
 
-QWidget* OptionsDialog::buildSimple()
+QGroupBox* OptionsDialog::buildSimple()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Frame1"), QStringLiteral("Simple Operations"));
@@ -334,7 +344,7 @@ QWidget* OptionsDialog::buildSimple()
     return page;
 }
 
-QWidget* OptionsDialog::buildAdvanced()
+QGroupBox* OptionsDialog::buildAdvanced()
 {
     auto* page = frame(QStringLiteral("Frame2"), QStringLiteral("Advanced Options"));
     auto* v = new QVBoxLayout(page);
@@ -343,10 +353,10 @@ QWidget* OptionsDialog::buildAdvanced()
 
     m_advancedTabs = new QTabWidget;
     m_advancedTabs->setObjectName(QStringLiteral("tbsAdvanced"));
-    m_advancedTabs->addTab(buildAdvancedGeneral(), QStringLiteral("General"));
-    m_advancedTabs->addTab(buildMp3(), QStringLiteral("Mp3 Renaming"));
-    m_advancedTabs->addTab(buildPhoto(), QStringLiteral("Photo Renaming"));
-    m_advancedTabs->addTab(buildSerial(), QStringLiteral("Serial Filenames"));
+    m_advancedTabs->addTab(tabPage(buildAdvancedGeneral()), QStringLiteral("General"));
+    m_advancedTabs->addTab(tabPage(buildMp3()), QStringLiteral("Mp3 Renaming"));
+    m_advancedTabs->addTab(tabPage(buildPhoto()), QStringLiteral("Photo Renaming"));
+    m_advancedTabs->addTab(tabPage(buildSerial()), QStringLiteral("Serial Filenames"));
     m_advancedTabs->setCurrentIndex(0);
     v->addWidget(m_advancedTabs, 1);
 
@@ -358,7 +368,7 @@ QWidget* OptionsDialog::buildAdvanced()
     return page;
 }
 
-QWidget* OptionsDialog::buildAdvancedGeneral()
+QGroupBox* OptionsDialog::buildAdvancedGeneral()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Framea0"), QStringLiteral("General Advanced"));
@@ -431,7 +441,7 @@ QWidget* OptionsDialog::buildAdvancedGeneral()
     return page;
 }
 
-QWidget* OptionsDialog::buildMp3()
+QGroupBox* OptionsDialog::buildMp3()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Framea1"), QStringLiteral("MP3 Renaming"));
@@ -466,7 +476,7 @@ QWidget* OptionsDialog::buildMp3()
     return page;
 }
 
-QWidget* OptionsDialog::buildPhoto()
+QGroupBox* OptionsDialog::buildPhoto()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("fraPhoto"), QStringLiteral("Photo Renaming"));
@@ -491,7 +501,7 @@ QWidget* OptionsDialog::buildPhoto()
     return page;
 }
 
-QWidget* OptionsDialog::buildSerial()
+QGroupBox* OptionsDialog::buildSerial()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Framea2"), QStringLiteral("Auto-Renaming (Serialization)"));
@@ -562,7 +572,7 @@ QWidget* OptionsDialog::buildSerial()
     return page;
 }
 
-QWidget* OptionsDialog::buildLogging()
+QGroupBox* OptionsDialog::buildLogging()
 {
     Options& o = m_logic.options();
     auto* page = frame(QStringLiteral("Frame3"), QStringLiteral("Log File Generation and Maintainence"));

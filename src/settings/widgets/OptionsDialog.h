@@ -50,14 +50,14 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    QWidget* buildGeneral();
-    QWidget* buildSimple();
-    QWidget* buildAdvanced();
-    QWidget* buildAdvancedGeneral();
-    QWidget* buildMp3();
-    QWidget* buildPhoto();
-    QWidget* buildSerial();
-    QWidget* buildLogging();
+    QGroupBox* buildGeneral();
+    QGroupBox* buildSimple();
+    QGroupBox* buildAdvanced();
+    QGroupBox* buildAdvancedGeneral();
+    QGroupBox* buildMp3();
+    QGroupBox* buildPhoto();
+    QGroupBox* buildSerial();
+    QGroupBox* buildLogging();
     void refreshEnabled();
     void showCaps();
     void showReplaceList();
