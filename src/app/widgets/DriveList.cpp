@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgets/DriveList.h"
 
-#include <QStyle>
 
 DriveList::DriveList(FileSystem& fs, QWidget* parent)
     : QComboBox(parent)
@@ -19,7 +18,8 @@ void DriveList::fill()
     m_volumes = mountedVolumes(m_fs);
     QSignalBlocker block(this);
     clear();
-    const QIcon icon = style()->standardIcon(QStyle::SP_DriveHDIcon);
+    // Drawn at 1x and 2x, so it stays sharp on a HiDPI screen.
+    const QIcon icon(QStringLiteral(":/tamecase/drive.png"));
     for (const Volume& v : m_volumes)
         addItem(icon, v.caption(), v.root);
 }
