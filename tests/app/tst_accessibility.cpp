@@ -274,6 +274,58 @@ private Q_SLOTS:
         QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), u"a.txt"_s);
     }
 
+    // A change of the rows' order reaches screen readers: the ordered column's header tells which
+    // way (and no other header does), the table tells that its rows changed, and the rows that
+    // moved keep their selection.
+    void jobTableAnnouncesOrder()
+    {
+        static std::vector<QAccessibleTableModelChangeEvent::ModelChangeType> changes;
+        changes.clear();
+        JobList list;
+        JobWindow form;
+        form.showList(list);
+        form.beginListUpdate();
+        for (const QString& name : { u"a.txt"_s, u"b.txt"_s, u"c.txt"_s })
+            list.append(name, u"/f/"_s);
+        list[2].selected = true;
+        form.endListUpdate();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QAccessible::setActive(true);
+        const QAccessible::UpdateHandler previous
+            = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
+                  if (event->type() == QAccessible::TableModelChanged)
+                      changes.push_back(
+                          static_cast<QAccessibleTableModelChangeEvent*>(event)->modelChangeType());
+              });
+
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(form.listView());
+        const auto headerDescription = [&](int column) {
+            return table->tableInterface()
+                ->cellAt(0, column)
+                ->tableCellInterface()
+                ->columnHeaderCells()
+                .first()
+                ->text(QAccessible::Description);
+        };
+        QCOMPARE(headerDescription(JobList::Size), QString());
+        form.model().setSortedBy(JobList::Size, Qt::DescendingOrder);
+        QCOMPARE(headerDescription(JobList::Size), u"Sorted descending"_s);
+        QCOMPARE(headerDescription(JobList::OriginalName), QString());
+
+        const std::vector<int> from { 2, 0, 1 };
+        form.beginRowMove();
+        list.rearrange(from);
+        form.endRowMove(from);
+        QVERIFY(!changes.empty());
+        QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), u"c.txt"_s);
+        QVERIFY(table->tableInterface()->cellAt(0, 0)->tableCellInterface()->isSelected());
+        QVERIFY(!table->tableInterface()->cellAt(1, 0)->tableCellInterface()->isSelected());
+
+        QAccessible::installUpdateHandler(previous);
+        QAccessible::setActive(false);
+    }
+
     // The job window by keyboard alone: Shift+Tab from the job button reaches the list, F2
     // starts the hand edit of the current row's name, Enter takes it, Esc closes the window.
     void jobWindowByKeyboard()
