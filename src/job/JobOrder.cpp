@@ -151,8 +151,8 @@ void sortRuns(const JobList& list, int first, std::vector<Key>& keys, bool rever
             std::reverse(runBegin, runEnd);
         begin = end;
     }
-    for (int k = 0; k < n; ++k)
-        from[static_cast<size_t>(first + k)] = keys[static_cast<size_t>(k)].index;
+    for (size_t k = 0; k < keys.size(); ++k)
+        from[static_cast<size_t>(first) + k] = keys[k].index;
 }
 
 std::vector<int> identity(int count)

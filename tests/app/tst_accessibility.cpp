@@ -275,12 +275,12 @@ private Q_SLOTS:
     }
 
     // A change of the rows' order reaches screen readers: the ordered column's header tells which
-    // way (and no other header does), the table tells that its rows changed, and the rows that
-    // moved keep their selection.
+    // way (and no other header does); the model reports the rows' new places as a change of
+    // layout by sorting, which Qt's views pass on to a screen reader as a change of the table
+    // (the offscreen platform has no bridge to listen to); the table's cells then read in the
+    // new order, and the rows that moved keep their selection.
     void jobTableAnnouncesOrder()
     {
-        static std::vector<QAccessibleTableModelChangeEvent::ModelChangeType> changes;
-        changes.clear();
         JobList list;
         JobWindow form;
         form.showList(list);
@@ -291,13 +291,6 @@ private Q_SLOTS:
         form.endListUpdate();
         form.show();
         QVERIFY(QTest::qWaitForWindowExposed(&form));
-        QAccessible::setActive(true);
-        const QAccessible::UpdateHandler previous
-            = QAccessible::installUpdateHandler([](QAccessibleEvent* event) {
-                  if (event->type() == QAccessible::TableModelChanged)
-                      changes.push_back(
-                          static_cast<QAccessibleTableModelChangeEvent*>(event)->modelChangeType());
-              });
 
         QAccessibleInterface* table = QAccessible::queryAccessibleInterface(form.listView());
         const auto headerDescription = [&](int column) {
@@ -309,21 +302,26 @@ private Q_SLOTS:
                 ->text(QAccessible::Description);
         };
         QCOMPARE(headerDescription(JobList::Size), QString());
+        QSignalSpy headers(&form.model(), &QAbstractItemModel::headerDataChanged);
         form.model().setSortedBy(JobList::Size, Qt::DescendingOrder);
+        QCOMPARE(headers.count(), 1);
         QCOMPARE(headerDescription(JobList::Size), u"Sorted descending"_s);
-        QCOMPARE(headerDescription(JobList::OriginalName), QString());
+        QCOMPARE(headerDescription(JobList::Path), QString());
 
+        QSignalSpy layout(&form.model(), &QAbstractItemModel::layoutChanged);
+        QSignalSpy reset(&form.model(), &QAbstractItemModel::modelReset);
         const std::vector<int> from { 2, 0, 1 };
         form.beginRowMove();
         list.rearrange(from);
         form.endRowMove(from);
-        QVERIFY(!changes.empty());
+        QCOMPARE(layout.count(), 1);
+        QCOMPARE(layout.first().at(1).value<QAbstractItemModel::LayoutChangeHint>(),
+            QAbstractItemModel::VerticalSortHint);
+        QCOMPARE(reset.count(), 0);
         QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), u"c.txt"_s);
+        QCOMPARE(table->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), u"a.txt"_s);
         QVERIFY(table->tableInterface()->cellAt(0, 0)->tableCellInterface()->isSelected());
         QVERIFY(!table->tableInterface()->cellAt(1, 0)->tableCellInterface()->isSelected());
-
-        QAccessible::installUpdateHandler(previous);
-        QAccessible::setActive(false);
     }
 
     // The job window by keyboard alone: Shift+Tab from the job button reaches the list, F2

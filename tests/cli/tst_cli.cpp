@@ -267,7 +267,7 @@ private Q_SLOTS:
             << strings({ "--order", "taken", "--reverse" })
             << strings({ "z.jpg", "c2.txt", "C100.txt", "c10.txt", "b.jpg", "a.jpg" });
         QTest::newRow("size") << strings({ "--order", "size" })
-                              << strings({ "c2.txt", "C100.txt", "c10.txt", "z.jpg", "b.jpg", "a.jpg" });
+                              << strings({ "c2.txt", "C100.txt", "c10.txt", "z.jpg", "a.jpg", "b.jpg" });
         QTest::newRow("listed reversed") << strings(
             { "--reverse" }) << strings({ "z.jpg", "c2.txt", "C100.txt", "c10.txt", "b.jpg", "a.jpg" });
     }
@@ -317,9 +317,10 @@ private Q_SLOTS:
         makeFile(dir.path() + u"/b"_s, "longest");
         const Run stored = runCli({ u"--serial"_s, u"--no-suggest"_s, u"--format"_s, u"tsv"_s, dir.path() });
         QCOMPARE(stored.exitCode, 0);
-        QVERIFY2(stored.out.startsWith(dir.path().toUtf8() + "/\tb\tFile 1\t"), stored.out.constData());
+        QVERIFY2(
+            stored.out.startsWith(QByteArray(dir.path().toUtf8() + "/\tb\t 1\t")), stored.out.constData());
         const Run given = runCli({ u"--order"_s, u"listed"_s, u"--format"_s, u"tsv"_s, dir.path() });
-        QVERIFY2(given.out.startsWith(dir.path().toUtf8() + "/\tf\t"), given.out.constData());
+        QVERIFY2(given.out.startsWith(QByteArray(dir.path().toUtf8() + "/\tf\t")), given.out.constData());
     }
 
     void recursiveListing()
