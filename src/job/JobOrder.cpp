@@ -77,16 +77,67 @@ bool before(const NumberKey& a, const NumberKey& b)
     return a.listed < b.listed;
 }
 
+// A row's key for the names with numbers by value. Most comparisons end at head and number,
+// with no look at the names: head holds the first four units after the beginning every name
+// shares, a run of digits standing as a marker that sorts where its digits would; number holds
+// the value of that run (saturated past 18 significant digits). Equal heads and numbers fall
+// back on the names themselves.
 struct NameKey {
+    quint64 head;
+    quint64 number;
     QString upper;
     int listed;
     int index;
 };
 
-bool before(const NameKey& a, const NameKey& b)
+// Sorts where the digits 0 to 9 sort among other units: a unit below them before, above after.
+constexpr char16_t kDigitsMarker = u'0';
+constexpr int kHeadUnits = 4;
+constexpr int kMostDigits = 18; // 10^18 fits into 64 bits
+
+void packHead(NameKey& key, qsizetype from)
 {
-    const int order = compareUpperNatural(a.upper, b.upper);
-    return order != 0 ? order < 0 : a.listed < b.listed;
+    const QStringView name(key.upper);
+    key.head = 0;
+    key.number = 0;
+    for (int slot = 0; slot < kHeadUnits && from + slot < name.size(); ++slot) {
+        const qsizetype at = from + slot;
+        const int shift = 16 * (kHeadUnits - 1 - slot);
+        if (!isAsciiDigit(name[at])) {
+            key.head |= quint64 { name[at].unicode() } << shift;
+            continue;
+        }
+        key.head |= quint64 { kDigitsMarker } << shift;
+        const qsizetype end = digitsEnd(name, at);
+        const qsizetype significant = skipZeros(name, at, end);
+        if (end - significant > kMostDigits) {
+            key.number = ~quint64 { 0 };
+        } else {
+            for (qsizetype k = significant; k < end; ++k)
+                key.number = key.number * 10 + static_cast<quint64>(name[k].unicode() - u'0');
+        }
+        return;
+    }
+}
+
+// The beginning all the names share, stepped back to the start of a run of digits it ends in.
+qsizetype sharedBeginning(const std::vector<NameKey>& keys)
+{
+    if (keys.empty())
+        return 0;
+    const QStringView first(keys.front().upper);
+    qsizetype shared = first.size();
+    for (const NameKey& key : keys) {
+        const QStringView name(key.upper);
+        shared = std::min(shared, name.size());
+        qsizetype same = 0;
+        while (same < shared && name[same] == first[same])
+            ++same;
+        shared = same;
+    }
+    while (shared > 0 && isAsciiDigit(first[shared - 1]))
+        --shared;
+    return shared;
 }
 
 // Reads the date each picture among the rows was taken; the other rows get no key.
@@ -136,8 +187,9 @@ std::vector<NumberKey> numberKeys(const JobList& list, int first, int last, File
 
 // Sorts keys (one per row of first..last - 1, in list order) within each run of rows of one
 // folder and writes the result into from.
-template <typename Key>
-void sortRuns(const JobList& list, int first, std::vector<Key>& keys, bool reverse, std::vector<int>& from)
+template <typename Key, typename Before>
+void sortRuns(const JobList& list, int first, std::vector<Key>& keys, bool reverse, std::vector<int>& from,
+    Before before)
 {
     const int n = static_cast<int>(keys.size());
     for (int begin = 0; begin < n;) {
@@ -146,7 +198,7 @@ void sortRuns(const JobList& list, int first, std::vector<Key>& keys, bool rever
             ++end;
         const auto runBegin = keys.begin() + begin;
         const auto runEnd = keys.begin() + end;
-        std::sort(runBegin, runEnd, [](const Key& a, const Key& b) { return before(a, b); });
+        std::sort(runBegin, runEnd, before);
         if (reverse)
             std::reverse(runBegin, runEnd);
         begin = end;
@@ -206,14 +258,26 @@ std::vector<int> arrange(const JobList& list, int first, int last, FileOrder ord
         std::vector<NameKey> keys;
         keys.reserve(static_cast<size_t>(last - first));
         for (int i = first; i < last; ++i)
-            keys.push_back({ CaseMapping::mapAll(list[i].originalName, CaseMapping::Mapping::Upper),
+            keys.push_back({ 0, 0, CaseMapping::mapAll(list[i].originalName, CaseMapping::Mapping::Upper),
                 list[i].listed, i });
-        sortRuns(list, first, keys, reverse, from);
+        const qsizetype shared = sharedBeginning(keys);
+        for (NameKey& key : keys)
+            packHead(key, shared);
+        sortRuns(list, first, keys, reverse, from, [shared](const NameKey& a, const NameKey& b) {
+            if (a.head != b.head)
+                return a.head < b.head;
+            if (a.number != b.number)
+                return a.number < b.number;
+            const int names
+                = compareUpperNatural(QStringView(a.upper).mid(shared), QStringView(b.upper).mid(shared));
+            return names != 0 ? names < 0 : a.listed < b.listed;
+        });
     } else {
         std::vector<NumberKey> keys = order == FileOrder::Taken && fs
             ? takenKeys(list, first, last, *fs, progress)
             : numberKeys(list, first, last, order);
-        sortRuns(list, first, keys, reverse, from);
+        sortRuns(list, first, keys, reverse, from,
+            [](const NumberKey& a, const NumberKey& b) { return before(a, b); });
     }
     return from;
 }

@@ -133,6 +133,38 @@ private Q_SLOTS:
         QTEST(arranged(list, static_cast<FileOrder>(order), reverse), "expected");
     }
 
+    // The order by names with numbers by value, made with packed keys, agrees with the plain
+    // comparison for every neighbour, ties in listing order; names sharing a beginning that ends
+    // in digits, and in every order of listing.
+    void naturalOrderAgreesWithTheComparison_data()
+    {
+        QTest::addColumn<QStringList>("names");
+        QTest::newRow("mixed") << strings(
+            { "A9", "a10", "A!", "A", "AB", "a09", "A9b", "A9a", "IMG_0001", "IMG_01", "img_1", "IMG_1.jpg",
+                "x18446744073709551616", "x18446744073709551617", "x99999999999999999999",
+                "x0000000000000000000000000000001", "n\u0661", "n\u0662", "n1", "\u00e9t\u00e910",
+                "\u00c9T\u00c92", "b 2 c 10", "b 2 c 9", "b 02 c 9", "~", "!", "0", "00", "zz9zz", "zz10" });
+        QTest::newRow("shared beginning ends in digits")
+            << strings({ "v10b", "v10a", "v1", "v100", "v10", "v010", "v10 copy", "v1 0" });
+        QTest::newRow("shared beginning ends in a letter") << strings(
+            { "track 12", "track 2", "track 012x", "track 12a", "track 100", "track b", "track 1" });
+    }
+    void naturalOrderAgreesWithTheComparison()
+    {
+        QFETCH(QStringList, names);
+        for (int shift = 0; shift < names.size(); shift += 3) {
+            JobList list;
+            for (int i = 0; i < names.size(); ++i)
+                list.append(names[(i + shift) % names.size()], QStringLiteral("/a/"));
+            list.rearrange(JobOrder::arrange(list, 0, list.count(), FileOrder::Natural, false));
+            for (int i = 1; i < list.count(); ++i) {
+                const int order = JobOrder::compareNatural(list[i - 1].originalName, list[i].originalName);
+                QVERIFY2(order < 0 || (order == 0 && list[i - 1].listed < list[i].listed),
+                    qPrintable(list[i - 1].originalName + QStringLiteral(" before ") + list[i].originalName));
+            }
+        }
+    }
+
     // Rows are ordered within each run of one folder; the runs keep their places, and rows
     // outside the range stay.
     void foldersKeepTheirPlaces()
