@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Gathering plus the row details of a folder of 32767 files, against a plain readdir + stat loop
-// over the same folder in the same run. Prints the times and the ratio. A second loop that
+// over the same folder in the same run. Prints the times and the ratio, then the same listing
+// with its rows ordered (by name with numbers by value; by size, reversed), and each order alone
+// over the gathered rows. A second loop that
 // makes the system calls a row's details need (lstat and the access(W_OK) test of the
 // read-only attribute) shows how much of the time is the program's own.
 //
@@ -10,6 +12,7 @@
 #include "TestFolder.h"
 #include "job/Gatherer.h"
 #include "job/JobList.h"
+#include "job/JobOrder.h"
 #include "job/JobView.h"
 #include "platform/FileSystem.h"
 #include "settings/Options.h"
@@ -67,7 +70,7 @@ qint64 plainLoop(const QByteArray& folder, size_t& rows, bool withAccess = false
     return timer.nsecsElapsed();
 }
 
-qint64 gathering(Options& options, FileSystem& fs, const QString& folder, int& rows)
+qint64 gathering(Options& options, FileSystem& fs, const QString& folder, int& rows, JobList* kept = nullptr)
 {
     QElapsedTimer timer;
     timer.start();
@@ -77,7 +80,20 @@ qint64 gathering(Options& options, FileSystem& fs, const QString& folder, int& r
     Gatherer gatherer(options, fs, messenger, view, list);
     gatherer.displayFiles(folder, QStringLiteral("*.*"), QLocale::system());
     rows = list.count();
-    return timer.nsecsElapsed();
+    const qint64 ns = timer.nsecsElapsed();
+    if (kept)
+        *kept = std::move(list);
+    return ns;
+}
+
+// The order alone, over rows already gathered: the longest of the orders without reading.
+qint64 ordering(const JobList& list, FileOrder order)
+{
+    QElapsedTimer timer;
+    timer.start();
+    const std::vector<int> from = JobOrder::arrange(list, 0, list.count(), order, false);
+    const qint64 ns = timer.nsecsElapsed();
+    return from.size() == static_cast<size_t>(list.count()) ? ns : -1;
 }
 
 qint64 median(std::vector<qint64> v)
@@ -116,14 +132,27 @@ int main(int argc, char* argv[])
     plainLoop(folderBytes, plainRows);
     gathering(options, fs, folder, gatheredRows);
 
-    std::vector<qint64> plain, floor, ours;
+    // The same listing with its rows ordered by name with numbers by value, and by size.
+    Options natural, bySize;
+    natural.fileOrder.set(static_cast<int>(FileOrder::Natural));
+    bySize.fileOrder.set(static_cast<int>(FileOrder::Size));
+    bySize.reverseOrder.set(true);
+    JobList gathered;
+    std::vector<qint64> plain, floor, ours, ordered, sized, naturalOnly, sizeOnly, modifiedOnly;
     size_t floorRows = 0;
+    int orderedRows = 0, sizedRows = 0;
     for (int r = 0; r < rounds; ++r) {
         plain.push_back(plainLoop(folderBytes, plainRows));
         floor.push_back(plainLoop(folderBytes, floorRows, true));
-        ours.push_back(gathering(options, fs, folder, gatheredRows));
+        ours.push_back(gathering(options, fs, folder, gatheredRows, &gathered));
+        ordered.push_back(gathering(natural, fs, folder, orderedRows));
+        sized.push_back(gathering(bySize, fs, folder, sizedRows));
+        naturalOnly.push_back(ordering(gathered, FileOrder::Natural));
+        sizeOnly.push_back(ordering(gathered, FileOrder::Size));
+        modifiedOnly.push_back(ordering(gathered, FileOrder::Modified));
     }
-    if (static_cast<int>(plainRows) != fileCount || gatheredRows != fileCount) {
+    if (static_cast<int>(plainRows) != fileCount || gatheredRows != fileCount || orderedRows != fileCount
+        || sizedRows != fileCount) {
         std::fprintf(
             stderr, "expected %d rows, plain loop %zu, gathering %d\n", fileCount, plainRows, gatheredRows);
         return 1;
@@ -137,5 +166,15 @@ int main(int argc, char* argv[])
     std::printf("gathering + row details:        %8.2f ms (median of %d)\n", oursMs, rounds);
     std::printf("ratio to readdir + stat:        %8.2f (target <= 1.5)\n", oursMs / plainMs);
     std::printf("ratio to readdir + lstat + access: %5.2f\n", oursMs / floorMs);
-    return 0;
+    const double orderedMs = static_cast<double>(median(ordered)) / 1e6;
+    std::printf("ordered listing, numbers by value: %5.2f ms (ratio to the plain listing %.2f)\n", orderedMs,
+        orderedMs / oursMs);
+    std::printf("ordered listing, size reversed: %8.2f ms\n", static_cast<double>(median(sized)) / 1e6);
+    const double slowest
+        = static_cast<double>(std::max({ median(naturalOnly), median(sizeOnly), median(modifiedOnly) }))
+        / 1e6;
+    std::printf("ordering alone (by value %.2f, size %.2f, modified %.2f): slowest %.2f ms (target <= 50)\n",
+        static_cast<double>(median(naturalOnly)) / 1e6, static_cast<double>(median(sizeOnly)) / 1e6,
+        static_cast<double>(median(modifiedOnly)) / 1e6, slowest);
+    return slowest <= 50 ? 0 : 1;
 }

@@ -2,11 +2,12 @@
 // Preview of a folder of JPEG files that record the date they were taken against the same
 // preview of JPEG files without metadata, photo naming on for both: the pipeline over every
 // row, as the preview pass runs it, in interleaved rounds; the ratio is the median of the
-// rounds' ratios. The bytes read go through a recording file system: no file may be read
-// beyond its bounded head.
+// rounds' ratios. Then the order by date taken over the pictures with metadata. The bytes read go
+// through a recording file system: no file may be read beyond its bounded head.
 
 #include "ScriptedMessenger.h"
 #include "job/JobList.h"
+#include "job/JobOrder.h"
 #include "platform/FileSystem.h"
 #include "rules/Converter.h"
 #include "rules/PhotoReader.h"
@@ -147,5 +148,23 @@ int main(int argc, char** argv)
         << without.bytesRead() / kFiles << " without\n";
     out << "furthest read:       " << std::max(withDates.reach(), without.reach()) << " bytes (bound "
         << PhotoReader::kHeadBytes << ")\n";
-    return std::max(withDates.reach(), without.reach()) <= PhotoReader::kHeadBytes ? 0 : 1;
+
+    // The order by date taken reads the same heads with the same reader, once per picture.
+    std::vector<double> orderTimes;
+    qint64 orderReach = 0;
+    for (int round = 0; round < kInterleavedRounds; ++round) {
+        withDates.fs.reads.clear();
+        QElapsedTimer timer;
+        timer.start();
+        const std::vector<int> from
+            = JobOrder::arrange(dated, 0, dated.count(), FileOrder::Taken, false, &withDates.fs);
+        orderTimes.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+        orderReach = std::max(orderReach, withDates.reach());
+        if (from.size() != static_cast<size_t>(kFiles))
+            return 1;
+    }
+    out << "order by date taken: " << bench::median(orderTimes)
+        << " ms (the preview above: " << bench::median(datedTimes) << " ms), furthest read " << orderReach
+        << " bytes\n";
+    return std::max({ withDates.reach(), without.reach(), orderReach }) <= PhotoReader::kHeadBytes ? 0 : 1;
 }

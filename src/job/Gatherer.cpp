@@ -2,6 +2,7 @@
 #include "job/Gatherer.h"
 
 #include "job/JobList.h"
+#include "job/JobOrder.h"
 #include "job/JobView.h"
 #include "job/RowDetails.h"
 #include "platform/FileSystem.h"
@@ -56,6 +57,7 @@ int Gatherer::displayFiles(const QString& currentFolder, const QString& pattern,
         listFolder(path, pattern);
     if (!m_list.isEmpty()) {
         fillRowDetails(m_list, m_fs, m_view, locale);
+        orderRows(before);
         m_list.selectAll(true);
     }
     m_view.endListUpdate();
@@ -66,6 +68,28 @@ int Gatherer::displayFiles(const QString& currentFolder, const QString& pattern,
     if (m_list.isEmpty())
         m_messenger.show(QStringLiteral("There are no files in this directory"));
     return m_list.count() - before;
+}
+
+void Gatherer::orderRows(int first)
+{
+    const auto order = static_cast<FileOrder>(m_options.fileOrder());
+    if (order == FileOrder::Listed && !m_options.reverseOrder())
+        return;
+    JobOrder::Progress progress;
+    if (JobOrder::readsDatesTaken(order)) {
+        m_view.doing(QStringLiteral("Reading the dates pictures were taken..."));
+        m_view.setProgressMaximum(m_list.count() - first);
+        progress = [this, pacer = ViewPacer()](int done, int) mutable {
+            if (pacer.due())
+                m_view.setProgress(done);
+        };
+    }
+    m_list.rearrange(
+        JobOrder::arrange(m_list, first, m_list.count(), order, m_options.reverseOrder(), &m_fs, progress));
+    if (progress) {
+        m_view.setProgress(0);
+        m_view.doing(QStringLiteral("Ready"));
+    }
 }
 
 void Gatherer::askToBeginPlain(const QString& path)

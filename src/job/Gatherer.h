@@ -20,6 +20,9 @@ struct ListedEntry;
 // the Messenger, status texts and list hiding through the JobView. Every folder and the queue are handled
 // iteratively, so no call nesting grows with the depth of the tree.
 //
+// The rows of each folder follow the order the options choose (fileOrder, reverseOrder), which
+// is the listing order unless another is chosen; folders are visited as above whatever it is.
+//
 // A job holds at most JobList::MaxRows rows. Once the list is full, gathering adds no row but
 // goes on counting the entries it would have added; displayFiles() then says how many were
 // left out.
@@ -56,6 +59,8 @@ private:
     void listFolder(const QString& path, const QString& pattern);
     void listTree(const QString& path, const QString& pattern);
     void addRow(const ListedEntry& entry, const QString& folder);
+    // Puts the rows from first on in the order the options choose, within each folder.
+    void orderRows(int first);
 
     Options& m_options;
     FileSystem& m_fs;

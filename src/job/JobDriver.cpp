@@ -14,6 +14,7 @@
 
 #include <QElapsedTimer>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -195,7 +196,10 @@ void JobDriver::previewSetup(bool& proceed)
         m_hooks.updateHistory();
 
     const int n = m_list.count();
-    m_state.selectedAtPreview.assign(static_cast<size_t>(n) + 1, false);
+    // After a dropped preview the rows its weeding removed still count as listed (unselected).
+    const size_t listed = m_previewDropped ? std::max(m_state.selectedAtPreview.size(), size_t(n) + 1)
+                                           : static_cast<size_t>(n) + 1;
+    m_state.selectedAtPreview.assign(listed, false);
     for (int i = 0; i < n; ++i)
         m_state.selectedAtPreview[static_cast<size_t>(i) + 1] = m_list[i].selected;
 
@@ -225,6 +229,12 @@ void JobDriver::previewSetup(bool& proceed)
                 m_hooks.undoAvailable(journal.exists());
         }
     }
+
+    // What a dropped preview gives back.
+    m_listedRemarks.clear();
+    for (const JobItem& row : m_list.rows())
+        if (!row.remarks.isEmpty())
+            m_listedRemarks.insert(row.listed, row.remarks);
 
     m_view.setProgressMaximum(m_list.count());
     m_view.doing(QStringLiteral("Mapping Directories..."));
@@ -413,6 +423,50 @@ void JobDriver::afterPass(bool preview, double elapsedSeconds)
     if (preview)
         m_state.isPreview = false;
     notifyButtons();
+}
+
+bool JobDriver::rearrange(const std::vector<int>& from)
+{
+    if (!canRearrange() || from.empty())
+        return false;
+    m_view.beginRowMove();
+    m_list.rearrange(from);
+    const bool dropped = m_phase == Phase::PreviewState;
+    if (dropped)
+        dropPreview();
+    m_view.endRowMove(from);
+    if (dropped)
+        notifyButtons();
+    return true;
+}
+
+bool JobDriver::orderRows(FileOrder order, bool reverse)
+{
+    if (!canRearrange())
+        return false;
+    const std::vector<int> from = JobOrder::arrange(m_list, 0, m_list.count(), order, reverse, &m_fs);
+    // The rows already in that order: the preview stands.
+    for (size_t k = 0; k < from.size(); ++k)
+        if (from[k] != static_cast<int>(k))
+            return rearrange(from);
+    return true;
+}
+
+void JobDriver::dropPreview()
+{
+    for (JobItem& row : m_list.rows()) {
+        row.newName.clear();
+        row.statusMark = JobItem::StatusMark::None;
+        row.remarks = m_listedRemarks.value(row.listed);
+        row.selected = true;
+    }
+    m_phase = Phase::Listed;
+    m_state.isPreview = true;
+    m_previewDropped = true;
+    m_changed = 0;
+    m_resultText.clear();
+    m_view.setResultText(QString());
+    m_view.doing(QString());
 }
 
 bool JobDriver::close()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "job/JobList.h"
+#include "job/JobOrder.h"
 #include "job/JobSummary.h"
 #include "job/Renamer.h"
 #include "platform/Error.h"
@@ -9,6 +10,7 @@
 #include "rules/Converter.h"
 #include "rules/SuggestionList.h"
 
+#include <QHash>
 #include <QString>
 
 #include <functional>
@@ -85,6 +87,21 @@ public:
     // Removes every unselected row, in one update of the view. Linear in the rows.
     void weedUnchanged();
 
+    // Whether the rows may change places now: while the job is listed and in its preview
+    // state, not during a pass nor once the job is done.
+    bool canRearrange() const { return m_phase == Phase::Listed || m_phase == Phase::PreviewState; }
+
+    // Puts the rows in a new order (JobList::rearrange; JobOrder makes from) in one row move of
+    // the view. A change of order drops a preview already shown: the job is listed again, every
+    // row selected, without new names, marks or the remarks of the preview, so that the next
+    // "&Preview" numbers and suggests in the new order. False (nothing changes) when the rows
+    // may not change places now or from is empty.
+    bool rearrange(const std::vector<int>& from);
+
+    // Every row put in order (JobOrder::arrange over the whole list, folder by folder), as
+    // rearrange() does. False when the rows may not change places now.
+    bool orderRows(FileOrder order, bool reverse);
+
     Phase phase() const { return m_phase; }
     // Why the last press of "&Begin" renamed nothing (Refusal::None when it renamed); the job
     // stays ready for another press.
@@ -145,6 +162,7 @@ private:
     void afterPass(bool preview, double elapsedSeconds);
     void notifyButtons();
     void busy(bool on);
+    void dropPreview();
 
     Options& m_options;
     SettingsStore& m_store;
@@ -167,4 +185,6 @@ private:
     QString m_resultText;
     JobSummary m_summary;
     QString m_dataFolder;
+    QHash<int, QString> m_listedRemarks; // the remarks rows had before the preview, by JobItem::listed
+    bool m_previewDropped = false; // a preview was shown and dropped by a change of order
 };

@@ -35,7 +35,18 @@ bool JobList::append(const QString& name, const QString& folder)
     JobItem& item = m_rows.emplace_back();
     item.originalName = name;
     item.path = folder;
+    item.listed = m_listedCount++;
     return true;
+}
+
+void JobList::rearrange(const std::vector<int>& from)
+{
+    Q_ASSERT(from.size() == m_rows.size());
+    std::vector<JobItem> rows;
+    rows.reserve(m_rows.capacity()); // rows gathered later still fit without a move
+    for (int index : from)
+        rows.push_back(std::move(m_rows[static_cast<size_t>(index)]));
+    m_rows = std::move(rows);
 }
 
 void JobList::removeUnselected()

@@ -31,6 +31,8 @@ struct JobItem {
     qint64 size = 0; // "Size": the length in bytes
     qint64 modifiedSecs = 0; // "Last Modified": seconds since the epoch
     int attributes = 0; // "Attributes": Attribute bits
+    int listed = 0; // the row's place in the order its job listed the rows, from 0: what every
+                    // other order falls back on
     Details details = Details::Unread;
     bool selected = false;
     StatusMark statusMark = StatusMark::None;
@@ -39,8 +41,9 @@ struct JobItem {
     QString newFullPath() const { return path + newName; }
 };
 
-// The rows of a job in gathering order; never sorted. Indexes here are 0-based; the rows the
-// user sees are numbered from 1. A job holds at most MaxRows rows (16-bit row numbers).
+// The rows of a job, in gathering order unless an order was chosen (JobOrder) or rows were
+// moved by hand. Indexes here are 0-based; the rows the user sees are numbered from 1. A job
+// holds at most MaxRows rows (16-bit row numbers).
 class JobList {
 public:
     static constexpr int MaxRows = 32767;
@@ -58,8 +61,13 @@ public:
     std::vector<JobItem>& rows() { return m_rows; }
     const std::vector<JobItem>& rows() const { return m_rows; }
 
-    // Appends a row (name and folder); false when the list already holds MaxRows rows.
+    // Appends a row (name and folder), listed after every row appended before; false when the
+    // list already holds MaxRows rows.
     bool append(const QString& name, const QString& folder);
+
+    // Puts the rows in a new order: row k becomes the row that stood at from[k]. from holds
+    // every index once (JobOrder makes it). Linear; the rows are moved, not copied.
+    void rearrange(const std::vector<int>& from);
     // Makes room for rows up to MaxRows at once, so that gathering never moves rows.
     void reserveAll() { m_rows.reserve(MaxRows); }
 
@@ -67,7 +75,11 @@ public:
     void removeUnselected();
 
     void selectAll(bool selected = true);
-    void clear() { m_rows.clear(); }
+    void clear()
+    {
+        m_rows.clear();
+        m_listedCount = 0;
+    }
 
     // The text of a cell as the job window shows it; the detail columns are formatted here.
     QString text(int row, int column) const;
@@ -79,6 +91,7 @@ private:
     QString modifiedText(qint64 secs) const;
 
     std::vector<JobItem> m_rows;
+    int m_listedCount = 0; // rows appended so far
     QLocale m_locale = QLocale::system();
     // The last "Last Modified" text made: rows of one folder often share their time.
     mutable qint64 m_modifiedSecs = 0;

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <chrono>
+#include <vector>
 
 // What a job window shows while the job's logic runs. The logic (gathering, the job driver,
 // the pipeline) talks to the window only through this, so that it runs and is tested without
@@ -23,6 +24,12 @@ public:
     // acts on the outermost pair only.
     virtual void beginListUpdate() = 0;
     virtual void endListUpdate() = 0;
+
+    // The rows are about to change places, none added or removed; then they have: row k is the
+    // row that stood at from[k]. A window keeps the selection, the current row and what it
+    // shows of the list with the rows, and copies the rows' selected flags into its selection.
+    virtual void beginRowMove() { }
+    virtual void endRowMove(const std::vector<int>& from) { (void)from; }
 };
 
 // A view that shows nothing (the command line, tests of the logic).

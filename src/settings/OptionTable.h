@@ -52,6 +52,8 @@ enum class OptionStorage {
           // absent) and written whenever the field changes
     ByHand, // under storedKey, read and written by code of its own, named at the row
     Text, // a text field's text under storedKey in "Settings", read and written like a Flag
+    Choice, // a choice's value as a decimal number under storedKey in "Settings", read and
+            // written like a Flag; a stored number that is no part's value reads as the form value
 };
 
 // One control of a row that has several: an option button of a choice, an edit line of the

@@ -7,6 +7,20 @@
 #include "settings/SettingsKeys.h"
 #include "settings/SettingsStore.h"
 
+namespace {
+
+// A stored choice: the part whose value is the text's leading number, else the form value.
+OptionValue storedChoice(const OptionRow& row, const QString& stored)
+{
+    const double number = Numbers::leadingNumber(stored);
+    for (const OptionPart& part : row.parts)
+        if (static_cast<double>(std::get<int>(part.value)) == number)
+            return part.value;
+    return row.form;
+}
+
+} // namespace
+
 Options::Options(SettingsStore* store)
     : m_store(store)
 {
@@ -114,6 +128,8 @@ void Options::loadDialogValues()
             OptionTable::set(*this, row, storedFlag(stored));
         } else if (row.storage == OptionStorage::Text) {
             OptionTable::set(*this, row, get(QLatin1String(row.storedKey), std::get<QString>(row.form)));
+        } else if (row.storage == OptionStorage::Choice) {
+            OptionTable::set(*this, row, storedChoice(row, get(QLatin1String(row.storedKey), QString())));
         } else {
             OptionTable::apply(*this, row, row.dialogLoad);
         }

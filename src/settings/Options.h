@@ -28,6 +28,16 @@ enum class LogStyle {
     PurgeByRuns = 4, // "Purge after          operations"
 };
 
+// The order of the job list, and so of the serial numbers: the choice "Order files by". The
+// numbers are the choice's values, which "Order" stores.
+enum class FileOrder {
+    Listed = 0, // "Name, as listed": the listing order
+    Natural = 1, // "Name, numbers by value"
+    Modified = 2, // "Date modified"
+    Taken = 3, // "Date taken"
+    Size = 4, // "Size"
+};
+
 // Every user option, one field per option of the options dialog. Flags are on or off, choices
 // are button indexes (-1: none selected), text fields hold what was typed. One record lives
 // for the whole run; every part reads a field when it needs it.
@@ -117,6 +127,8 @@ public:
     Text prefixText;
     Flag suffixEnabled;
     Text suffixText;
+    Choice fileOrder; // a FileOrder
+    Flag reverseOrder;
 
     // Logging
     Flag logging;

@@ -64,6 +64,10 @@ void OptionsDialogLogic::wireReactions()
             });
         else if (row.storage == OptionStorage::Text)
             (o.*std::get<Options::Text Options::*>(row.field)).onChange(save);
+        else if (row.storage == OptionStorage::Choice)
+            (o.*std::get<Options::Choice Options::*>(row.field)).onChange([save](int value) {
+                save(QString::number(value));
+            });
     }
     o.limitLogSize.onChange([this](bool on) {
         if (!on)

@@ -282,6 +282,56 @@ private Q_SLOTS:
         QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), u"a.txt"_s);
     }
 
+    // A change of the rows' order reaches screen readers: the ordered column's header tells which
+    // way (and no other header does); the model reports the rows' new places as a change of
+    // layout by sorting, which Qt's views pass on to a screen reader as a change of the table
+    // (the offscreen platform has no bridge to listen to); the table's cells then read in the
+    // new order, and the rows that moved keep their selection.
+    void jobTableAnnouncesOrder()
+    {
+        JobList list;
+        JobWindow form;
+        form.showList(list);
+        form.beginListUpdate();
+        for (const QString& name : { u"a.txt"_s, u"b.txt"_s, u"c.txt"_s })
+            list.append(name, u"/f/"_s);
+        list[2].selected = true;
+        form.endListUpdate();
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+
+        QAccessibleInterface* table = QAccessible::queryAccessibleInterface(form.listView());
+        const auto headerDescription = [&](int column) {
+            return table->tableInterface()
+                ->cellAt(0, column)
+                ->tableCellInterface()
+                ->columnHeaderCells()
+                .first()
+                ->text(QAccessible::Description);
+        };
+        QCOMPARE(headerDescription(JobList::Size), QString());
+        QSignalSpy headers(&form.model(), &QAbstractItemModel::headerDataChanged);
+        form.model().setSortedBy(JobList::Size, Qt::DescendingOrder);
+        QCOMPARE(headers.count(), 1);
+        QCOMPARE(headerDescription(JobList::Size), u"Sorted descending"_s);
+        QCOMPARE(headerDescription(JobList::Path), QString());
+
+        QSignalSpy layout(&form.model(), &QAbstractItemModel::layoutChanged);
+        QSignalSpy reset(&form.model(), &QAbstractItemModel::modelReset);
+        const std::vector<int> from { 2, 0, 1 };
+        form.beginRowMove();
+        list.rearrange(from);
+        form.endRowMove(from);
+        QCOMPARE(layout.count(), 1);
+        QCOMPARE(layout.first().at(1).value<QAbstractItemModel::LayoutChangeHint>(),
+            QAbstractItemModel::VerticalSortHint);
+        QCOMPARE(reset.count(), 0);
+        QCOMPARE(table->tableInterface()->cellAt(0, 0)->text(QAccessible::Name), u"c.txt"_s);
+        QCOMPARE(table->tableInterface()->cellAt(1, 0)->text(QAccessible::Name), u"a.txt"_s);
+        QVERIFY(table->tableInterface()->cellAt(0, 0)->tableCellInterface()->isSelected());
+        QVERIFY(!table->tableInterface()->cellAt(1, 0)->tableCellInterface()->isSelected());
+    }
+
     // The job window by keyboard alone: Shift+Tab from the job button reaches the list, F2
     // starts the hand edit of the current row's name, Enter takes it, Esc closes the window.
     void jobWindowByKeyboard()

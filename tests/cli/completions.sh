@@ -32,6 +32,8 @@ expect "-r " tamecase-cli -r
 expect "--no-cap-after --no-digits --no-log --no-suggest --no-undo " tamecase-cli --no-
 expect "json text tsv " tamecase-cli --apply --format ""
 expect "keep lower upper " tamecase-cli --ext ""
+expect "listed modified natural size taken " tamecase-cli --order ""
+expect "--reverse " tamecase-cli --rev
 expect "" tamecase-cli --pattern ""
 # A folder name with a space is one offer.
 expect "sub one sub two " tamecase-cli --apply "sub"

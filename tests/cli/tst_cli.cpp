@@ -247,6 +247,82 @@ private Q_SLOTS:
         QCOMPARE(empty.err, QByteArray("tamecase-cli: option --photo needs a name template\n"));
     }
 
+    // --order and --reverse: the rows, and so the numbers, in each order; a word that is no
+    // order is a usage error that renames nothing; the stored order is where a run starts.
+    void order_data()
+    {
+        QTest::addColumn<QStringList>("flags");
+        QTest::addColumn<QStringList>("expected");
+        QTest::newRow("listed") << strings({ "--order", "listed" })
+                                << strings({ "a.jpg", "b.jpg", "c10.txt", "C100.txt", "c2.txt", "z.jpg" });
+        QTest::newRow("default") << QStringList()
+                                 << strings({ "a.jpg", "b.jpg", "c10.txt", "C100.txt", "c2.txt", "z.jpg" });
+        QTest::newRow("natural") << strings({ "--order", "natural" })
+                                 << strings({ "a.jpg", "b.jpg", "c2.txt", "c10.txt", "C100.txt", "z.jpg" });
+        QTest::newRow("modified") << strings({ "--order", "modified" })
+                                  << strings({ "C100.txt", "c10.txt", "b.jpg", "c2.txt", "a.jpg", "z.jpg" });
+        QTest::newRow("taken") << strings({ "--order", "taken" })
+                               << strings({ "a.jpg", "b.jpg", "c10.txt", "C100.txt", "c2.txt", "z.jpg" });
+        QTest::newRow("taken reversed")
+            << strings({ "--order", "taken", "--reverse" })
+            << strings({ "z.jpg", "c2.txt", "C100.txt", "c10.txt", "b.jpg", "a.jpg" });
+        QTest::newRow("size") << strings({ "--order", "size" })
+                              << strings({ "c2.txt", "C100.txt", "c10.txt", "z.jpg", "a.jpg", "b.jpg" });
+        QTest::newRow("listed reversed") << strings(
+            { "--reverse" }) << strings({ "z.jpg", "c2.txt", "C100.txt", "c10.txt", "b.jpg", "a.jpg" });
+    }
+    void order()
+    {
+        QFETCH(QStringList, flags);
+        QFETCH(QStringList, expected);
+        TestHome home;
+        TestFolder dir;
+        const QDateTime base(QDate(2026, 3, 1), QTime(12, 0));
+        // name, content, minutes after base of its modification
+        const std::vector<std::tuple<QString, QByteArray, int>> files { { u"c10.txt"_s, "ccc", 1 },
+            { u"c2.txt"_s, "c", 3 }, { u"C100.txt"_s, "cc", 0 },
+            { u"b.jpg"_s, PhotoBlocks::takenAt("2026:01:02 03:04:05", "Bb"), 2 },
+            { u"a.jpg"_s, PhotoBlocks::takenAt("2025:01:02 03:04:05", "Aa"), 4 },
+            { u"z.jpg"_s, PhotoBlocks::jpeg(QByteArray()), 5 } };
+        for (const auto& [name, content, minutes] : files) {
+            QFile f(makeFile(dir.path() + u'/' + name, content));
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(base.addSecs(60 * minutes), QFileDevice::FileModificationTime));
+        }
+        const Run r = runCli(QStringList { u"--format"_s, u"tsv"_s } + flags + QStringList { dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QStringList originals;
+        for (const QByteArray& line : r.out.split('\n'))
+            if (!line.isEmpty())
+                originals << QString::fromUtf8(line.split('\t').value(1));
+        QCOMPARE(originals, expected);
+    }
+
+    void orderWords()
+    {
+        TestHome home;
+        TestFolder dir;
+        const QStringList names = sixFiles(dir.path());
+        const Run bad = runCli({ u"--apply"_s, u"--prefix"_s, u"x"_s, u"--order"_s, u"date"_s, dir.path() });
+        QCOMPARE(bad.exitCode, 2);
+        QCOMPARE(bad.err,
+            QByteArray("tamecase-cli: option --order takes one of listed|natural|modified|taken|size, not "
+                       "'date'\n"));
+        QCOMPARE(entries(dir.path()), names);
+        const Run missing = runCli({ u"--order"_s });
+        QCOMPARE(missing.exitCode, 2);
+
+        // The desktop program's stored choice is where tamecase-cli starts; a flag wins over it.
+        makeFile(home.configFolder() + u"/Tamecase/tamecase.ini"_s, "[Settings]\nOrder=4\nOrderReverse=1\n");
+        makeFile(dir.path() + u"/b"_s, "longest");
+        const Run stored = runCli({ u"--serial"_s, u"--no-suggest"_s, u"--format"_s, u"tsv"_s, dir.path() });
+        QCOMPARE(stored.exitCode, 0);
+        QVERIFY2(
+            stored.out.startsWith(QByteArray(dir.path().toUtf8() + "/\tb\t 1\t")), stored.out.constData());
+        const Run given = runCli({ u"--order"_s, u"listed"_s, u"--format"_s, u"tsv"_s, dir.path() });
+        QVERIFY2(given.out.startsWith(QByteArray(dir.path().toUtf8() + "/\tf\t")), given.out.constData());
+    }
+
     void recursiveListing()
     {
         TestHome home;

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "job/Job.h"
 #include "job/JobDriver.h"
+#include "job/JobOrder.h"
 #include "job/JobUndo.h"
 #include "job/JobView.h"
 #include "job/Renamer.h"
@@ -181,6 +182,66 @@ private Q_SLOTS:
         QCOMPARE(job.list[0].statusMark, JobItem::StatusMark::NewName);
         QCOMPARE(job.view.result, QStringLiteral("7 of 7 files done"));
         QCOMPARE(job.onDisk().size(), 10); // a preview renames nothing
+    }
+
+    // A change of order after a preview drops it: the job is listed again with every row
+    // selected and without the preview's names, marks and remarks (the listing's remarks come
+    // back); the next preview numbers in the new order, which the renaming follows; the summary
+    // still counts the rows the first preview weeded out as listed. Once done, nothing moves.
+    void changeOfOrderDropsThePreview()
+    {
+        JobRig job;
+        job.addFiles({ u"c10.txt"_s, u"c2.txt"_s, u"c1.txt"_s, u"skip.txt"_s });
+        job.list[3].selected = false;
+        job.list[0].remarks = u"from the listing"_s;
+        job.options.serialNaming.set(true);
+        job.options.autoSuggest.set(false);
+        job.prefix(u"n"_s);
+        job.driver.press();
+        QCOMPARE(job.driver.phase(), JobDriver::Phase::PreviewState);
+        QCOMPARE(job.list[0].newName, u"n 1.txt"_s);
+        job.list[1].remarks = u"from the preview"_s;
+        job.list[2].selected = false;
+
+        // Already in that order: the preview stands.
+        QVERIFY(job.driver.orderRows(FileOrder::Listed, false));
+        QCOMPARE(job.driver.phase(), JobDriver::Phase::PreviewState);
+
+        QVERIFY(job.driver.orderRows(FileOrder::Natural, false));
+        QCOMPARE(job.driver.phase(), JobDriver::Phase::Listed);
+        QCOMPARE(job.driver.jobButtonCaption(), u"&Preview"_s);
+        QCOMPARE(job.driver.closeButtonCaption(), u"&Cancel"_s);
+        QVERIFY(job.state.isPreview);
+        QCOMPARE(job.view.result, QString());
+        QStringList order;
+        for (const JobItem& row : job.list.rows()) {
+            order << row.originalName;
+            QVERIFY(row.selected);
+            QVERIFY(row.newName.isEmpty());
+            QCOMPARE(row.statusMark, JobItem::StatusMark::None);
+            QCOMPARE(row.remarks, row.originalName == u"c10.txt"_s ? u"from the listing"_s : QString());
+        }
+        QCOMPARE(order, (QStringList { u"c1.txt"_s, u"c2.txt"_s, u"c10.txt"_s }));
+
+        job.driver.press();
+        QCOMPARE(job.list[0].newName, u"n 1.txt"_s);
+        QCOMPARE(job.list[2].newName, u"n 3.txt"_s);
+        // Moved by hand: c1 goes last, and the numbers follow.
+        job.list.selectAll(false);
+        job.list[0].selected = true;
+        QVERIFY(job.driver.rearrange(JobOrder::moveRows(job.list, { 0 }, 3)));
+        job.driver.press();
+        job.driver.press();
+        QCOMPARE(job.driver.phase(), JobDriver::Phase::Done);
+        QCOMPARE(job.onDisk(), (QStringList { u"n 1.txt"_s, u"n 2.txt"_s, u"n 3.txt"_s, u"skip.txt"_s }));
+        QCOMPARE(job.content(u"n 3.txt"_s), QByteArray("c1.txt"));
+        QCOMPARE(job.content(u"n 1.txt"_s), QByteArray("c2.txt"));
+        QCOMPARE(job.driver.summary().listed, 4);
+        QCOMPARE(job.driver.summary().selected, 3);
+
+        QVERIFY(!job.driver.canRearrange());
+        QVERIFY(!job.driver.orderRows(FileOrder::Natural, true));
+        QVERIFY(!job.driver.rearrange(JobOrder::moveRows(job.list, { 0 }, 3)));
     }
 
     void startsFolder_data()

@@ -4,6 +4,7 @@
 #include "TestSupport.h"
 #include "job/Gatherer.h"
 #include "job/Job.h"
+#include "job/JobListModel.h"
 #include "job/widgets/JobSession.h"
 #include "job/widgets/JobSummaryDialog.h"
 #include "job/widgets/JobWindow.h"
@@ -15,7 +16,9 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
+#include <QMimeData>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -157,6 +160,95 @@ private Q_SLOTS:
             names << row.newName;
         names.sort();
         QCOMPARE(names, (QStringList { u"Trip 1.jpg"_s, u"Trip 2.jpg"_s, u"Trip 3.jpg"_s }));
+    }
+
+    // A click on a column's header orders the rows by it and drops the preview shown; a second
+    // click reverses the order; the header shows which. Alt+Up moves the selected rows, a drop
+    // of dragged rows puts them before the row under them. The next preview numbers in the
+    // order made, and once the job is done nothing moves.
+    void headerClickOrdersAndDropsThePreview()
+    {
+        Desk desk;
+        for (const char* name : { "c10.txt", "c2.txt", "c1.txt" })
+            makeFile(desk.folder() + QString::fromLatin1(name), name);
+        makeFile(desk.folder() + u"big.txt"_s, QByteArray(3000, 'b'));
+        desk.options.serialNaming.set(true);
+        desk.options.autoSuggest.set(false);
+        desk.options.prefixText.set(u"n"_s);
+        desk.options.nameCase.set(4);
+        desk.options.capsAfter.set(false);
+        JobWindow* form = desk.displayFiles();
+        QVERIFY(form);
+        const auto names = [&] {
+            QStringList out;
+            for (const JobItem& row : desk.job->list().rows())
+                out << row.originalName + u'>' + row.newName;
+            return out;
+        };
+        QTest::mouseClick(form->jobButton(), Qt::LeftButton);
+        QCOMPARE(form->jobButton()->text(), u"&Begin"_s);
+        QCOMPARE(
+            names(), strings({ "big.txt>n 1.txt", "c1.txt>n 2.txt", "c10.txt>n 3.txt", "c2.txt>n 4.txt" }));
+
+        QHeaderView* header = form->listView()->horizontalHeader();
+        const auto clickHeader = [&](int column) {
+            QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                QPoint(header->sectionViewportPosition(column) + header->sectionSize(column) / 2,
+                    header->height() / 2));
+        };
+        clickHeader(JobList::Size);
+        QCOMPARE(form->jobButton()->text(), u"&Preview"_s);
+        QCOMPARE(form->closeButton()->text(), u"&Cancel"_s);
+        QCOMPARE(form->resultText(), QString());
+        QCOMPARE(names(), strings({ "c1.txt>", "c2.txt>", "c10.txt>", "big.txt>" }));
+        QVERIFY(header->isSortIndicatorShown());
+        QCOMPARE(header->sortIndicatorSection(), int(JobList::Size));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::AscendingOrder);
+        QCOMPARE(form->listView()->selectionModel()->selectedRows().size(), 4);
+
+        clickHeader(JobList::Size);
+        QCOMPARE(names(), strings({ "big.txt>", "c10.txt>", "c2.txt>", "c1.txt>" }));
+        QCOMPARE(header->sortIndicatorOrder(), Qt::DescendingOrder);
+        clickHeader(JobList::OriginalName);
+        QCOMPARE(names(), strings({ "big.txt>", "c1.txt>", "c2.txt>", "c10.txt>" }));
+        QCOMPARE(header->sortIndicatorSection(), int(JobList::OriginalName));
+        // A column that orders nothing leaves rows and indicator as they are.
+        clickHeader(JobList::Path);
+        QCOMPARE(names(), strings({ "big.txt>", "c1.txt>", "c2.txt>", "c10.txt>" }));
+        QCOMPARE(header->sortIndicatorSection(), int(JobList::OriginalName));
+
+        // Alt+Up on the last row; the row stays selected and current, the indicator goes.
+        QTableView* view = form->listView();
+        view->setFocus();
+        view->selectionModel()->setCurrentIndex(
+            view->model()->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QTest::keyClick(view, Qt::Key_Up, Qt::AltModifier);
+        QCOMPARE(names(), strings({ "big.txt>", "c1.txt>", "c10.txt>", "c2.txt>" }));
+        QCOMPARE(view->currentIndex().row(), 2);
+        QCOMPARE(view->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(!header->isSortIndicatorShown());
+
+        // Rows dropped before the first one.
+        JobListModel& model = form->model();
+        std::unique_ptr<QMimeData> dragged(model.mimeData({ model.index(2, 0), model.index(3, 1) }));
+        QVERIFY(!model.dropMimeData(dragged.get(), Qt::MoveAction, 0, 0, QModelIndex()));
+        QCOMPARE(names(), strings({ "c10.txt>", "c2.txt>", "big.txt>", "c1.txt>" }));
+
+        view->selectAll();
+        QTest::mouseClick(form->jobButton(), Qt::LeftButton);
+        QCOMPARE(
+            names(), strings({ "c10.txt>n 1.txt", "c2.txt>n 2.txt", "big.txt>n 3.txt", "c1.txt>n 4.txt" }));
+        ModalHandler summaryCloser([](QWidget* modal) {
+            if (auto* done = qobject_cast<JobSummaryDialog*>(modal))
+                done->okButton()->click();
+        });
+        QTest::mouseClick(form->jobButton(), Qt::LeftButton);
+        QCOMPARE(readFile(desk.folder() + u"n 1.txt"_s), QByteArray("c10.txt"));
+        clickHeader(JobList::OriginalName);
+        QCOMPARE(
+            names(), strings({ "c10.txt>n 1.txt", "c2.txt>n 2.txt", "big.txt>n 3.txt", "c1.txt>n 4.txt" }));
+        QVERIFY(!header->isSortIndicatorShown());
+        QVERIFY(!view->dragEnabled());
     }
 };
 

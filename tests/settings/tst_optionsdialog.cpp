@@ -737,6 +737,41 @@ private Q_SLOTS:
         r.options.photoNaming.set(false);
         QCOMPARE(r.store.get(App, Settings, QStringLiteral("Photo")), QStringLiteral("0"));
     }
+
+    // The order and its reversal are stored as soon as they change (absent: as listed, not
+    // reversed), read back by the next start, and left alone by Restore Defaults; a stored
+    // number that is no order reads as the listing order.
+    void orderIsStoredAtOnce()
+    {
+        Rig r;
+        r.logic.load();
+        QCOMPARE(r.options.fileOrder(), int(FileOrder::Listed));
+        QCOMPARE(r.options.reverseOrder(), false);
+        for (const char* key : { "Order", "OrderReverse" })
+            QCOMPARE(r.store.get(App, Settings, QLatin1String(key), QStringLiteral("absent")),
+                QStringLiteral("absent"));
+        r.options.fileOrder.set(int(FileOrder::Taken));
+        r.options.reverseOrder.set(true);
+        QCOMPARE(r.store.get(App, Settings, QStringLiteral("Order")), QStringLiteral("3"));
+        QCOMPARE(r.store.get(App, Settings, QStringLiteral("OrderReverse")), QStringLiteral("1"));
+        r.logic.restoreDefaults();
+        QCOMPARE(r.options.fileOrder(), int(FileOrder::Taken));
+        QCOMPARE(r.options.reverseOrder(), true);
+        Options next(&r.store);
+        next.loadStartupValues();
+        QCOMPARE(next.fileOrder(), int(FileOrder::Taken));
+        QCOMPARE(next.reverseOrder(), true);
+        for (const char* stored : { "9", "-1", "size", "" }) {
+            r.store.save(App, Settings, QStringLiteral("Order"), QLatin1String(stored));
+            Options again(&r.store);
+            again.loadStartupValues();
+            QCOMPARE(again.fileOrder(), int(FileOrder::Listed));
+        }
+        r.store.save(App, Settings, QStringLiteral("Order"), QStringLiteral(" 4"));
+        Options spaced(&r.store);
+        spaced.loadStartupValues();
+        QCOMPARE(spaced.fileOrder(), int(FileOrder::Size));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestOptionsDialog)

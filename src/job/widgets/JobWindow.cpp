@@ -14,6 +14,7 @@
 #include <QPainter>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QStyle>
 #include <QTableView>
@@ -123,6 +124,18 @@ void JobWindow::buildListView(QFrame* frame)
     m_listView->setSizePolicy(listPolicy);
     m_listView->hide();
     m_listView->installEventFilter(this);
+    // A header click asks for an order; the indicator shows the order the list is in.
+    m_listView->horizontalHeader()->setSectionsClickable(true);
+    connect(m_listView->horizontalHeader(), &QHeaderView::sectionClicked, this, [this](int column) {
+        Q_EMIT columnClicked(column);
+        showSortIndicator();
+    });
+    // Rows are dragged between rows, never onto one.
+    m_listView->setDragDropMode(QAbstractItemView::InternalMove);
+    m_listView->setDragDropOverwriteMode(false);
+    m_listView->setDefaultDropAction(Qt::MoveAction);
+    m_listView->setDropIndicatorShown(true);
+    m_listView->setDragEnabled(false);
 }
 
 // A width the user drags is kept by every later fitting of the columns.
@@ -215,6 +228,25 @@ void JobWindow::showList(JobList& list)
     m_listView->setModel(m_model);
     connect(m_listView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
         &JobWindow::copySelectionToList);
+    connect(m_model, &QAbstractItemModel::headerDataChanged, this, &JobWindow::showSortIndicator);
+    connect(m_model, &JobListModel::rowsDropped, this, &JobWindow::moveRowsRequested);
+    showSortIndicator();
+}
+
+void JobWindow::setRowsMovable(bool movable)
+{
+    m_model->setRowsMovable(movable);
+    m_listView->setDragEnabled(movable);
+}
+
+void JobWindow::showSortIndicator()
+{
+    // Qt's header turns its indicator at every click; it shows what the model says instead.
+    QHeaderView* header = m_listView->horizontalHeader();
+    const int column = m_model->sortedColumn();
+    const QSignalBlocker quiet(header);
+    header->setSortIndicatorShown(column >= 0);
+    header->setSortIndicator(column, m_model->sortedOrder());
 }
 
 QString JobWindow::doingText() const
@@ -324,6 +356,20 @@ void JobWindow::endListUpdate()
     syncSelectionFromList();
     fitColumns();
     m_listView->show();
+}
+
+void JobWindow::beginRowMove()
+{
+    m_model->beginRowMove();
+}
+
+void JobWindow::endRowMove(const std::vector<int>& from)
+{
+    m_model->endRowMove(from);
+    syncSelectionFromList();
+    const QModelIndex current = m_listView->currentIndex();
+    if (current.isValid())
+        m_listView->scrollTo(current);
 }
 
 void JobWindow::fitColumns()
@@ -465,6 +511,12 @@ bool JobWindow::eventFilter(QObject* watched, QEvent* event)
         // Ctrl+A selects every row, whatever other modifier keys are held.
         if (key->key() == Qt::Key_A && (key->modifiers() & Qt::ControlModifier)) {
             m_listView->selectAll();
+            return true;
+        }
+        // Alt+Up and Alt+Down move the selected rows.
+        if ((key->key() == Qt::Key_Up || key->key() == Qt::Key_Down) && key->modifiers() == Qt::AltModifier) {
+            if (m_model->rowsMovable())
+                Q_EMIT moveSelectedRequested(key->key() == Qt::Key_Up ? -1 : 1);
             return true;
         }
         // F2 edits the label of the current row, whichever of its cells has the focus.

@@ -82,6 +82,21 @@ public:
     void setProgress(int value) override;
     void beginListUpdate() override;
     void endListUpdate() override;
+    void beginRowMove() override;
+    void endRowMove(const std::vector<int>& from) override;
+
+    // Whether the user may put the rows in another order (a click on a column's header, Alt+Up
+    // and Alt+Down, dragging rows); asked for with the signals below, which change nothing by
+    // themselves.
+    void setRowsMovable(bool movable);
+
+Q_SIGNALS:
+    // A click on the header of column.
+    void columnClicked(int column);
+    // Alt+Up (step -1) or Alt+Down (step 1) in the list: the selected rows one place on.
+    void moveSelectedRequested(int step);
+    // Rows (indexes, in list order) dragged to the place before row `before`.
+    void moveRowsRequested(const std::vector<int>& rows, int before);
 
 protected:
     void reject() override;
@@ -100,6 +115,7 @@ private:
     void layOut(QFrame* frame);
 
     void pressJobButton();
+    void showSortIndicator();
     void copySelectionToList(const QItemSelection& selected, const QItemSelection& deselected);
     void repaintNow();
     void repaintThrottled();

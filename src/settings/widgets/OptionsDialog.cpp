@@ -568,6 +568,15 @@ QGroupBox* OptionsDialog::buildSerial()
     p->addWidget(namedBy(edit(o, &Options::suffixText), suffixEnabled), 1, 1);
     p->addWidget(label(QStringLiteral("%f = Original Filename")), 2, 0, 1, 2);
     v->addWidget(prefix);
+
+    // The order the numbers follow: its choices in two lines, the reversal last.
+    auto* order = frame(QStringLiteral("fraOrder"), text(OptionTable::row(&Options::fileOrder).caption));
+    auto* orderGrid = new QGridLayout(order);
+    const std::vector<QRadioButton*> orders = choice(o, &Options::fileOrder, order);
+    for (size_t i = 0; i < orders.size(); ++i)
+        orderGrid->addWidget(orders[i], static_cast<int>(i / 3), static_cast<int>(i % 3));
+    orderGrid->addWidget(check(o, &Options::reverseOrder), 1, 2);
+    v->addWidget(order);
     v->addStretch(1);
     return page;
 }
