@@ -5,7 +5,8 @@
 // as child processes, in interleaved rounds over fresh folders; the CPU time (user + system) of
 // each comes from wait4(). Prints the median of the rounds' ratios (aim: at most 1.2) and the
 // command line's peak memory (aim: at most 24 MB). The same job with ten replace-list patterns
-// (--regex) is measured against the same floor, with the same aim.
+// (--regex) is measured against the same floor, with the same aim, and the cost per name of a
+// pattern that is costly at every character.
 //
 // Then the same job once more in this process, through the command line's own code with a
 // view that notes when each phase begins, for each phase's share of the job's CPU time.
@@ -22,6 +23,7 @@
 #include "TestFolder.h"
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 
 #include <algorithm>
 #include <cstdio>
@@ -276,6 +278,23 @@ int main(int argc, char* argv[])
     std::printf("job with ten patterns / floor (median): %.2f (aim: at most 1.2)\n", median(patternRatios));
     std::printf("peak memory:           job %.1f MB, floor %.1f MB (aim: job at most 24 MB)\n",
         static_cast<double>(peakKiB) / 1024, static_cast<double>(floorPeakKiB) / 1024);
+
+    // A pattern that stays within one search's budget but is costly at every character: what
+    // one name may cost is bounded, whatever the pattern (the rows get "Pattern too complex").
+    const QByteArray runawayFolder = base + "/runaway";
+    if (QDir().mkpath(QFile::decodeName(runawayFolder))) {
+        constexpr int kRunawayNames = 1000;
+        for (int i = 0; i < kRunawayNames; ++i) {
+            QFile f(QFile::decodeName(runawayFolder) + u'/' + QString(240, u'a') + QString::number(i));
+            if (!f.open(QIODevice::WriteOnly))
+                return 1;
+        }
+        const Usage runaway = runChild(
+            { TAMECASE_CLI_PATH, "--regex", "--replace", "(?:a|a){1,15}b|a=x", runawayFolder.toStdString() });
+        std::printf(
+            "runaway pattern:       %.2f ms CPU per name of 250 characters (%d names; aim: at most 5)\n",
+            runaway.cpuSeconds * 1000 / kRunawayNames, kRunawayNames);
+    }
 
     const QByteArray phaseFolder = base + "/phases";
     if (makeFiles(phaseFolder))

@@ -13,14 +13,36 @@ QString PatternReplacer::tooComplexRemark()
     return QStringLiteral("Pattern too complex");
 }
 
+PatternReplacer::Tiered PatternReplacer::Tiered::compile(const QString& from)
+{
+    Tiered t;
+    for (size_t i = 0; i < kTierLimits.size(); ++i)
+        t.tiers[i] = ReplacePattern::compile(from, kTierLimits[i]);
+    return t;
+}
+
+std::optional<QRegularExpressionMatch> PatternReplacer::Tiered::match(
+    const QString& text, qsizetype offset, QRegularExpression::MatchOptions options, qint64& budget) const
+{
+    for (size_t i = 0; i < kTierLimits.size(); ++i) {
+        if (budget < kTierLimits[i])
+            return std::nullopt;
+        budget -= kTierLimits[i];
+        QRegularExpressionMatch m = tiers[i].match(text, offset, QRegularExpression::NormalMatch, options);
+        if (m.isValid())
+            return m;
+    }
+    return std::nullopt;
+}
+
 PatternReplacer::Compiled PatternReplacer::compile(const ReplacePair& pair)
 {
     Compiled c;
     const QString from = CleanupRules::replaceToken(pair.from);
     if (from.isEmpty())
         return c;
-    c.pattern = ReplacePattern::compile(from);
-    c.nonEmpty = ReplacePattern::compile(QStringLiteral("(*NOTEMPTY_ATSTART)") + from);
+    c.pattern = Tiered::compile(from);
+    c.nonEmpty = Tiered::compile(QStringLiteral("(*NOTEMPTY_ATSTART)") + from);
     c.used = c.pattern.isValid() && c.nonEmpty.isValid();
 
     const QString to = CleanupRules::replaceToken(pair.to);
@@ -71,15 +93,16 @@ void PatternReplacer::compileList(const std::vector<ReplacePair>& pairs)
     // "(?|" numbers the groups of every alternative from 1, as each pattern does alone.
     m_screen.reset();
     if (joined && alternatives.size() > 1)
-        m_screen = ReplacePattern::compile(QStringLiteral("(?|") + alternatives.join(u'|') + u')');
+        m_screen = Tiered::compile(QStringLiteral("(?|") + alternatives.join(u'|') + u')');
 }
 
-std::optional<QString> PatternReplacer::replaceAll(const QString& text, const Compiled& pair)
+std::optional<QString> PatternReplacer::replaceAll(const QString& text, const Compiled& pair, qint64& budget)
 {
     // Most names hold no match of most pairs: one search tells.
-    QRegularExpressionMatch m = pair.pattern.match(text);
-    if (!m.isValid())
+    std::optional<QRegularExpressionMatch> found = pair.pattern.match(text, 0, {}, budget);
+    if (!found)
         return std::nullopt;
+    QRegularExpressionMatch m = std::move(*found);
     if (!m.hasMatch())
         return text;
 
@@ -94,19 +117,20 @@ std::optional<QString> PatternReplacer::replaceAll(const QString& text, const Co
         copied = m.capturedEnd();
         qsizetype next = copied;
         if (m.capturedLength() == 0) {
-            m = pair.nonEmpty.match(
-                text, copied, QRegularExpression::NormalMatch, QRegularExpression::AnchorAtOffsetMatchOption);
-            if (!m.isValid())
+            found = pair.nonEmpty.match(text, copied, QRegularExpression::AnchorAtOffsetMatchOption, budget);
+            if (!found)
                 return std::nullopt;
+            m = std::move(*found);
             if (m.hasMatch())
                 continue;
             if (copied >= text.size())
                 break;
             next += Characters::unitsAt(text, copied);
         }
-        m = pair.pattern.match(text, next);
-        if (!m.isValid())
+        found = pair.pattern.match(text, next, {}, budget);
+        if (!found)
             return std::nullopt;
+        m = std::move(*found);
         if (!m.hasMatch())
             break;
     }
@@ -137,17 +161,20 @@ std::optional<QString> PatternReplacer::apply(const QString& stem, Options& opti
     if (m_compiled.empty() || !sameList(m_pairs, pairs))
         compileList(pairs);
     // A screen that does not compile (two patterns naming a group alike) or runs out of budget
-    // tells nothing: the pairs are applied one by one.
+    // tells nothing: the pairs are applied one by one. It is charged like any search.
+    qint64 budget = kNameBudget;
     if (m_screen && m_screen->isValid()) {
-        const QRegularExpressionMatch any = m_screen->match(stem);
-        if (any.isValid() && !any.hasMatch())
+        const std::optional<QRegularExpressionMatch> any = m_screen->match(stem, 0, {}, budget);
+        if (!any && budget < kTierLimits.front())
+            return std::nullopt;
+        if (any && !any->hasMatch())
             return stem;
     }
     QString out = stem;
     for (const Compiled& pair : m_compiled) {
         if (!pair.used)
             continue;
-        std::optional<QString> replaced = replaceAll(out, pair);
+        std::optional<QString> replaced = replaceAll(out, pair, budget);
         if (!replaced)
             return std::nullopt;
         out = std::move(*replaced);

@@ -10,17 +10,17 @@ namespace ReplacePattern {
 namespace {
 
 // Set at the head of every pattern: PCRE2 lets a pattern lower its own match limit.
-const QString& budgetPrefix()
+QString budgetPrefix(int budget = matchBudget)
 {
-    static const QString prefix = QStringLiteral("(*LIMIT_MATCH=%1)").arg(matchBudget);
-    return prefix;
+    return QStringLiteral("(*LIMIT_MATCH=%1)").arg(budget);
 }
 
 }
 
-QRegularExpression compile(const QString& from)
+QRegularExpression compile(const QString& from, int budget)
 {
-    return QRegularExpression(budgetPrefix() + from, QRegularExpression::UseUnicodePropertiesOption);
+    return QRegularExpression(
+        budgetPrefix(std::min(budget, matchBudget)) + from, QRegularExpression::UseUnicodePropertiesOption);
 }
 
 std::optional<Fault> fault(const QString& from)

@@ -24,8 +24,9 @@ namespace ReplacePattern {
 // name of 255 characters, and reached within milliseconds by one that runs away.
 inline constexpr int matchBudget = 100000;
 
-// The pattern of a From whose tokens are already text.
-QRegularExpression compile(const QString& from);
+// The pattern of a From whose tokens are already text, with a match budget of its own (at
+// most matchBudget).
+QRegularExpression compile(const QString& from, int budget = matchBudget);
 
 struct Fault {
     QString error; // as the pattern library words it: "missing closing parenthesis"

@@ -342,6 +342,15 @@ private Q_SLOTS:
             << QString(254, u'a') + u'b' << strings({ "(a+)+$", "x" }) << "<too complex>";
         QTest::newRow("runaway after a pair that changed the name")
             << QString(254, u'a') + u'c' << strings({ "c$", "b", "(a+)+$", "x" }) << "<too complex>";
+        // Within the budget of one search each time, but found at every character: the name's
+        // searches together are bounded.
+        QTest::newRow("costly at every character of a long name")
+            << QString(250, u'a') << strings({ "(?:a|a){1,15}b|a", "x" }) << "<too complex>";
+        QTest::newRow("costly at a few characters only")
+            << QStringLiteral("aaa") << strings({ "(?:a|a){1,15}b|a", "x" }) << "xxx";
+        QTest::newRow("cheap match at every character, four pairs")
+            << QString(250, u'a') << strings({ ".", "x", "x", "y", "y", "z", "z", "w" })
+            << QString(250, u'w');
     }
     void replaceByPatterns()
     {
