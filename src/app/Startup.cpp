@@ -80,7 +80,7 @@ void Startup::run(const CommandLine& commandLine)
 
     // A finished job's journal, or the one of a job that was killed while it renamed.
     m_host.setUndoEnabled(UndoJournal(m_fs, m_places.dataFolder).exists());
-    m_host.setLogEnabled(m_fs.exists(m_places.dataFolder + JobLog::fileName()));
+    m_host.setLogEnabled(m_fs.exists(m_places.dataFolder + JobLog::fileName()).present());
 
     chooseStartFolder(commandLine);
     if (m_startedWithFolder)

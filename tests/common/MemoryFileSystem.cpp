@@ -209,9 +209,9 @@ Error MemoryFileSystem::entryInfo(const QString& path, EntryInfo& info)
     return {};
 }
 
-bool MemoryFileSystem::exists(const QString& path)
+Presence MemoryFileSystem::exists(const QString& path)
 {
-    return find(path) != nullptr;
+    return Presence::of(find(path) != nullptr);
 }
 
 bool MemoryFileSystem::isFolder(const QString& path)
@@ -364,7 +364,7 @@ Error MemoryFileSystem::makeFolder(const QString& folder)
     return createFolders(normalised(folder), op);
 }
 
-Error MemoryFileSystem::lock(const QString& path, int, int, std::unique_ptr<FileLock>& held)
+Error MemoryFileSystem::lock(const QString& path, int, std::unique_ptr<FileLock>& held)
 {
     const QString op = QStringLiteral("lock");
     held.reset();

@@ -298,9 +298,11 @@ private Q_SLOTS:
     }
 
     // The journal of a pass that was killed holds every rename it meant to do. Only the entries
-    // it did rename are restored; the others are passed over without a word and left exactly
-    // as they are. The journal of the job before it is not touched: once the killed job is
-    // undone, that job is the last one again.
+    // it did rename are restored; those still under their old names are passed over without a
+    // word and left exactly as they are. One gone under both names may have been renamed (its
+    // volume may be away): it is asked about like a missing file and kept. The journal of the
+    // job before it is not touched: once the killed job is undone, that job is the last one
+    // again.
     void interruptedPassRestoresOnlyItsRenames()
     {
         TestFolder root;
@@ -329,27 +331,40 @@ private Q_SLOTS:
         ScriptedMessenger messenger;
         messenger.answer(Answer::Ok);
         messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Yes);
         const UndoResult result = JobUndo(journal, fs, messenger).run();
 
-        QCOMPARE(messenger.texts().size(), 3);
+        QCOMPARE(messenger.texts().size(), 4);
+        QCOMPARE(messenger.texts()[2], dir + QStringLiteral("d1") + kMissingTail);
         QCOMPARE(messenger.texts().last(), QStringLiteral(" 1 Files Restored to Original State"));
         QCOMPARE(result.restored, 1);
-        QCOMPARE(result.passedOver, 3);
-        QVERIFY(result.failures.empty());
+        QCOMPARE(result.passedOver, 2);
+        QCOMPARE(result.failures.size(), size_t(1));
         QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name),
             (QStringList {
                 QStringLiteral("C1"), QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1") }));
         QCOMPARE(readFile(dir + QStringLiteral("C1")), QByteArray("other"));
         QCOMPARE(readFile(dir + QStringLiteral("c1")), QByteArray("failed"));
         QVERIFY(QFile::exists(root.path() + QStringLiteral("/E/X")));
+        JournalContents left;
+        QVERIFY(journal.read(left).ok());
+        QVERIFY(left.interrupted);
+        QCOMPARE(left.records, (std::vector<JournalRecord> { records[3] }));
+        QCOMPARE(JobUndo(journal, fs, messenger).report(result).last(),
+            QStringLiteral("The undo journal %1 keeps the files not restored.").arg(journal.pendingPath()));
+
+        // Once that file is back, the next undo finds nothing of the killed job left to do.
+        makeFile(dir + QStringLiteral("d1"), "back");
+        const UndoResult again = JobUndo(journal, fs, messenger).runUnattended();
+        QCOMPARE(again.passedOver, 1);
         QVERIFY(!journal.interrupted());
         QVERIFY(journal.exists());
-        QVERIFY(result.journalExists);
+        QVERIFY(again.journalExists);
         JournalContents last;
         QVERIFY(journal.read(last).ok());
         QCOMPARE(last.records.size(), size_t(1));
         QCOMPARE(last.records[0].oldPath, earlier);
-        QCOMPARE(JobUndo(journal, fs, messenger).report(result).last(),
+        QCOMPARE(JobUndo(journal, fs, messenger).report(again).last(),
             QStringLiteral("The job before it can now be undone."));
     }
 
