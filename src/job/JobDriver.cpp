@@ -155,9 +155,10 @@ void JobDriver::press()
     // One job at a time: the renaming pass and its journal hold the lock of rename jobs.
     if (!preview) {
         m_refusal = Refusal::None;
-        if (UndoJournal(m_fs, m_dataFolder).lock(m_lock).number == ErrorNumber::PathFileAccess) {
-            m_messenger.show(
-                UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        if (const Error locked = UndoJournal(m_fs, m_dataFolder).lock(m_lock);
+            locked.number == ErrorNumber::PathFileAccess) {
+            m_messenger.show(UndoJournal::busyText(locked), QString(), Messenger::Buttons::Ok,
+                Messenger::Icon::Exclamation);
             refuse(Refusal::OtherJob);
             return;
         }
@@ -321,9 +322,9 @@ bool JobDriver::settleInterruptedJob()
         m_lock.reset();
         if (m_hooks.undoLastJob)
             m_hooks.undoLastJob();
-        if (journal.lock(m_lock).number == ErrorNumber::PathFileAccess) {
-            m_messenger.show(
-                UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        if (const Error locked = journal.lock(m_lock); locked.number == ErrorNumber::PathFileAccess) {
+            m_messenger.show(UndoJournal::busyText(locked), QString(), Messenger::Buttons::Ok,
+                Messenger::Icon::Exclamation);
             refuse(Refusal::OtherJob);
             return false;
         }

@@ -35,13 +35,15 @@ bool JobUndo::takeLock(std::unique_ptr<FileLock>& held, UndoResult& result, bool
 {
     // Only a lock held by a running job stops the undo; a folder where no lock can be made at
     // all is no reason to keep the files renamed.
-    if (m_journal.lock(held).number != ErrorNumber::PathFileAccess)
+    const Error locked = m_journal.lock(held);
+    if (locked.number != ErrorNumber::PathFileAccess)
         return true;
     result.outcome = UndoResult::Outcome::Busy;
+    result.lockError = locked;
     result.journalExists = m_journal.exists();
     if (interactive)
         m_messenger.show(
-            UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+            UndoJournal::busyText(locked), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     return false;
 }
 
@@ -323,7 +325,7 @@ QStringList JobUndo::report(const UndoResult& result) const
     case UndoResult::Outcome::Declined:
         return lines;
     case UndoResult::Outcome::Busy:
-        lines << UndoJournal::busyText();
+        lines << UndoJournal::busyText(result.lockError);
         return lines;
     case UndoResult::Outcome::Finished:
         break;

@@ -40,6 +40,7 @@ struct UndoResult {
     int kept = 0; // records the journal keeps for a later undo
     bool journalMissing = false; // NothingToUndo because there was no journal at all
     Error readError; // why the journal was Unreadable
+    Error lockError; // why the undo was Busy
     QString journalPath; // the file the journal was read from ("backup.dat" or "backup.pending")
     // Why the journal could not be made to keep exactly what the undo left (ok when it was):
     // it still holds records of files that were restored, and a later undo finds them back.

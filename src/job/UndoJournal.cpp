@@ -167,9 +167,12 @@ Error UndoJournal::lock(std::unique_ptr<FileLock>& held)
     return error;
 }
 
-QString UndoJournal::busyText()
+QString UndoJournal::busyText(const Error& lockError)
 {
-    return QStringLiteral("Nothing was renamed: another Tamecase job is running.");
+    if (lockError.ok() || lockError.description == kLockHeldElsewhere)
+        return QStringLiteral("Nothing was renamed: another Tamecase job is running.");
+    return QStringLiteral("Nothing was renamed: the lock of rename jobs cannot be taken: ")
+        + lockError.description + u'.';
 }
 
 Error UndoJournal::beginPass(const JobList& list)

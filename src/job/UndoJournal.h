@@ -84,8 +84,10 @@ public:
     // Holding it, removes the temporary files that writers of the journal killed meanwhile
     // left behind.
     Error lock(std::unique_ptr<FileLock>& held);
-    // What a job that finds the lock held tells the user; nothing was renamed.
-    static QString busyText();
+    // What a job that finds the lock held tells the user; nothing was renamed. With the error
+    // of a lock that could not be taken for another reason (something else at the lock
+    // file's place), the text names that error instead.
+    static QString busyText(const Error& lockError = Error());
 
     // Before a renaming pass: writes every row of list (the renames the pass will try) to the
     // pending journal, synced. On failure the pass must not start; the journals stay as they

@@ -62,6 +62,9 @@ public:
     virtual ~FolderHandle() = default;
 };
 
+// The description of error 75 from FileSystem::lock() when another holder has the lock.
+inline const QString kLockHeldElsewhere = QStringLiteral("Locked by another process");
+
 // An exclusive lock taken with FileSystem::lock(); released when the handle is destroyed.
 class FileLock {
 public:

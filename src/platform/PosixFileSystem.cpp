@@ -664,7 +664,7 @@ Error PosixFileSystem::lock(const QString& path, int waitMs, std::unique_ptr<Fil
         }
         if (waited.elapsed() >= waitMs) {
             ::close(fd);
-            return makeError(ErrorNumber::PathFileAccess, op, QStringLiteral("Locked by another process"));
+            return makeError(ErrorNumber::PathFileAccess, op, kLockHeldElsewhere);
         }
         ::usleep(10000);
     }

@@ -370,7 +370,7 @@ Error MemoryFileSystem::lock(const QString& path, int, std::unique_ptr<FileLock>
     held.reset();
     const auto foreign = m_foreignLocks.constFind(path);
     if (m_locks.contains(path) || (foreign != m_foreignLocks.cend() && *foreign))
-        return makeError(ErrorNumber::PathFileAccess, op, QStringLiteral("Locked by another process"));
+        return makeError(ErrorNumber::PathFileAccess, op, kLockHeldElsewhere);
     m_foreignLocks.remove(path); // a dead holder's lock is taken over
     held = std::make_unique<Lock>(*this, path);
     return {};

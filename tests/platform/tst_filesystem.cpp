@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <QElapsedTimer>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -521,6 +523,72 @@ private Q_SLOTS:
         QVERIFY(!second);
         first.reset();
         QVERIFY(fs.lock(lockFile, 0, second).ok());
+    }
+
+    // A full disk is a failed write, by its name, and never a replaced file: the old file stays
+    // byte for byte and no temporary file is left. Appending says the same.
+    void fullDisk()
+    {
+        SmallTmpfs tmpfs(256 * 1024);
+        if (!tmpfs.mounted())
+            QSKIP("mounting a tmpfs needs the super-user");
+        const QString file = tmpfs.path() + QStringLiteral("/backup.dat");
+        makeFile(file, "previous");
+        QVERIFY(SmallTmpfs::fill(tmpfs.path() + QStringLiteral("/filler")) > 0);
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        const QByteArray data(100000, 'x');
+        for (const Error& error : { posix->replaceFile(file, data), posix->appendFile(file, data) }) {
+            QCOMPARE(error.number, ErrorNumber::DiskFull);
+            QCOMPARE(error.description, QStringLiteral("No space left on device"));
+        }
+        QCOMPARE(readFile(file).left(8), QByteArray("previous"));
+        QCOMPARE(QDir(tmpfs.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList { QStringLiteral("backup.dat"), QStringLiteral("filler") }));
+    }
+
+    // A look tells "not there" only when the system says so; a path it cannot even ask about
+    // is unknown. (A folder that may not be searched is unknown too; the super-user who runs
+    // the tests may search every folder, so the seam's faults test that.)
+    void presence()
+    {
+        TestFolder dir;
+        const QString file = makeFile(dir.filePath(QStringLiteral("f")), "x");
+        QVERIFY(
+            QFile::link(dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("dangling"))));
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        QVERIFY(posix->exists(file).present());
+        QVERIFY(posix->exists(dir.filePath(QStringLiteral("dangling"))).present());
+        QVERIFY(posix->exists(dir.filePath(QStringLiteral("none"))).absent());
+        QVERIFY(posix->exists(dir.filePath(QStringLiteral("none/f"))).absent());
+        QVERIFY(posix->exists(file + QStringLiteral("/f")).absent()); // ENOTDIR
+        const Presence unsayable = posix->exists(dir.filePath(QString(QChar(0xFFFD))));
+        QVERIFY(unsayable.unknown());
+        QCOMPARE(unsayable.cause.number, ErrorNumber::BadFileName);
+    }
+
+    // The temporary files of replaceFile() are known by name, and only those are leftovers.
+    void leftovers()
+    {
+        TestFolder dir;
+        const QStringList kept { QStringLiteral("backup.dat"), QStringLiteral("backup.dat.old"),
+            QStringLiteral("backup.dat.1234567"), QStringLiteral("backup.dat.12345"),
+            QStringLiteral("backup.dat.ab-cde"), QStringLiteral("backup.datXabcdef"),
+            QStringLiteral("other.Ab12Cd"), QStringLiteral("BACKUP.DAT.Ab12Cd") };
+        for (const QString& name : kept)
+            makeFile(dir.filePath(name), "x");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("backup.dat.Qw12er")));
+        makeFile(dir.filePath(QStringLiteral("backup.dat.Ab12Cd")), "left by a kill");
+        makeFile(dir.filePath(QStringLiteral("backup.dat.000000")), "");
+        QVERIFY(isTemporaryFileOf(QStringLiteral("backup.dat.Ab12Cd"), QStringLiteral("backup.dat")));
+        QVERIFY(!isTemporaryFileOf(QStringLiteral("backup.dat.old"), QStringLiteral("backup.dat")));
+
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        QVERIFY(removeLeftoversOf(*posix, dir.filePath(QStringLiteral("backup.dat"))).ok());
+        QStringList expected = kept + QStringList { QStringLiteral("backup.dat.Qw12er") };
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), expected);
+        // A folder that is not there has no leftovers to remove, and says so.
+        QVERIFY(removeLeftoversOf(*posix, dir.filePath(QStringLiteral("none/backup.dat"))).failed());
     }
 
     // Whatever a lock file holds, only a live holder's lock keeps it: an empty file (a kill
