@@ -285,7 +285,7 @@ bool JobDriver::settleInterruptedJob()
     UndoJournal journal(m_fs, m_dataFolder);
     // An undo that was killed has files to restore as surely as a killed pass has; a new
     // journal would take its place.
-    const bool undoing = journal.undoInterrupted() && !journal.interrupted();
+    const bool undoing = journal.undoInterrupted() && !journal.interrupted() && journal.exists();
     if (!journal.interrupted() && !undoing)
         return true;
     // Dropping the renames of a job that did not finish drops the journal of the job before it
