@@ -318,6 +318,20 @@ private Q_SLOTS:
         QVERIFY(content.endsWith(QByteArray(kRule.toUtf8() + "\r\n")));
     }
 
+    // The log's own temporary files, left by a job killed while it wrote the log anew, go at
+    // the next job's log.
+    void leftoversOfKilledWritesRemoved()
+    {
+        LogHome home;
+        const QString leftover = home.log.path() + QStringLiteral(".Ab12Cd");
+        makeFile(leftover, "half a log");
+        JobList list;
+        addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"));
+        QVERIFY(home.log.log(list, Options(), kGerman, kNow).ok());
+        QVERIFY(!QFile::exists(leftover));
+        QVERIFY(home.content().contains("/d/a --> /d/A"));
+    }
+
     void keepOnlyLastJob()
     {
         LogHome home;
