@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -534,8 +535,11 @@ bool syncFolder(int dirfd)
 
 Error PosixFileSystem::replaceFile(const QString& path, const ChunkSource& source)
 {
+    // A file that is a link (settings kept elsewhere) is written where the link points, and
+    // the link stays.
+    const QString target = QFileInfo(path).isSymLink() ? QFileInfo(path).canonicalFilePath() : QString();
     QByteArray folder, name;
-    if (!splitPath(path, folder, name))
+    if (!splitPath(target.isEmpty() ? path : target, folder, name))
         return badName(QStringLiteral("open"));
     const int dirfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dirfd < 0)

@@ -546,6 +546,19 @@ private Q_SLOTS:
             (QStringList { QStringLiteral("backup.dat"), QStringLiteral("filler") }));
     }
 
+    // A replaced file that is a link is written where the link points; the link stays.
+    void replaceThroughLink()
+    {
+        TestFolder dir;
+        const QString real = makeFile(dir.filePath(QStringLiteral("elsewhere.ini")), "old");
+        const QString link = dir.filePath(QStringLiteral("tamecase.ini"));
+        QVERIFY(QFile::link(real, link));
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        QVERIFY(posix->replaceFile(link, "new").ok());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(real), QByteArray("new"));
+    }
+
     // A look tells "not there" only when the system says so; a path it cannot even ask about
     // is unknown. (A folder that may not be searched is unknown too; the super-user who runs
     // the tests may search every folder, so the seam's faults test that.)
