@@ -37,7 +37,7 @@ void showDataFiles(StartupHost& host, FileSystem& fs, const QString& dataFolder)
 {
     // A finished job's journal, or the one of a job that was killed while it renamed.
     host.setUndoEnabled(UndoJournal(fs, dataFolder).exists());
-    host.setLogEnabled(fs.exists(dataFolder + JobLog::fileName()));
+    host.setLogEnabled(fs.exists(dataFolder + JobLog::fileName()).present());
 }
 
 Startup::Startup(StartupHost& host, Options& options, SettingsStore& store, FileSystem& fs,

@@ -40,7 +40,7 @@ int undoLastJob(FileSystem& fs, Messenger& messenger, std::FILE* err)
         writeText(err, line + u'\n');
     if (result.outcome == UndoResult::Outcome::Busy)
         return 2;
-    return result.failures.empty() && result.damagedLine == 0 ? 0 : 1;
+    return result.failures.empty() && result.damagedLine == 0 && result.journalUpdate.ok() ? 0 : 1;
 }
 
 bool failed(const JobItem& row)

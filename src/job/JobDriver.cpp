@@ -156,9 +156,10 @@ void JobDriver::press()
     // One job at a time: the renaming pass and its journal hold the lock of rename jobs.
     if (!preview) {
         m_refusal = Refusal::None;
-        if (UndoJournal(m_fs, m_dataFolder).lock(m_lock).number == ErrorNumber::PathFileAccess) {
-            m_messenger.show(
-                UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        if (const Error locked = UndoJournal(m_fs, m_dataFolder).lock(m_lock);
+            locked.number == ErrorNumber::PathFileAccess) {
+            m_messenger.show(UndoJournal::busyText(locked), QString(), Messenger::Buttons::Ok,
+                Messenger::Icon::Exclamation);
             refuse(Refusal::OtherJob);
             return;
         }
@@ -222,7 +223,7 @@ void JobDriver::previewSetup(bool& proceed)
         // not finish is not dropped without a word: the renaming pass asks about it.
         UndoJournal journal(m_fs, m_dataFolder);
         std::unique_ptr<FileLock> held;
-        if (journal.exists() && !journal.interrupted()
+        if (journal.exists() && !journal.interrupted() && !journal.undoInterrupted()
             && journal.lock(held).number != ErrorNumber::PathFileAccess) {
             journal.remove();
             if (m_hooks.undoAvailable)
@@ -274,10 +275,28 @@ QString JobDriver::interruptedJobRefusal(const QString& journalPath)
         + QStringLiteral(". Take them back with tamecase-cli --undo, or drop them with --discard-undo.");
 }
 
+QString JobDriver::interruptedUndoQuestion(const QString& journalPath)
+{
+    return QStringLiteral("An undo that did not finish left files to restore:") + kCrLf + journalPath + kCrLf
+        + kCrLf + QStringLiteral("Would you like to finish the undo first?") + kCrLf + kCrLf
+        + QStringLiteral("Press 'Yes' to finish it, 'No' to discard it (the files it did not restore keep "
+                         "their new names), 'Cancel' to rename nothing now.");
+}
+
+QString JobDriver::interruptedUndoRefusal(const QString& journalPath)
+{
+    return QStringLiteral("Nothing was renamed: an undo that did not finish left files to restore in ")
+        + journalPath
+        + QStringLiteral(". Finish it with tamecase-cli --undo, or drop it with --discard-undo.");
+}
+
 bool JobDriver::settleInterruptedJob()
 {
     UndoJournal journal(m_fs, m_dataFolder);
-    if (!journal.interrupted())
+    // An undo that was killed has files to restore as surely as a killed pass has; a new
+    // journal would take its place.
+    const bool undoing = journal.undoInterrupted() && !journal.interrupted() && journal.exists();
+    if (!journal.interrupted() && !undoing)
         return true;
     // Dropping the renames of a job that did not finish drops the journal of the job before it
     // too: the interrupted job may have renamed its files again.
@@ -291,33 +310,35 @@ bool JobDriver::settleInterruptedJob()
         return true;
     };
     // A pass killed before its first rename leaves nothing to undo.
-    if (!journal.interruptedJobToUndo())
+    if (!undoing && !journal.interruptedJobToUndo())
         return discard(false);
+    const QString journalPath = journal.pathToUndo();
     switch (m_interruptedPolicy) {
     case InterruptedJobPolicy::Discard:
         return discard(true);
     case InterruptedJobPolicy::Refuse:
-        m_messenger.show(interruptedJobRefusal(journal.pendingPath()), QString(), Messenger::Buttons::Ok,
-            Messenger::Icon::Exclamation);
+        m_messenger.show(undoing ? interruptedUndoRefusal(journalPath) : interruptedJobRefusal(journalPath),
+            QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
         refuse(Refusal::InterruptedJob);
         return false;
     case InterruptedJobPolicy::Ask:
         break;
     }
-    switch (m_messenger.show(interruptedJobQuestion(journal.pendingPath()), QStringLiteral("Interrupted Job"),
-        Messenger::Buttons::YesNoCancel, Messenger::Icon::Question)) {
+    switch (
+        m_messenger.show(undoing ? interruptedUndoQuestion(journalPath) : interruptedJobQuestion(journalPath),
+            QStringLiteral("Interrupted Job"), Messenger::Buttons::YesNoCancel, Messenger::Icon::Question)) {
     case Messenger::Answer::Yes:
         // The undo takes the lock itself.
         m_lock.reset();
         if (m_hooks.undoLastJob)
             m_hooks.undoLastJob();
-        if (journal.lock(m_lock).number == ErrorNumber::PathFileAccess) {
-            m_messenger.show(
-                UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+        if (const Error locked = journal.lock(m_lock); locked.number == ErrorNumber::PathFileAccess) {
+            m_messenger.show(UndoJournal::busyText(locked), QString(), Messenger::Buttons::Ok,
+                Messenger::Icon::Exclamation);
             refuse(Refusal::OtherJob);
             return false;
         }
-        if (journal.interruptedJobToUndo()) {
+        if (journal.interruptedJobToUndo() || journal.undoInterrupted()) {
             refuse(Refusal::InterruptedJob);
             return false;
         }

@@ -36,7 +36,7 @@ public:
     enum class Refusal {
         None,
         OtherJob, // another Tamecase job holds the lock of rename jobs
-        InterruptedJob, // a job that did not finish left renames to undo, and they stay
+        InterruptedJob, // a job or an undo that did not finish left renames to undo, and they stay
         Journal, // the journal written ahead could not be made durable
     };
 
@@ -111,6 +111,9 @@ public:
     // The texts of the question and of the refusal about an interrupted job's journal.
     static QString interruptedJobQuestion(const QString& journalPath);
     static QString interruptedJobRefusal(const QString& journalPath);
+    // The same about an undo that did not finish.
+    static QString interruptedUndoQuestion(const QString& journalPath);
+    static QString interruptedUndoRefusal(const QString& journalPath);
     QString jobButtonCaption() const; // "&Preview" or "&Begin"
     bool jobButtonEnabled() const;
     QString closeButtonCaption() const; // "&Cancel" or "OK"

@@ -53,7 +53,7 @@ JobLog::JobLog(FileSystem& fs, const QString& folder, SettingsStore& store)
 
 bool JobLog::exists() const
 {
-    return m_fs.exists(m_path);
+    return m_fs.exists(m_path).present();
 }
 
 QString JobLog::timeText(const QLocale& locale, const QTime& time)
@@ -122,16 +122,19 @@ FileSystem::ChunkSource JobLog::blockChunks(
     }
     line(foot, QString(80, u'='));
 
-    // The head, one line per row written straight from the rows in pieces of about 64 KiB, the
-    // foot.
+    // The head once (however long its option texts make it), one line per row written straight
+    // from the rows in pieces of about 64 KiB, the foot once: a block is as long as its rows and
+    // options make it, never longer.
     constexpr qsizetype kChunkBytes = qsizetype { 64 } * 1024;
-    return [&list, head, foot, next = size_t(0), done = false, folders = FolderBytes()](
+    return [&list, head, foot, next = size_t(0), headDone = false, done = false, folders = FolderBytes()](
                QByteArray& chunk) mutable {
         if (done)
             return false;
         chunk.resize(0);
-        if (next == 0)
+        if (!headDone) {
             chunk += head;
+            headDone = true;
+        }
         const std::vector<JobItem>& rows = list.rows();
         while (next < rows.size() && chunk.size() < kChunkBytes) {
             const JobItem& row = rows[next++];
@@ -187,6 +190,8 @@ Error JobLog::log(const JobList& list, const Options& options, const QLocale& lo
     const Error folder = m_fs.makeFolder(m_folder);
     if (folder.failed())
         return folder;
+    // The log is written under the lock of rename jobs: no other writer of it runs now.
+    removeLeftoversOf(m_fs, m_path);
     const FileSystem::ChunkSource data = blockChunks(list, options, locale, now);
     const bool anew = startsAnew(options, locale);
     const Error error = anew ? m_fs.replaceFile(m_path, data) : m_fs.appendFile(m_path, data);

@@ -8,6 +8,8 @@
 #include "platform/LineEnds.h"
 #include "platform/Messenger.h"
 
+#include <QSet>
+
 namespace {
 
 QString folderOf(const QString& path)
@@ -33,13 +35,15 @@ bool JobUndo::takeLock(std::unique_ptr<FileLock>& held, UndoResult& result, bool
 {
     // Only a lock held by a running job stops the undo; a folder where no lock can be made at
     // all is no reason to keep the files renamed.
-    if (m_journal.lock(held).number != ErrorNumber::PathFileAccess)
+    const Error locked = m_journal.lock(held);
+    if (locked.number != ErrorNumber::PathFileAccess)
         return true;
     result.outcome = UndoResult::Outcome::Busy;
+    result.lockError = locked;
     result.journalExists = m_journal.exists();
     if (interactive)
         m_messenger.show(
-            UndoJournal::busyText(), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+            UndoJournal::busyText(locked), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     return false;
 }
 
@@ -90,6 +94,7 @@ UndoResult JobUndo::runUnattended()
 
 bool JobUndo::load(UndoResult& result, JournalContents& contents, bool interactive)
 {
+    result.journalPath = m_journal.pathToUndo();
     const Error error = m_journal.read(contents);
     result.damagedLine = contents.damagedLine();
     for (const DamagedLines& d : contents.damaged)
@@ -119,12 +124,32 @@ bool JobUndo::load(UndoResult& result, JournalContents& contents, bool interacti
     return true;
 }
 
+namespace {
+
+// "could not be checked: <cause>", with the cause's number.
+Error uncheckable(const Error& cause)
+{
+    Error error = cause;
+    error.description = QStringLiteral("could not be checked: ") + cause.description;
+    return error;
+}
+
+} // namespace
+
 JournalContents JobUndo::restore(const JournalContents& contents, UndoResult& result, bool interactive)
 {
     const size_t n = contents.records.size();
     std::vector<bool> kept(n, false);
     FolderRenames renames(m_fs);
     ViewPacer pacer;
+    // Records restored by this undo: a second copy of one of them is the same file, not another.
+    QSet<QString> restored;
+    const auto key = [](const JournalRecord& r) -> QString { return r.oldPath + QChar(0) + r.newPath; };
+    // An undo killed from here on must be found by the next renaming pass. The undo goes on
+    // when the mark cannot be written: a data folder where it cannot be written takes no new
+    // journal either.
+    if (!contents.interrupted)
+        m_journal.markUndoBegun();
     // Last renamed, first restored: a job that moved one file onto a name another file had
     // just left is only undone in this order.
     for (size_t k = n; k-- > 0;) {
@@ -132,23 +157,46 @@ JournalContents JobUndo::restore(const JournalContents& contents, UndoResult& re
         if (m_hooks.keepResponsive && pacer.due())
             m_hooks.keepResponsive();
         // Still under its old name (the rename was not reached or failed, and the new name is
-        // absent or another entry), or gone under both names: nothing this job can give back.
-        if (contents.interrupted && !m_journal.renameHappened(record)) {
-            ++result.passedOver;
-            continue;
+        // absent or another entry): nothing this job can give back.
+        if (contents.interrupted) {
+            Error cause;
+            const RecordState state = m_journal.recordState(record, &cause);
+            if (state == RecordState::Old) {
+                ++result.passedOver;
+                continue;
+            }
+            if (state == RecordState::Unknown && !interactive) {
+                result.failures.push_back({ record, uncheckable(cause) });
+                kept[k] = true;
+                continue;
+            }
         }
         bool stop = false;
         for (;;) {
             Error error = renames.renamePaths(record.newPath, record.oldPath);
-            // Back under its old name already (an undo that was interrupted got this far).
-            if (error.ok()
-                || (error.number == ErrorNumber::FileNotFound && m_journal.renameTakenBack(record))) {
+            if (error.ok()) {
+                restored.insert(key(record));
                 ++result.restored;
                 break;
             }
             // A folder on the way that has gone means the entry cannot be found.
             if (error.number == ErrorNumber::PathNotFound)
                 error.number = ErrorNumber::FileNotFound;
+            if (error.number == ErrorNumber::FileNotFound) {
+                // Back under its old name already: an undo that was interrupted got this far,
+                // or this undo did, for an earlier copy of the same record.
+                Error cause;
+                const RecordState state = m_journal.recordState(record, &cause);
+                if (state == RecordState::Old) {
+                    if (!restored.contains(key(record))) {
+                        restored.insert(key(record));
+                        ++result.restored;
+                    }
+                    break;
+                }
+                if (state == RecordState::Unknown)
+                    error = uncheckable(cause);
+            }
             const Step step = interactive ? askAbout(record, error) : Step::Next;
             if (step == Step::Retry)
                 continue;
@@ -220,17 +268,27 @@ void JobUndo::finish(UndoResult& result, const JournalContents& remaining, bool 
                 damageText(result), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
     }
     result.kept = static_cast<int>(remaining.records.size());
-    const Error update = m_journal.keepOnly(remaining);
+    result.journalUpdate = m_journal.keepOnly(remaining);
+    // Only a journal that keeps exactly what is left ends the undo; otherwise the next pass
+    // must still find it unfinished.
+    if (result.journalUpdate.ok() && !remaining.interrupted)
+        result.journalUpdate = m_journal.markUndoFinished();
     result.journalExists = m_journal.exists();
-    if (interactive && update.failed())
-        m_messenger.show(QStringLiteral("The undo journal could not be updated:") + kCrLf + m_journal.path()
-                + kCrLf + update.description,
-            QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+    if (interactive && result.journalUpdate.failed())
+        m_messenger.show(
+            updateFailureText(result), QString(), Messenger::Buttons::Ok, Messenger::Icon::Exclamation);
+}
+
+QString JobUndo::updateFailureText(const UndoResult& result) const
+{
+    return QStringLiteral("The undo journal could not be updated:") + kCrLf + result.journalPath + kCrLf
+        + result.journalUpdate.description + kCrLf
+        + QStringLiteral("It still holds the files restored now; a later undo finds them back in place.");
 }
 
 QString JobUndo::nothingToUndoText(const UndoResult& result) const
 {
-    QString text = QStringLiteral("There is no rename job to undo: the undo journal ") + m_journal.path()
+    QString text = QStringLiteral("There is no rename job to undo: the undo journal ") + result.journalPath
         + (result.journalMissing ? QStringLiteral(" does not exist.")
                                  : QStringLiteral(" holds no record that can be read."))
         + kCrLf + QStringLiteral("Nothing was renamed.");
@@ -241,7 +299,7 @@ QString JobUndo::nothingToUndoText(const UndoResult& result) const
 
 QString JobUndo::unreadableText(const Error& error) const
 {
-    return QStringLiteral("The undo journal could not be read:") + kCrLf + m_journal.path() + kCrLf
+    return QStringLiteral("The undo journal could not be read:") + kCrLf + m_journal.pathToUndo() + kCrLf
         + error.description + kCrLf + kCrLf + QStringLiteral("Nothing was renamed.");
 }
 
@@ -267,7 +325,7 @@ QStringList JobUndo::report(const UndoResult& result) const
     case UndoResult::Outcome::Declined:
         return lines;
     case UndoResult::Outcome::Busy:
-        lines << UndoJournal::busyText();
+        lines << UndoJournal::busyText(result.lockError);
         return lines;
     case UndoResult::Outcome::Finished:
         break;
@@ -279,8 +337,10 @@ QStringList JobUndo::report(const UndoResult& result) const
     if (result.damagedLine != 0)
         lines << damageText(result);
     lines << restoredText(result.restored);
-    if (result.kept > 0 || result.damagedLine != 0)
-        lines << QStringLiteral("The undo journal %1 keeps the files not restored.").arg(m_journal.path());
+    if (result.journalUpdate.failed())
+        lines << updateFailureText(result).split(kCrLf).join(u' ');
+    else if (result.kept > 0 || result.damagedLine != 0)
+        lines << QStringLiteral("The undo journal %1 keeps the files not restored.").arg(result.journalPath);
     else if (result.journalExists)
         lines << QStringLiteral("The job before it can now be undone.");
     return lines;

@@ -40,6 +40,11 @@ struct UndoResult {
     int kept = 0; // records the journal keeps for a later undo
     bool journalMissing = false; // NothingToUndo because there was no journal at all
     Error readError; // why the journal was Unreadable
+    Error lockError; // why the undo was Busy
+    QString journalPath; // the file the journal was read from ("backup.dat" or "backup.pending")
+    // Why the journal could not be made to keep exactly what the undo left (ok when it was):
+    // it still holds records of files that were restored, and a later undo finds them back.
+    Error journalUpdate;
     bool journalExists = false; // the undo command is enabled exactly when this is true
 
     // Entries on disk may have changed (refreshLists ran).
@@ -54,10 +59,15 @@ struct UndoResult {
 // journal exists afterwards (UndoResult::journalExists).
 //
 // The journal of an interrupted pass holds renames that may never have happened: a record
-// whose old path is still there, or whose two paths are both gone, is passed over without a
-// word and touched in no way. A record of an undo that was interrupted whose entry is back
-// under its old name (the new one gone) counts as restored. Lines of the journal that cannot
-// be read are reported and kept in it. An undo holds the lock of rename jobs while it works.
+// whose old path is still there is passed over without a word and touched in no way. A record
+// whose two paths are both gone, or one whose paths cannot be checked (a folder that may not
+// be searched, an I/O error), is never taken for done: it is reported and kept for a later
+// undo. A record of an undo that was interrupted whose entry is back under its old name (the
+// new one gone) counts as restored, once however often the journal holds it. Lines of the
+// journal that cannot be read are reported and kept in it. An undo holds the lock of rename
+// jobs while it works; an undo of "backup.dat" marks itself begun before its first rename and
+// finished once the journal keeps what it left, so that a renaming pass after a kill finds
+// the half-done undo (UndoJournal::undoInterrupted).
 class JobUndo {
 public:
     JobUndo(UndoJournal& journal, FileSystem& fs, Messenger& messenger);
@@ -99,6 +109,7 @@ private:
     Step askAbout(const JournalRecord& record, const Error& error);
     void finish(UndoResult& result, const JournalContents& remaining, bool interactive);
     QString nothingToUndoText(const UndoResult& result) const;
+    QString updateFailureText(const UndoResult& result) const;
     QString unreadableText(const Error& error) const;
     QString damageText(const UndoResult& result) const;
 

@@ -133,25 +133,46 @@ UndoJournal::UndoJournal(FileSystem& fs, const QString& folder)
 
 bool UndoJournal::exists() const
 {
-    return m_fs.exists(m_path) || interrupted();
+    return !m_fs.exists(m_path).absent() || interrupted();
 }
 
 bool UndoJournal::interrupted() const
 {
-    return m_fs.exists(pendingPath());
+    return !m_fs.exists(pendingPath()).absent();
+}
+
+bool UndoJournal::undoInterrupted() const
+{
+    return !m_fs.exists(undoMarkPath()).absent();
+}
+
+Error UndoJournal::markUndoBegun()
+{
+    return m_fs.replaceFile(undoMarkPath(), QByteArray());
+}
+
+Error UndoJournal::markUndoFinished()
+{
+    return m_fs.exists(undoMarkPath()).absent() ? Error() : m_fs.remove(undoMarkPath());
 }
 
 Error UndoJournal::lock(std::unique_ptr<FileLock>& held)
 {
     Error error = m_fs.makeFolder(m_folder);
     if (error.ok())
-        error = m_fs.lock(m_folder + lockFileName(), 0, 0, held);
+        error = m_fs.lock(m_folder + lockFileName(), 0, held);
+    if (error.ok())
+        for (const QString& file : { m_path, pendingPath(), undoMarkPath() })
+            removeLeftoversOf(m_fs, file);
     return error;
 }
 
-QString UndoJournal::busyText()
+QString UndoJournal::busyText(const Error& lockError)
 {
-    return QStringLiteral("Nothing was renamed: another Tamecase job is running.");
+    if (lockError.ok() || lockError.description == kLockHeldElsewhere)
+        return QStringLiteral("Nothing was renamed: another Tamecase job is running.");
+    return QStringLiteral("Nothing was renamed: the lock of rename jobs cannot be taken: ")
+        + lockError.description + u'.';
 }
 
 Error UndoJournal::beginPass(const JobList& list)
@@ -171,14 +192,18 @@ bool UndoJournal::beginPass(const JobList& list, Messenger& messenger)
     return error.ok();
 }
 
-bool UndoJournal::renameHappened(const JournalRecord& record) const
+RecordState UndoJournal::recordState(const JournalRecord& record, Error* cause) const
 {
-    return !m_fs.exists(record.oldPath) && m_fs.exists(record.newPath);
-}
-
-bool UndoJournal::renameTakenBack(const JournalRecord& record) const
-{
-    return m_fs.exists(record.oldPath) && !m_fs.exists(record.newPath);
+    const Presence old = m_fs.exists(record.oldPath);
+    if (old.present())
+        return RecordState::Old;
+    const Presence renamed = old.unknown() ? old : m_fs.exists(record.newPath);
+    if (renamed.unknown()) {
+        if (cause)
+            *cause = renamed.cause;
+        return RecordState::Unknown;
+    }
+    return renamed.present() ? RecordState::Renamed : RecordState::Gone;
 }
 
 bool UndoJournal::interruptedJobToUndo() const
@@ -191,7 +216,7 @@ bool UndoJournal::interruptedJobToUndo() const
     const JournalContents contents = decode(data);
     return !contents.damaged.empty()
         || std::any_of(contents.records.cbegin(), contents.records.cend(),
-            [this](const JournalRecord& r) { return renameHappened(r); });
+            [this](const JournalRecord& r) { return recordState(r) != RecordState::Old; });
 }
 
 Error UndoJournal::discardInterrupted()
@@ -203,7 +228,7 @@ Error UndoJournal::keepOnly(const JournalContents& contents)
 {
     const QString path = contents.interrupted ? pendingPath() : m_path;
     if (contents.records.empty() && contents.damaged.empty())
-        return m_fs.exists(path) ? m_fs.remove(path) : Error();
+        return m_fs.exists(path).absent() ? Error() : m_fs.remove(path);
     return m_fs.replaceFile(path, encode(contents));
 }
 
@@ -227,7 +252,7 @@ Error UndoJournal::endPass(const JobList& list)
     if (all && interrupted()) {
         // The rename never replaces an entry, so the older journal goes first. Should the
         // program stop in between, the pending journal is still there to undo this job.
-        const bool cleared = !m_fs.exists(m_path) || m_fs.remove(m_path).ok();
+        const bool cleared = m_fs.exists(m_path).absent() || m_fs.remove(m_path).ok();
         if (cleared && m_fs.rename(pendingPath(), m_path).ok())
             return {};
     }
@@ -266,8 +291,8 @@ QString UndoJournal::endFailureText(const Error& error) const
 Error UndoJournal::remove()
 {
     Error error;
-    for (const QString& path : { pendingPath(), m_path })
-        if (m_fs.exists(path)) {
+    for (const QString& path : { pendingPath(), m_path, undoMarkPath() })
+        if (!m_fs.exists(path).absent()) {
             const Error e = m_fs.remove(path);
             if (error.ok())
                 error = e;

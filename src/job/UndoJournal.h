@@ -45,6 +45,14 @@ struct JournalContents {
     JournalContents keptPart(const std::vector<bool>& kept) const;
 };
 
+// What the entries of a journal record show about its rename.
+enum class RecordState {
+    Renamed, // the old path is gone and the new one is there: the rename happened
+    Old, // the old path is there: the rename never happened, or was taken back
+    Gone, // neither path is there (moved, deleted, or on a volume that is not mounted)
+    Unknown, // a path could not be checked (cause says why): the rename may have happened
+};
+
 class UndoJournal {
 public:
     UndoJournal(FileSystem& fs, const QString& folder);
@@ -52,17 +60,34 @@ public:
     static QString fileName() { return QStringLiteral("backup.dat"); }
     static QString pendingFileName() { return QStringLiteral("backup.pending"); }
     static QString lockFileName() { return QStringLiteral("tamecase.lock"); }
+    // Stands while an undo of "backup.dat" renames: an undo killed halfway leaves it.
+    static QString undoMarkFileName() { return QStringLiteral("backup.undoing"); }
     QString path() const { return m_path; }
     QString pendingPath() const { return m_folder + pendingFileName(); }
-    // Whether there is a job to undo: a finished pass's journal or an interrupted one's.
+    QString undoMarkPath() const { return m_folder + undoMarkFileName(); }
+    // The file that holds the journal to undo: the pending one when a pass never finished.
+    QString pathToUndo() const { return interrupted() ? pendingPath() : m_path; }
+    // Whether there is a job to undo: a finished pass's journal or an interrupted one's (or
+    // one that cannot be seen, which is not taken for gone).
     bool exists() const;
     // Whether the journal to undo is that of a pass that never finished.
     bool interrupted() const;
+    // Whether an undo of "backup.dat" began and never finished: the next renaming pass must
+    // not replace the journal whose files are half restored.
+    bool undoInterrupted() const;
+    // Marks the undo of "backup.dat" as begun (durably, before its first rename) and, once the
+    // journal keeps what the undo left, as finished.
+    Error markUndoBegun();
+    Error markUndoFinished();
 
     // Takes the lock of rename jobs, without waiting. Error 75 when another job holds it.
+    // Holding it, removes the temporary files that writers of the journal killed meanwhile
+    // left behind.
     Error lock(std::unique_ptr<FileLock>& held);
-    // What a job that finds the lock held tells the user; nothing was renamed.
-    static QString busyText();
+    // What a job that finds the lock held tells the user; nothing was renamed. With the error
+    // of a lock that could not be taken for another reason (something else at the lock
+    // file's place), the text names that error instead.
+    static QString busyText(const Error& lockError = Error());
 
     // Before a renaming pass: writes every row of list (the renames the pass will try) to the
     // pending journal, synced. On failure the pass must not start; the journals stay as they
@@ -71,16 +96,14 @@ public:
     // beginPass(), then on failure tells the user through messenger (beginFailureText).
     bool beginPass(const JobList& list, Messenger& messenger);
 
-    // Whether the pending journal of a pass that never finished holds a rename that happened:
-    // a record whose new path is there and whose old one is gone, or one that cannot be read.
+    // Whether the pending journal of a pass that never finished holds a rename that may have
+    // happened: a record that is not under its old path (renamed, gone, or not checkable), or
+    // a line that cannot be read.
     bool interruptedJobToUndo() const;
     // Deletes the pending journal of a pass that never finished; "backup.dat" stays.
     Error discardInterrupted();
-    // The rename of record happened (and was not taken back): its old path is gone and its
-    // new one is there.
-    bool renameHappened(const JournalRecord& record) const;
-    // Taken back already: the old path is there and the new one is gone.
-    bool renameTakenBack(const JournalRecord& record) const;
+    // What the entries of record show; cause tells why when the state is Unknown.
+    RecordState recordState(const JournalRecord& record, Error* cause = nullptr) const;
 
     // After an undo: the journal being undone keeps exactly contents (the records not
     // restored and the damaged lines, in the file it was read from); with nothing left it is
@@ -108,7 +131,8 @@ public:
     // The message for a journal that could not be written at the end of a pass.
     QString endFailureText(const Error& error) const;
 
-    // Deletes the journal, finished or pending. Succeeds when no journal exists afterwards.
+    // Deletes the journal, finished or pending, and the mark of an unfinished undo. Succeeds
+    // when none of them exists afterwards.
     Error remove();
 
     // Reads the whole journal, the pending one when there is one. Error 53 when it does not

@@ -4,6 +4,10 @@
 #include "platform/FolderRenames.h"
 #include "platform/ListingOrder.h"
 
+#include <QStringList>
+
+#include <utility>
+
 bool isAcceptableName(const QString& name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..")
@@ -67,4 +71,35 @@ Error FileSystem::replaceFile(const QString& path, const QByteArray& data)
 Error FileSystem::appendFile(const QString& path, const QByteArray& data)
 {
     return appendFile(path, wholeData(data));
+}
+
+bool isTemporaryFileOf(const QString& name, const QString& fileName)
+{
+    constexpr qsizetype kTail = 6;
+    if (name.size() != fileName.size() + 1 + kTail || !name.startsWith(fileName)
+        || name[fileName.size()] != u'.')
+        return false;
+    for (qsizetype i = fileName.size() + 1; i < name.size(); ++i) {
+        const char16_t c = name[i].unicode();
+        if (!((c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+Error removeLeftoversOf(FileSystem& fs, const QString& path)
+{
+    const qsizetype cut = path.lastIndexOf(u'/');
+    const QString folder = path.left(cut + 1);
+    const QString fileName = path.mid(cut + 1);
+    QStringList leftovers;
+    Error error = fs.list(folder, fileName + QStringLiteral(".*"), -1, [&](const ListedEntry& entry) {
+        if (!(entry.attributes & Attribute::Directory) && isTemporaryFileOf(entry.name, fileName))
+            leftovers << entry.name;
+        return true;
+    });
+    for (const QString& name : std::as_const(leftovers))
+        if (const Error removed = fs.remove(folder + name); removed.failed() && error.ok())
+            error = removed;
+    return error;
 }

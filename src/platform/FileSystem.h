@@ -38,12 +38,32 @@ struct ListedEntry {
     QByteArray undecodedName; // the name's bytes when they are not valid UTF-8 (name then holds U+FFFD)
 };
 
+// What a look at an entry found. It is Absent only when the system said that the entry, or a
+// folder on the way to it, does not exist (ENOENT, ENOTDIR); a look that failed for any other
+// reason (a folder that may not be searched, an I/O error, a name that cannot be given to the
+// system) is Unknown, with its cause: "cannot see" is never "gone".
+struct Presence {
+    enum class State { Present, Absent, Unknown };
+    State state = State::Absent;
+    Error cause; // why the state is Unknown; ok otherwise
+
+    bool present() const { return state == State::Present; }
+    bool absent() const { return state == State::Absent; }
+    bool unknown() const { return state == State::Unknown; }
+
+    static Presence of(bool there) { return { there ? State::Present : State::Absent, {} }; }
+    static Presence unknownBecause(const Error& why) { return { State::Unknown, why }; }
+};
+
 // A folder held open for renames inside it (FileSystem::openFolder); closed when destroyed.
 // Renames through it reach the folder itself even when its path changes meanwhile.
 class FolderHandle {
 public:
     virtual ~FolderHandle() = default;
 };
+
+// The description of error 75 from FileSystem::lock() when another holder has the lock.
+inline const QString kLockHeldElsewhere = QStringLiteral("Locked by another process");
 
 // An exclusive lock taken with FileSystem::lock(); released when the handle is destroyed.
 class FileLock {
@@ -89,7 +109,8 @@ public:
     // Reads length, modification time and attributes of the entry itself (links not followed).
     virtual Error entryInfo(const QString& path, EntryInfo& info) = 0;
 
-    virtual bool exists(const QString& path) = 0;
+    // Whether the entry itself is there (links not followed): see Presence.
+    virtual Presence exists(const QString& path) = 0;
     virtual bool isFolder(const QString& path) = 0;
     virtual Error remove(const QString& path) = 0;
 
@@ -120,9 +141,14 @@ public:
     using ChunkSource = std::function<bool(QByteArray& chunk)>;
 
     // Replaces the file at path by the bytes of source, atomically and synced to the disk: they
-    // go to a new file in the same folder that takes the old one's place only once it is
-    // complete. On failure (a full disk, a failed sync) the old file stays exactly as it was;
-    // never half a file.
+    // go to a temporary file in the same folder (named as isTemporaryFileOf() says) that takes
+    // the old one's place only once every byte was written and synced; then the folder is
+    // synced, so the new file survives a power cut. Every write is checked: on failure (a full
+    // disk, a short write, a failed sync) the old file stays exactly as it was, never half a
+    // file, and the temporary file is removed. Only a failed sync of the folder comes after the
+    // new file took the old one's place: it is reported all the same, as the new file may not
+    // survive a power cut. A process killed meanwhile can leave its temporary file behind;
+    // removeLeftoversOf() removes such files.
     virtual Error replaceFile(const QString& path, const ChunkSource& source) = 0;
     Error replaceFile(const QString& path, const QByteArray& data);
 
@@ -134,16 +160,28 @@ public:
     virtual Error makeFolder(const QString& folder) = 0;
 
     // Takes the exclusive lock whose lock file is path, waiting up to waitMs for its holder to
-    // let it go. A lock whose holder died, or older than staleMs, is taken over, and so is a
-    // lock file that names no holder (empty or unreadable, as a kill between creating and
-    // writing it leaves it), at once. On success held
-    // keeps the lock until it is destroyed; a lock held elsewhere is error 75.
-    virtual Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) = 0;
+    // let it go. The lock belongs to an open file, not to the file's existence: the lock file
+    // is created when missing and never removed, and the system lets the lock go when its
+    // holder ends, however it ends, so a lock can be neither stale nor taken by two at once.
+    // What the file holds (the holder's process id) is for people only. On success held keeps
+    // the lock until it is destroyed; a lock held elsewhere is error 75. Something other than
+    // a regular file at path (a folder, a link, a FIFO) is never waited on nor followed: it is
+    // an error that names it.
+    virtual Error lock(const QString& path, int waitMs, std::unique_ptr<FileLock>& held) = 0;
 
     // Lets the file at path be run: adds the execute bit to each of owner, group and others
     // that may read it. Links are followed.
     virtual Error setExecutable(const QString& path) = 0;
 };
+
+// Whether name is that of a temporary file replaceFile() made for the file fileName (both
+// without folder): fileName, ".", and six letters or digits.
+bool isTemporaryFileOf(const QString& name, const QString& fileName);
+
+// Removes the temporary files that replaceFile() calls for the file at path left behind when
+// their process was killed. The caller must make sure that no replaceFile() of that file runs
+// meanwhile (it holds the lock under which the file is written).
+Error removeLeftoversOf(FileSystem& fs, const QString& path);
 
 // The real file system of the running process.
 std::unique_ptr<FileSystem> makePosixFileSystem();

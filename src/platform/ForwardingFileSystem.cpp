@@ -21,7 +21,7 @@ Error ForwardingFileSystem::entryInfo(const QString& path, EntryInfo& info)
     return m_target.entryInfo(path, info);
 }
 
-bool ForwardingFileSystem::exists(const QString& path)
+Presence ForwardingFileSystem::exists(const QString& path)
 {
     return m_target.exists(path);
 }
@@ -67,10 +67,9 @@ Error ForwardingFileSystem::makeFolder(const QString& folder)
     return m_target.makeFolder(folder);
 }
 
-Error ForwardingFileSystem::lock(
-    const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held)
+Error ForwardingFileSystem::lock(const QString& path, int waitMs, std::unique_ptr<FileLock>& held)
 {
-    return m_target.lock(path, waitMs, staleMs, held);
+    return m_target.lock(path, waitMs, held);
 }
 
 Error ForwardingFileSystem::setExecutable(const QString& path)

@@ -14,7 +14,7 @@ public:
     Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
     Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
     Error entryInfo(const QString& path, EntryInfo& info) override;
-    bool exists(const QString& path) override;
+    Presence exists(const QString& path) override;
     bool isFolder(const QString& path) override;
     Error remove(const QString& path) override;
     Error list(const QString& folder, const QString& pattern, int attributeSet,
@@ -26,7 +26,7 @@ public:
     Error replaceFile(const QString& path, const ChunkSource& source) override;
     Error appendFile(const QString& path, const ChunkSource& source) override;
     Error makeFolder(const QString& folder) override;
-    Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
+    Error lock(const QString& path, int waitMs, std::unique_ptr<FileLock>& held) override;
     Error setExecutable(const QString& path) override;
 
 protected:

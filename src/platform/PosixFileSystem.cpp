@@ -6,9 +6,9 @@
 #include "platform/PathText.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
-#include <QLockFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <QVarLengthArray>
 
 #include <algorithm>
@@ -35,7 +35,7 @@ public:
     Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
     Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
     Error entryInfo(const QString& path, EntryInfo& info) override;
-    bool exists(const QString& path) override;
+    Presence exists(const QString& path) override;
     bool isFolder(const QString& path) override;
     Error remove(const QString& path) override;
     Error list(const QString& folder, const QString& pattern, int attributeSet,
@@ -47,7 +47,7 @@ public:
     Error replaceFile(const QString& path, const ChunkSource& source) override;
     Error appendFile(const QString& path, const ChunkSource& source) override;
     Error makeFolder(const QString& folder) override;
-    Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
+    Error lock(const QString& path, int waitMs, std::unique_ptr<FileLock>& held) override;
     Error setExecutable(const QString& path) override;
 
 private:
@@ -79,56 +79,21 @@ Error classify(int err, const QString& operation, const QString& path)
     return errorFromErrno(err, operation, folderOnTheWay);
 }
 
-// The numbered error of a failed open, write or commit of file through Qt. err is errno as it
-// stood right after the failure (0 when unknown, which counts as a path or file access error);
-// the description is Qt's account of the failure.
-Error fileError(int err, const QFileDevice& file, const QString& operation)
-{
-    Error e = err != 0 ? errorFromErrno(err, operation) : makeError(ErrorNumber::PathFileAccess, operation);
-    e.description = file.errorString();
-    return e;
-}
-
+// The lock of FileSystem::lock(): an open lock file with its flock; closing the file lets the
+// lock go. The file itself stays.
 class PosixFileLock : public FileLock {
 public:
-    explicit PosixFileLock(const QString& path)
-        : file(path)
+    explicit PosixFileLock(int descriptor)
+        : m_fd(descriptor)
     {
     }
-    QLockFile file;
-};
+    ~PosixFileLock() override { ::close(m_fd); }
+    PosixFileLock(const PosixFileLock&) = delete;
+    PosixFileLock& operator=(const PosixFileLock&) = delete;
 
-// Removes the lock file at path when it has no owner: nobody holds it (its lock can be taken)
-// and it names no process (empty, or not starting with a process id), or it cannot even be
-// opened. Such a file is left by a process killed between creating it and writing its id; the
-// lock file would otherwise never count as stale. A holder locks its file before it writes it,
-// so a lock that is being taken is never removed.
-void removeOwnerless(const QString& path)
-{
-    QByteArray bytes;
-    if (!encodePath(path, bytes))
-        return;
-    const int fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
-    if (fd < 0) {
-        if (errno == EACCES)
-            ::unlink(bytes.constData());
-        return;
-    }
-    struct stat opened = {};
-    struct stat named = {};
-    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode)) {
-        char head[32] = {};
-        const ssize_t n = ::pread(fd, head, sizeof head - 1, 0);
-        const QByteArray firstLine
-            = QByteArray(head, n > 0 ? static_cast<qsizetype>(n) : 0).split('\n').front();
-        bool ok = false;
-        const qint64 pid = firstLine.toLongLong(&ok);
-        if ((!ok || pid <= 0) && ::lstat(bytes.constData(), &named) == 0 && named.st_dev == opened.st_dev
-            && named.st_ino == opened.st_ino)
-            ::unlink(bytes.constData());
-    }
-    ::close(fd);
-}
+private:
+    const int m_fd;
+};
 
 Error badName(const QString& operation)
 {
@@ -327,11 +292,19 @@ bool PosixFileSystem::writable(int dirfd, const char* path, const struct stat& s
     return !known->second;
 }
 
-bool PosixFileSystem::exists(const QString& path)
+Presence PosixFileSystem::exists(const QString& path)
 {
+    const QString op = QStringLiteral("stat");
     QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return Presence::unknownBecause(badName(op));
     struct stat st;
-    return encodePath(path, bytes) && ::lstat(bytes.constData(), &st) == 0;
+    if (::lstat(bytes.constData(), &st) == 0)
+        return Presence::of(true);
+    const int err = errno;
+    if (err == ENOENT || err == ENOTDIR)
+        return Presence::of(false);
+    return Presence::unknownBecause(errorFromErrno(err, op));
 }
 
 bool PosixFileSystem::isFolder(const QString& path)
@@ -517,40 +490,130 @@ Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
     return result;
 }
 
+namespace {
+
+// The folder part of path (with its "/") and the file's name, as bytes.
+bool splitPath(const QString& path, QByteArray& folder, QByteArray& name)
+{
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return false;
+    const qsizetype cut = bytes.lastIndexOf('/');
+    folder = cut < 0 ? QByteArray(".") : bytes.left(cut + 1);
+    name = bytes.mid(cut + 1);
+    return !name.isEmpty();
+}
+
+// Writes all of data to fd, going on after short writes and interruptions.
+bool writeAll(int fd, const char* data, size_t n)
+{
+    while (n > 0) {
+        const ssize_t written = ::write(fd, data, n);
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            return false;
+        }
+        if (written == 0) {
+            errno = ENOSPC; // a write that takes nothing and names no error: no room
+            return false;
+        }
+        data += written;
+        n -= static_cast<size_t>(written);
+    }
+    return true;
+}
+
+// Makes the entries of the open folder dirfd durable: a file renamed into it survives a power
+// cut. File systems that cannot sync a folder (EINVAL) keep their entries without it.
+bool syncFolder(int dirfd)
+{
+    return ::fsync(dirfd) == 0 || errno == EINVAL;
+}
+
+} // namespace
+
 Error PosixFileSystem::replaceFile(const QString& path, const ChunkSource& source)
 {
-    // QSaveFile writes beside the file and syncs before it renames over it.
-    QSaveFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly))
-        return fileError(errno, file, QStringLiteral("open"));
-    QByteArray chunk;
-    while (source(chunk)) {
-        if (file.write(chunk) != chunk.size())
-            return fileError(errno, file, QStringLiteral("write"));
+    // A file that is a link (settings kept elsewhere) is written where the link points, and
+    // the link stays.
+    const QString target = QFileInfo(path).isSymLink() ? QFileInfo(path).canonicalFilePath() : QString();
+    QByteArray folder, name;
+    if (!splitPath(target.isEmpty() ? path : target, folder, name))
+        return badName(QStringLiteral("open"));
+    const int dirfd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirfd < 0)
+        return errorFromErrno(errno, QStringLiteral("open"));
+    // The temporary file: the name, "." and six characters that make it unique.
+    QByteArray temporary = name + ".XXXXXX";
+    QByteArray temporaryPath = folder + temporary;
+    int fd = ::mkostemp(temporaryPath.data(), O_CLOEXEC);
+    if (fd < 0) {
+        const Error e = classify(errno, QStringLiteral("open"), path);
+        ::close(dirfd);
+        return e;
     }
-    errno = 0;
-    if (!file.commit())
-        return fileError(errno, file, QStringLiteral("commit"));
-    return {};
+    temporary = temporaryPath.mid(folder.size());
+    // Where it failed, and why; the temporary file goes again on any failure.
+    QString failedAt;
+    int err = 0;
+    const auto fail = [&](const char* operation) {
+        err = errno;
+        failedAt = QString::fromLatin1(operation);
+    };
+    QByteArray chunk;
+    while (failedAt.isEmpty() && source(chunk))
+        if (!writeAll(fd, chunk.constData(), static_cast<size_t>(chunk.size())))
+            fail("write");
+    // The file keeps its mode when replaced; a new one gets the usual mode of new files.
+    if (failedAt.isEmpty()) {
+        struct stat old = {};
+        mode_t mode = 0;
+        if (::fstatat(dirfd, name.constData(), &old, 0) == 0) {
+            mode = old.st_mode & 07777;
+        } else {
+            mode = ::umask(0);
+            ::umask(mode);
+            mode = 0666 & ~mode;
+        }
+        if (::fchmod(fd, mode) != 0)
+            fail("chmod");
+    }
+    if (failedAt.isEmpty() && ::fdatasync(fd) != 0)
+        fail("sync");
+    if (::close(fd) != 0 && failedAt.isEmpty())
+        fail("close");
+    if (failedAt.isEmpty() && ::renameat(dirfd, temporary.constData(), dirfd, name.constData()) != 0)
+        fail("rename");
+    if (!failedAt.isEmpty()) {
+        ::unlinkat(dirfd, temporary.constData(), 0);
+        ::close(dirfd);
+        return classify(err, failedAt, path);
+    }
+    if (!syncFolder(dirfd))
+        fail("sync");
+    ::close(dirfd);
+    return failedAt.isEmpty() ? Error() : errorFromErrno(err, failedAt);
 }
 
 Error PosixFileSystem::appendFile(const QString& path, const ChunkSource& source)
 {
-    QFile file(path);
-    errno = 0;
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return fileError(errno, file, QStringLiteral("open"));
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(QStringLiteral("open"));
+    const int fd = ::open(bytes.constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return errorFromErrno(errno, QStringLiteral("open"));
     QByteArray chunk;
     while (source(chunk)) {
-        if (file.write(chunk) != chunk.size())
-            return fileError(errno, file, QStringLiteral("write"));
+        if (!writeAll(fd, chunk.constData(), static_cast<size_t>(chunk.size()))) {
+            const int err = errno;
+            ::close(fd);
+            return errorFromErrno(err, QStringLiteral("write"));
+        }
     }
-    if (!file.flush())
-        return fileError(errno, file, QStringLiteral("write"));
-    file.close();
-    if (file.error() != QFileDevice::NoError)
-        return fileError(errno, file, QStringLiteral("close"));
+    if (::close(fd) != 0)
+        return errorFromErrno(errno, QStringLiteral("close"));
     return {};
 }
 
@@ -566,28 +629,56 @@ Error PosixFileSystem::makeFolder(const QString& folder)
     return e;
 }
 
-Error PosixFileSystem::lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held)
+Error PosixFileSystem::lock(const QString& path, int waitMs, std::unique_ptr<FileLock>& held)
 {
     const QString op = QStringLiteral("lock");
     held.reset();
-    // The lock file and the companion through which a stale one is removed.
-    removeOwnerless(path + QStringLiteral(".rmlock"));
-    removeOwnerless(path);
-    auto lock = std::make_unique<PosixFileLock>(path);
-    lock->file.setStaleLockTime(staleMs);
-    errno = 0;
-    if (lock->file.tryLock(waitMs)) {
-        held = std::move(lock);
-        return {};
+    QByteArray bytes;
+    if (!encodePath(path, bytes))
+        return badName(op);
+    // Never follows a link and never waits for a FIFO's other end; a read-only file still
+    // takes a lock (a data folder that cannot be written keeps its lock file usable).
+    constexpr int kFlags = O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK;
+    bool writable = true;
+    int fd = ::open(bytes.constData(), O_RDWR | O_CREAT | kFlags, 0644);
+    if (fd < 0 && (errno == EROFS || errno == EACCES)) {
+        writable = false;
+        fd = ::open(bytes.constData(), O_RDONLY | kFlags);
     }
-    switch (lock->file.error()) {
-    case QLockFile::LockFailedError:
-        return makeError(ErrorNumber::PathFileAccess, op, QStringLiteral("Locked by another process"));
-    case QLockFile::PermissionError:
-        return makeError(ErrorNumber::PermissionDenied, op, QStringLiteral("Permission denied"));
-    default:
-        return errno != 0 ? classify(errno, op, path) : makeError(ErrorNumber::PathFileAccess, op);
+    if (fd < 0) {
+        const int err = errno;
+        if (err == ELOOP || err == EISDIR)
+            return makeError(ErrorNumber::PathFileAccess, op,
+                QStringLiteral("The lock file %1 is not a regular file; remove it").arg(path));
+        return classify(err, op, path);
     }
+    struct stat st = {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return makeError(ErrorNumber::PathFileAccess, op,
+            QStringLiteral("The lock file %1 is not a regular file; remove it").arg(path));
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int err = errno;
+        if (err != EWOULDBLOCK && err != EINTR) {
+            ::close(fd);
+            return classify(err, op, path);
+        }
+        if (waited.elapsed() >= waitMs) {
+            ::close(fd);
+            return makeError(ErrorNumber::PathFileAccess, op, kLockHeldElsewhere);
+        }
+        ::usleep(10000);
+    }
+    if (writable) {
+        const QByteArray pid = QByteArray::number(::getpid()) + '\n';
+        if (::ftruncate(fd, 0) == 0)
+            (void)!::pwrite(fd, pid.constData(), static_cast<size_t>(pid.size()), 0);
+    }
+    held = std::make_unique<PosixFileLock>(fd);
+    return {};
 }
 
 Error PosixFileSystem::setExecutable(const QString& path)

@@ -247,7 +247,7 @@ Error FolderCommands::removeFolderCommands()
 {
     Error first;
     for (const File& f : files()) {
-        if (!m_fs.exists(f.path))
+        if (m_fs.exists(f.path).absent())
             continue;
         if (Error e = m_fs.remove(f.path); e.failed() && first.ok())
             first = e;

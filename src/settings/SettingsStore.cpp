@@ -144,7 +144,6 @@ void splice(std::vector<Line>& lines, size_t first, size_t last, const std::vect
 }
 
 constexpr int kLockWaitMs = 5000;
-constexpr int kStaleLockMs = 10000;
 
 // An absent file (or folder) reads as an empty document; ok turns false when a file that
 // exists cannot be read, so that a change never replaces a file it has not seen.
@@ -166,8 +165,10 @@ bool modify(
     if (fs.makeFolder(folder).failed())
         return false;
     std::unique_ptr<FileLock> lock;
-    if (fs.lock(file + QStringLiteral(".lock"), kLockWaitMs, kStaleLockMs, lock).failed())
+    if (fs.lock(file + QStringLiteral(".lock"), kLockWaitMs, lock).failed())
         return false;
+    // Under the lock no other writer of the file runs: what a killed one left can go.
+    removeLeftoversOf(fs, file);
     bool readable = false;
     Document doc = read(fs, file, &readable);
     if (!readable)
@@ -262,7 +263,7 @@ SettingsStore::Pairs SettingsStore::getAll(const QString& application, const QSt
 
 bool SettingsStore::remove(const QString& application, const QString& section, const QString& key)
 {
-    if (!m_fs.exists(fileOf(application)))
+    if (m_fs.exists(fileOf(application)).absent())
         return true;
     return modify(m_fs, m_folder, fileOf(application), [&](Document& doc) {
         // Ranges of lines to delete, last first so that earlier indexes stay valid.

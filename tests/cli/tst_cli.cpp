@@ -7,7 +7,10 @@
 #include <QProcess>
 
 #include <fcntl.h>
+#include <memory>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -662,6 +665,8 @@ private Q_SLOTS:
         QTest::newRow("unreadable lock") << QByteArray() << QByteArray("-") << true;
         QTest::newRow("dead job's lock, empty companion") << QByteArray("dead") << QByteArray() << false;
         QTest::newRow("empty lock, empty companion") << QByteArray() << QByteArray() << false;
+        QTest::newRow("another host's lock")
+            << QByteArray("4242\ntamecase-cli\nother-host\n") << QByteArray("-") << false;
     }
     void ownerlessLockIsStale()
     {
@@ -691,6 +696,118 @@ private Q_SLOTS:
             QVERIFY2(r.exitCode == 0, r.err.constData());
             QCOMPARE(entries(dir.path()), QStringList { round == 0 ? u"x_a"_s : u"a"_s });
         }
+    }
+
+    // Something other than a file at the lock's place (a FIFO would make an open wait for
+    // ever) stops a job and an undo at once, with a message that names it.
+    void lockPlaceTaken()
+    {
+        TestHome home;
+        TestFolder dir;
+        makeFile(dir.path() + u"/a"_s, "a");
+        QVERIFY(QDir().mkpath(home.dataFolder() + u"/Tamecase"_s));
+        const QString lockPath = home.dataFolder() + u"/Tamecase/tamecase.lock"_s;
+        QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
+        for (const QStringList& args : { QStringList { u"--apply"_s, u"--prefix"_s, u"x_"_s, dir.path() },
+                 QStringList { u"--undo"_s } }) {
+            const Run r = runCli(args);
+            QCOMPARE(r.exitCode, 2);
+            QVERIFY2(r.err.contains("not a regular file"), r.err.constData());
+            QCOMPARE(entries(dir.path()), QStringList { u"a"_s });
+        }
+    }
+
+    // The data folder on a full file system: the journal cannot be written ahead, so nothing
+    // is renamed, the status is 1 and the message names the cause; the last job's journal stays
+    // as it was and no temporary file is left.
+    void fullDiskRenamesNothing()
+    {
+        TestHome home;
+        SmallTmpfs tmpfs(512 * 1024);
+        if (!tmpfs.mounted())
+            QSKIP("mounting a tmpfs needs the super-user");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tmpfs.path()));
+        TestFolder dir;
+        const QStringList names = sixFiles(dir.path());
+        const QString data = tmpfs.path() + u"/Tamecase/"_s;
+        const QByteArray earlier("\"/old/x\",\"/old/X\"\r\n");
+        makeFile(data + u"backup.dat"_s, earlier);
+        QVERIFY(SmallTmpfs::fill(tmpfs.path() + u"/filler"_s) > 0);
+
+        const Run r = runCli({ u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"x_"_s, dir.path() });
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.err.contains("No space left on device"), r.err.constData());
+        QVERIFY2(r.err.contains("Nothing was renamed"), r.err.constData());
+        QCOMPARE(entries(dir.path()), names);
+        QCOMPARE(readFile(data + u"backup.dat"_s), earlier);
+        QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+            (QStringList { u"backup.dat"_s, u"tamecase.lock"_s }));
+    }
+
+    // Jobs started at once over one data folder take turns: each renames all of its folder
+    // and leaves its journal, or renames nothing and says another job is running. No job
+    // removes the lock file of another.
+    void racingJobsTakeTurns()
+    {
+        TestHome home;
+        SmallTmpfs tmpfs(8 * 1024 * 1024);
+        if (!tmpfs.mounted())
+            QSKIP("mounting a tmpfs needs the super-user");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tmpfs.path()));
+        constexpr int kJobs = 8;
+        std::vector<std::unique_ptr<TestFolder>> folders;
+        std::vector<std::unique_ptr<QProcess>> jobs;
+        for (int i = 0; i < kJobs; ++i) {
+            folders.push_back(std::make_unique<TestFolder>());
+            sixFiles(folders.back()->path());
+            jobs.push_back(std::make_unique<QProcess>());
+            jobs.back()->start(qEnvironmentVariable("TAMECASE_CLI"),
+                { u"--case"_s, u"keep"_s, u"--no-cap-after"_s, u"--ext"_s, u"keep"_s, u"--apply"_s,
+                    u"--no-log"_s, u"--prefix"_s, u"x_"_s, folders.back()->path() });
+        }
+        int renamed = 0;
+        for (int i = 0; i < kJobs; ++i) {
+            QProcess& job = *jobs[size_t(i)];
+            QVERIFY(job.waitForFinished(60000));
+            const QByteArray err = job.readAllStandardError();
+            QVERIFY2(!err.contains("lock file"), err.constData());
+            const QStringList after = entries(folders[size_t(i)]->path());
+            if (job.exitCode() == 0) {
+                ++renamed;
+                QCOMPARE(after, (QStringList { u"x_a"_s, u"x_b"_s, u"x_c"_s, u"x_d"_s, u"x_e"_s, u"x_f"_s }));
+            } else {
+                QCOMPARE(job.exitCode(), 2);
+                QVERIFY2(err.contains("another Tamecase job is running"), err.constData());
+                QCOMPARE(after, (QStringList { u"a"_s, u"b"_s, u"c"_s, u"d"_s, u"e"_s, u"f"_s }));
+            }
+        }
+        QVERIFY(renamed >= 1);
+        QVERIFY(QFileInfo(tmpfs.path() + u"/Tamecase/tamecase.lock"_s).isFile());
+        // The last of them is undone, whole.
+        const Run undo = runCli({ u"--undo"_s });
+        QVERIFY2(undo.exitCode == 0, undo.err.constData());
+        QVERIFY2(undo.err.contains(" 6 Files Restored"), undo.err.constData());
+    }
+
+    // A 70,000-character prefix stands once in the log: the log of one job is bounded by its
+    // rows and options, and a small file system holds it easily.
+    void longPrefixLoggedOnce()
+    {
+        TestHome home;
+        SmallTmpfs tmpfs(2 * 1024 * 1024);
+        if (!tmpfs.mounted())
+            QSKIP("mounting a tmpfs needs the super-user");
+        qputenv("XDG_DATA_HOME", QFile::encodeName(tmpfs.path()));
+        TestFolder dir;
+        sixFiles(dir.path());
+        const QString prefix(70000, u'p');
+        const Run r = runCli({ u"--apply"_s, u"--prefix"_s, prefix, dir.path() });
+        // Names that long cannot be given: every row has a remark, and nothing is renamed.
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(!r.err.contains("No space left"), r.err.constData());
+        const QByteArray log = readFile(tmpfs.path() + u"/Tamecase/Tamecase.log"_s);
+        QCOMPARE(log.count(prefix.toUtf8()), qsizetype(1));
+        QVERIFY(log.size() < prefix.size() + 4096);
     }
 
     // A finished pass leaves exactly the designed journal and no pending one.

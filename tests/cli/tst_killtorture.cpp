@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Rename jobs and undos of tamecase-cli killed at random moments, then undone until no journal
 // is left: every file must be back under its original name with its own content, no undo may
-// report a file that is already back, and no lock may stay jammed.
+// report a file that is already back, no new job may take the place of a killed undo's
+// journal, and no lock may stay jammed.
 //
 // The seed and the number of rounds come from TAMECASE_TORTURE_SEED and TAMECASE_TORTURE_ROUNDS
 // (a short fixed run by default); a longer sweep outside CI, from the build folder:
@@ -119,8 +120,20 @@ private Q_SLOTS:
                 if (attempt >= 10)
                     killAfter = delayMs = -1; // make sure it ends
                 const Outcome undone = run({ u"--undo"_s }, killAfter, delayMs);
-                if (undone.killed)
+                if (undone.killed) {
+                    // A new job after an undo killed once it had begun renames nothing: it
+                    // names --undo, and the undo can still finish.
+                    if (QFile::exists(data + u"backup.undoing"_s) && QFile::exists(data + u"backup.dat"_s)
+                        && random.bounded(2) == 0) {
+                        const QStringList before = entries(dir.path());
+                        const Outcome next = run(
+                            { u"--apply"_s, u"--no-log"_s, u"--prefix"_s, u"z_"_s, dir.path() }, -1, -1);
+                        QVERIFY2(next.exitCode == 2 && next.err.contains("--undo"),
+                            qPrintable(context + u": "_s + QString::fromUtf8(next.err)));
+                        QCOMPARE(entries(dir.path()), before);
+                    }
                     continue;
+                }
                 QVERIFY2(undone.exitCode == 0, qPrintable(context + u": "_s + QString::fromUtf8(undone.err)));
                 QVERIFY2(!undone.err.contains("Not restored"),
                     qPrintable(context + u": "_s + QString::fromUtf8(undone.err)));

@@ -126,6 +126,15 @@ Error FaultyFileSystem::entryInfo(const QString& path, EntryInfo& info)
     return target().entryInfo(path, info);
 }
 
+Presence FaultyFileSystem::exists(const QString& path)
+{
+    if (Error e = fault(Op::Exists, QStringLiteral("stat")); e.failed())
+        return Presence::unknownBecause(e);
+    if (int number = 0; due(lookFaults, path, number))
+        return Presence::unknownBecause(errorFromErrno(number, QStringLiteral("stat")));
+    return target().exists(path);
+}
+
 bool FaultyFileSystem::isFolder(const QString& path)
 {
     return !notFolders.contains(path) && target().isFolder(path);
@@ -193,15 +202,15 @@ Error FaultyFileSystem::makeFolder(const QString& folder)
     const QString op = QStringLiteral("mkdir");
     if (Error e = fault(Op::MakeFolder, op); e.failed())
         return e;
-    if (diskFull && !target().exists(folder))
+    if (diskFull && !target().exists(folder).present())
         return errorFromErrno(ENOSPC, op);
     return target().makeFolder(folder);
 }
 
-Error FaultyFileSystem::lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held)
+Error FaultyFileSystem::lock(const QString& path, int waitMs, std::unique_ptr<FileLock>& held)
 {
     held.reset();
     if (Error e = fault(Op::Lock, QStringLiteral("lock")); e.failed())
         return e;
-    return target().lock(path, waitMs, staleMs, held);
+    return target().lock(path, waitMs, held);
 }

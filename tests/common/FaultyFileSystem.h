@@ -31,6 +31,7 @@ public:
         Append,
         MakeFolder,
         Lock,
+        Exists,
         Count
     };
 
@@ -54,6 +55,9 @@ public:
     };
     QHash<QString, PathFault> listFaults; // by folder, as QDir::cleanPath gives it
     QHash<QString, PathFault> renameFaults; // by the full path of the entry renamed
+    // Looks at these paths (exists()) cannot tell: the entry's state is unknown, with the error
+    // its errno gives (a folder on the way that may not be searched: EACCES; EIO).
+    QHash<QString, PathFault> lookFaults;
     std::deque<Error> renameFailures; // the next renames fail with these, in order, before the above
 
     // A positioned read, as ReadableFile::read was asked for it.
@@ -66,6 +70,7 @@ public:
     Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
     Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
     Error entryInfo(const QString& path, EntryInfo& info) override;
+    Presence exists(const QString& path) override;
     bool isFolder(const QString& path) override;
     Error remove(const QString& path) override;
     Error list(const QString& folder, const QString& pattern, int attributeSet,
@@ -77,7 +82,7 @@ public:
     Error replaceFile(const QString& path, const ChunkSource& source) override;
     Error appendFile(const QString& path, const ChunkSource& source) override;
     Error makeFolder(const QString& folder) override;
-    Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
+    Error lock(const QString& path, int waitMs, std::unique_ptr<FileLock>& held) override;
 
 private:
     class File;

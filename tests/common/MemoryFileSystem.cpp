@@ -209,9 +209,9 @@ Error MemoryFileSystem::entryInfo(const QString& path, EntryInfo& info)
     return {};
 }
 
-bool MemoryFileSystem::exists(const QString& path)
+Presence MemoryFileSystem::exists(const QString& path)
 {
-    return find(path) != nullptr;
+    return Presence::of(find(path) != nullptr);
 }
 
 bool MemoryFileSystem::isFolder(const QString& path)
@@ -364,13 +364,13 @@ Error MemoryFileSystem::makeFolder(const QString& folder)
     return createFolders(normalised(folder), op);
 }
 
-Error MemoryFileSystem::lock(const QString& path, int, int, std::unique_ptr<FileLock>& held)
+Error MemoryFileSystem::lock(const QString& path, int, std::unique_ptr<FileLock>& held)
 {
     const QString op = QStringLiteral("lock");
     held.reset();
     const auto foreign = m_foreignLocks.constFind(path);
     if (m_locks.contains(path) || (foreign != m_foreignLocks.cend() && *foreign))
-        return makeError(ErrorNumber::PathFileAccess, op, QStringLiteral("Locked by another process"));
+        return makeError(ErrorNumber::PathFileAccess, op, kLockHeldElsewhere);
     m_foreignLocks.remove(path); // a dead holder's lock is taken over
     held = std::make_unique<Lock>(*this, path);
     return {};

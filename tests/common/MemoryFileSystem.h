@@ -38,7 +38,7 @@ public:
     Error openFolder(const QString& folder, std::unique_ptr<FolderHandle>& handle) override;
     Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override;
     Error entryInfo(const QString& path, EntryInfo& info) override;
-    bool exists(const QString& path) override;
+    Presence exists(const QString& path) override;
     bool isFolder(const QString& path) override;
     Error remove(const QString& path) override;
     Error list(const QString& folder, const QString& pattern, int attributeSet,
@@ -51,7 +51,7 @@ public:
     Error replaceFile(const QString& path, const ChunkSource& source) override;
     Error appendFile(const QString& path, const ChunkSource& source) override;
     Error makeFolder(const QString& folder) override;
-    Error lock(const QString& path, int waitMs, int staleMs, std::unique_ptr<FileLock>& held) override;
+    Error lock(const QString& path, int waitMs, std::unique_ptr<FileLock>& held) override;
     // Marks an existing file as executable (isExecutable); a replace keeps the mark.
     Error setExecutable(const QString& path) override;
     bool isExecutable(const QString& path) const { return m_executables.contains(path); }

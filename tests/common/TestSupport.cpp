@@ -6,6 +6,10 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+
 TestHome::TestHome()
     : m_oldConfig(qgetenv("XDG_CONFIG_HOME"))
     , m_oldData(qgetenv("XDG_DATA_HOME"))
@@ -20,6 +24,39 @@ TestHome::~TestHome()
 {
     qputenv("XDG_CONFIG_HOME", m_oldConfig);
     qputenv("XDG_DATA_HOME", m_oldData);
+}
+
+SmallTmpfs::SmallTmpfs(qint64 bytes)
+{
+    const QByteArray options = "size=" + QByteArray::number(bytes);
+    m_mounted = ::geteuid() == 0
+        && ::mount("tmpfs", QFile::encodeName(m_dir.path()).constData(), "tmpfs", MS_NOSUID | MS_NODEV,
+               options.constData())
+            == 0;
+}
+
+SmallTmpfs::~SmallTmpfs()
+{
+    if (m_mounted)
+        ::umount2(QFile::encodeName(m_dir.path()).constData(), MNT_DETACH);
+}
+
+qint64 SmallTmpfs::fill(const QString& path)
+{
+    const int fd
+        = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return 0;
+    const QByteArray zeros(4096, '\0');
+    qint64 size = 0;
+    for (;;) {
+        const ssize_t n = ::write(fd, zeros.constData(), static_cast<size_t>(zeros.size()));
+        if (n <= 0)
+            break;
+        size += n;
+    }
+    ::close(fd);
+    return size;
 }
 
 QStringList strings(std::initializer_list<const char*> items)

@@ -29,6 +29,27 @@ private:
     QByteArray m_oldConfig, m_oldData;
 };
 
+// A small tmpfs of its own, mounted over a scratch folder for as long as the object lives, so
+// that a test can fill a file system without touching the machine's disks. Only the
+// super-user may mount: a test checks mounted() and skips otherwise. Unmounted however the
+// test ends.
+class SmallTmpfs {
+public:
+    explicit SmallTmpfs(qint64 bytes);
+    ~SmallTmpfs();
+    SmallTmpfs(const SmallTmpfs&) = delete;
+    SmallTmpfs& operator=(const SmallTmpfs&) = delete;
+
+    bool mounted() const { return m_mounted; }
+    QString path() const { return m_dir.path(); }
+    // Writes a file of zeros at path until the file system is full; returns its size.
+    static qint64 fill(const QString& path);
+
+private:
+    TestFolder m_dir;
+    bool m_mounted = false;
+};
+
 // A list of texts written as UTF-8 literals.
 QStringList strings(std::initializer_list<const char*> items);
 

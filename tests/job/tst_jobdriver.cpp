@@ -617,6 +617,72 @@ private Q_SLOTS:
         }
     }
 
+    // An undo of the last job killed halfway has files still to restore: the next pass finds it
+    // as it finds an interrupted job, and its journal is never replaced without a word.
+    void interruptedUndoBeforeNewPass_data()
+    {
+        using P = JobDriver::InterruptedJobPolicy;
+        QTest::addColumn<int>("policy");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<bool>("renames");
+        QTest::addColumn<QString>("after"); // the file the killed undo did not restore yet
+        const int ask = int(P::Ask);
+        QTest::newRow("ask, Yes") << ask << int(Messenger::Answer::Yes) << true << "c";
+        QTest::newRow("ask, No") << ask << int(Messenger::Answer::No) << true << "C";
+        QTest::newRow("ask, Cancel") << ask << int(Messenger::Answer::Cancel) << false << "C";
+        QTest::newRow("discard") << int(P::Discard) << 0 << true << "C";
+        QTest::newRow("refuse") << int(P::Refuse) << 0 << false << "C";
+    }
+    void interruptedUndoBeforeNewPass()
+    {
+        QFETCH(int, policy);
+        QFETCH(int, answer);
+        QFETCH(bool, renames);
+        QFETCH(QString, after);
+        JobRig job;
+        job.addFiles({ u"a"_s });
+        job.prefix(QStringLiteral("x_"));
+        TestFolder other;
+        makeFile(other.path() + u"/b"_s, "restored before the kill");
+        makeFile(other.path() + u"/C"_s, "not restored yet");
+        UndoJournal journal(job.fs, job.driver.dataFolder());
+        makeFile(journal.path(),
+            UndoJournal::encode({ { other.path() + u"/c"_s, other.path() + u"/C"_s },
+                { other.path() + u"/b"_s, other.path() + u"/B"_s } }));
+        makeFile(journal.undoMarkPath(), QByteArray());
+        QVERIFY(journal.undoInterrupted());
+        job.driver.setInterruptedJobPolicy(static_cast<JobDriver::InterruptedJobPolicy>(policy));
+        job.driver.hooks().undoLastJob = [&] {
+            ScriptedMessenger quiet;
+            JobUndo(journal, job.fs, quiet).runUnattended();
+        };
+        job.driver.press();
+        job.messenger.clear();
+        job.messenger.answer(static_cast<Messenger::Answer>(answer));
+
+        job.driver.press();
+        QCOMPARE(job.onDisk(), QStringList { renames ? u"x_a"_s : u"a"_s });
+        QStringList expected { after, u"b"_s };
+        expected.sort();
+        QCOMPARE(QDir(other.path()).entryList(QDir::Files, QDir::Name), expected);
+        const QStringList texts = job.messenger.texts();
+        if (policy == int(JobDriver::InterruptedJobPolicy::Ask))
+            QCOMPARE(texts.value(0), JobDriver::interruptedUndoQuestion(journal.path()));
+        else if (policy == int(JobDriver::InterruptedJobPolicy::Refuse))
+            QCOMPARE(texts, QStringList { JobDriver::interruptedUndoRefusal(journal.path()) });
+        else
+            QVERIFY2(texts.isEmpty(), qPrintable(texts.join(u'|')));
+        QVERIFY(texts.isEmpty() || texts[0].contains(u"--undo"_s) || texts[0].contains(u"finish the undo"_s));
+        QCOMPARE(
+            job.driver.refusal(), renames ? JobDriver::Refusal::None : JobDriver::Refusal::InterruptedJob);
+        QCOMPARE(journal.undoInterrupted(), !renames);
+        JournalContents contents;
+        QVERIFY(journal.read(contents).ok());
+        QCOMPARE(contents.records.size(), renames ? size_t(1) : size_t(2));
+        if (renames)
+            QCOMPARE(contents.records[0].newPath, job.folder() + u"x_a"_s);
+    }
+
     // A new name that would hide a visible entry on Linux is refused at rename like any other
     // bad name: the entry keeps its name and gets the designed remark.
     void hidingNames_data()

@@ -339,6 +339,74 @@ private Q_SLOTS:
             QStringLiteral("The job can still be undone from /data/Tamecase/backup.pending.")));
     }
 
+    // What a record's entries show, looked at through the seam: a look that fails for any reason
+    // but "not there" leaves the record unknown, never renamed or gone.
+    void recordStates_data()
+    {
+        QTest::addColumn<QString>("present"); // of "old" and "new"
+        QTest::addColumn<QString>("unseeable"); // a path whose look fails, and how ("" none)
+        QTest::addColumn<int>("state");
+        QTest::addColumn<int>("cause");
+        QTest::newRow("renamed") << "new"
+                                 << "" << int(RecordState::Renamed) << 0;
+        QTest::newRow("never renamed") << "old"
+                                       << "" << int(RecordState::Old) << 0;
+        QTest::newRow("both there") << "old new"
+                                    << "" << int(RecordState::Old) << 0;
+        QTest::newRow("both gone") << ""
+                                   << "" << int(RecordState::Gone) << 0;
+        QTest::newRow("old unseeable (EACCES)") << "new"
+                                                << "old EACCES" << int(RecordState::Unknown) << 70;
+        QTest::newRow("new unseeable (EIO)") << ""
+                                             << "new EIO" << int(RecordState::Unknown) << 57;
+        QTest::newRow("old there, new unseeable") << "old"
+                                                  << "new EIO" << int(RecordState::Old) << 0;
+    }
+    void recordStates()
+    {
+        QFETCH(QString, present);
+        QFETCH(QString, unseeable);
+        QFETCH(int, state);
+        QFETCH(int, cause);
+        MemoryFileSystem memory;
+        FaultyFileSystem fs(memory);
+        const JournalRecord record { QStringLiteral("/d/old"), QStringLiteral("/d/new") };
+        memory.makeFolder(QStringLiteral("/d"));
+        for (const QString& name : present.split(u' ', Qt::SkipEmptyParts))
+            memory.setFile(QStringLiteral("/d/") + name, "x");
+        if (!unseeable.isEmpty()) {
+            const QStringList parts = unseeable.split(u' ');
+            fs.lookFaults.insert(QStringLiteral("/d/") + parts[0], { parts[1] == u"EIO" ? EIO : EACCES, -1 });
+        }
+        UndoJournal journal(fs, QStringLiteral("/data"));
+        Error why;
+        QCOMPARE(int(journal.recordState(record, &why)), state);
+        QCOMPARE(why.number, cause);
+        // A killed pass with such a record is not dropped as if it had renamed nothing.
+        memory.setFile(journal.pendingPath(), UndoJournal::encode({ record }));
+        QCOMPARE(journal.interruptedJobToUndo(), state != int(RecordState::Old));
+    }
+
+    // The lock of rename jobs, once held, clears what killed writers of the journal left: their
+    // temporary files, and only those.
+    void lockRemovesLeftovers()
+    {
+        MemoryFileSystem memory;
+        UndoJournal journal(memory, QStringLiteral("/data"));
+        const QStringList kept { QStringLiteral("/data/backup.dat"), QStringLiteral("/data/backup.dat.old"),
+            QStringLiteral("/data/Tamecase.log.Ab12Cd"), QStringLiteral("/data/tamecase.lock") };
+        const QStringList leftovers { QStringLiteral("/data/backup.dat.Ab12Cd"),
+            QStringLiteral("/data/backup.pending.000000"), QStringLiteral("/data/backup.undoing.zZ9yY8") };
+        for (const QString& path : kept + leftovers)
+            memory.setFile(path, "x");
+        std::unique_ptr<FileLock> held;
+        QVERIFY(journal.lock(held).ok());
+        for (const QString& path : kept)
+            QVERIFY2(memory.isFile(path), qPrintable(path));
+        for (const QString& path : leftovers)
+            QVERIFY2(!memory.isFile(path), qPrintable(path));
+    }
+
     // Reading goes through the file system too: its failure is the journal's, by number.
     void failedRead()
     {

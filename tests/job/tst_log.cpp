@@ -284,6 +284,54 @@ private Q_SLOTS:
             (QStringList { QString(), QStringLiteral(" 5000 file(s) were modified"), kRule }));
     }
 
+    // An option text longer than a piece of writing (a 1 MB prefix) stands in the head once,
+    // also with the most rows a job can have: a block is exactly as long as its rows and options
+    // make it, however the pieces fall.
+    void longOptionTextWrittenOnce_data()
+    {
+        QTest::addColumn<int>("rows");
+        QTest::newRow("no row") << 0;
+        QTest::newRow("one row") << 1;
+        QTest::newRow("32767 rows") << 32767;
+    }
+    void longOptionTextWrittenOnce()
+    {
+        QFETCH(int, rows);
+        LogHome home;
+        Options options;
+        const QString prefix(1024 * 1024, u'p');
+        options.prefixEnabled.set(1);
+        options.prefixText.set(prefix);
+        JobList list;
+        qint64 rowBytes = 0;
+        for (int i = 0; i < rows; ++i) {
+            const QString name = QStringLiteral("file %1").arg(i);
+            addRow(list, QStringLiteral("/d/"), name, name + u'x');
+            rowBytes += 2 * 3 + 2 * name.size() + 1 + 5 + 2;
+        }
+        QVERIFY(home.log.log(list, options, kGerman, kNow).ok());
+        const QByteArray content = home.content();
+        QCOMPARE(content.count(prefix.toUtf8()), qsizetype(1));
+        QCOMPARE(content.count("Log file created by Tamecase"), qsizetype(1));
+        QVERIFY2(
+            content.size() < prefix.size() + rowBytes + 1024, qPrintable(QString::number(content.size())));
+        QVERIFY(content.endsWith(QByteArray(kRule.toUtf8() + "\r\n")));
+    }
+
+    // The log's own temporary files, left by a job killed while it wrote the log anew, go at
+    // the next job's log.
+    void leftoversOfKilledWritesRemoved()
+    {
+        LogHome home;
+        const QString leftover = home.log.path() + QStringLiteral(".Ab12Cd");
+        makeFile(leftover, "half a log");
+        JobList list;
+        addRow(list, QStringLiteral("/d/"), QStringLiteral("a"), QStringLiteral("A"));
+        QVERIFY(home.log.log(list, Options(), kGerman, kNow).ok());
+        QVERIFY(!QFile::exists(leftover));
+        QVERIFY(home.content().contains("/d/a --> /d/A"));
+    }
+
     void keepOnlyLastJob()
     {
         LogHome home;

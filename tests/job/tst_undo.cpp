@@ -6,6 +6,7 @@
 #include "job/JobUndo.h"
 #include "job/UndoJournal.h"
 #include "platform/FileSystem.h"
+#include "platform/ForwardingFileSystem.h"
 
 #include <QtTest>
 
@@ -298,9 +299,11 @@ private Q_SLOTS:
     }
 
     // The journal of a pass that was killed holds every rename it meant to do. Only the entries
-    // it did rename are restored; the others are passed over without a word and left exactly
-    // as they are. The journal of the job before it is not touched: once the killed job is
-    // undone, that job is the last one again.
+    // it did rename are restored; those still under their old names are passed over without a
+    // word and left exactly as they are. One gone under both names may have been renamed (its
+    // volume may be away): it is asked about like a missing file and kept. The journal of the
+    // job before it is not touched: once the killed job is undone, that job is the last one
+    // again.
     void interruptedPassRestoresOnlyItsRenames()
     {
         TestFolder root;
@@ -329,27 +332,40 @@ private Q_SLOTS:
         ScriptedMessenger messenger;
         messenger.answer(Answer::Ok);
         messenger.answer(Answer::Ok);
+        messenger.answer(Answer::Yes);
         const UndoResult result = JobUndo(journal, fs, messenger).run();
 
-        QCOMPARE(messenger.texts().size(), 3);
+        QCOMPARE(messenger.texts().size(), 4);
+        QCOMPARE(messenger.texts()[2], dir + QStringLiteral("d1") + kMissingTail);
         QCOMPARE(messenger.texts().last(), QStringLiteral(" 1 Files Restored to Original State"));
         QCOMPARE(result.restored, 1);
-        QCOMPARE(result.passedOver, 3);
-        QVERIFY(result.failures.empty());
+        QCOMPARE(result.passedOver, 2);
+        QCOMPARE(result.failures.size(), size_t(1));
         QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name),
             (QStringList {
                 QStringLiteral("C1"), QStringLiteral("a1"), QStringLiteral("b1"), QStringLiteral("c1") }));
         QCOMPARE(readFile(dir + QStringLiteral("C1")), QByteArray("other"));
         QCOMPARE(readFile(dir + QStringLiteral("c1")), QByteArray("failed"));
         QVERIFY(QFile::exists(root.path() + QStringLiteral("/E/X")));
+        JournalContents left;
+        QVERIFY(journal.read(left).ok());
+        QVERIFY(left.interrupted);
+        QCOMPARE(left.records, (std::vector<JournalRecord> { records[3] }));
+        QCOMPARE(JobUndo(journal, fs, messenger).report(result).last(),
+            QStringLiteral("The undo journal %1 keeps the files not restored.").arg(journal.pendingPath()));
+
+        // Once that file is back, the next undo finds nothing of the killed job left to do.
+        makeFile(dir + QStringLiteral("d1"), "back");
+        const UndoResult again = JobUndo(journal, fs, messenger).runUnattended();
+        QCOMPARE(again.passedOver, 1);
         QVERIFY(!journal.interrupted());
         QVERIFY(journal.exists());
-        QVERIFY(result.journalExists);
+        QVERIFY(again.journalExists);
         JournalContents last;
         QVERIFY(journal.read(last).ok());
         QCOMPARE(last.records.size(), size_t(1));
         QCOMPARE(last.records[0].oldPath, earlier);
-        QCOMPARE(JobUndo(journal, fs, messenger).report(result).last(),
+        QCOMPARE(JobUndo(journal, fs, messenger).report(again).last(),
             QStringLiteral("The job before it can now be undone."));
     }
 
@@ -649,6 +665,141 @@ private Q_SLOTS:
         QCOMPARE(again.restored, 0);
         QVERIFY(asked.texts().join(u'\n').contains(QStringLiteral("could not be read")));
         QCOMPARE(readFile(tree.journal.path()), kept);
+    }
+
+    // An entry of a killed pass that cannot be looked at (a folder that may not be searched for
+    // a moment, an I/O error) is never taken for gone: its record is reported, kept in the
+    // journal, and a later undo restores it.
+    void uncheckableEntryKept_data()
+    {
+        QTest::addColumn<int>("err");
+        QTest::addColumn<QString>("cause");
+        QTest::newRow("EACCES") << EACCES << QStringLiteral("could not be checked: Permission denied");
+        QTest::newRow("EIO") << EIO << QStringLiteral("could not be checked: Input/output error");
+    }
+    void uncheckableEntryKept()
+    {
+        QFETCH(int, err);
+        QFETCH(QString, cause);
+        TestFolder root;
+        TestFolder data;
+        const QString dir = root.path() + u'/';
+        makeFile(dir + QStringLiteral("A"), "renamed");
+        makeFile(dir + QStringLiteral("B"), "renamed, not seen");
+        const std::vector<JournalRecord> records { { dir + QStringLiteral("a"), dir + QStringLiteral("A") },
+            { dir + QStringLiteral("b"), dir + QStringLiteral("B") } };
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        FaultyFileSystem fs(*posix);
+        UndoJournal journal(fs, data.path());
+        makeFile(journal.pendingPath(), UndoJournal::encode(records));
+        fs.lookFaults.insert(dir + QStringLiteral("b"), { err, -1 });
+
+        // The next pass does not drop the journal as if nothing had happened.
+        QVERIFY(journal.interruptedJobToUndo());
+        ScriptedMessenger messenger;
+        JobUndo undo(journal, fs, messenger);
+        const UndoResult result = undo.runUnattended();
+        QCOMPARE(result.restored, 1);
+        QCOMPARE(result.failures.size(), size_t(1));
+        QCOMPARE(result.failures[0].error.description, cause);
+        QVERIFY(undo.report(result).join(u'\n').contains(cause));
+        JournalContents kept;
+        QVERIFY(journal.read(kept).ok());
+        QVERIFY(kept.interrupted);
+        QCOMPARE(kept.records, (std::vector<JournalRecord> { records[1] }));
+
+        fs.lookFaults.clear();
+        QCOMPARE(JobUndo(journal, fs, messenger).runUnattended().restored, 1);
+        QCOMPARE(QDir(dir).entryList(QDir::Files, QDir::Name), (QStringList { u"a"_qs, u"b"_qs }));
+        QVERIFY(!journal.exists());
+    }
+
+    // A journal that holds its records twice restores each file once and counts it once.
+    void duplicateRecordsCountedOnce()
+    {
+        RenamedTree tree;
+        tree.threeRenamed();
+        const QByteArray once = readFile(tree.journal.path());
+        makeFile(tree.journal.path(), once + once);
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        ScriptedMessenger messenger;
+        JobUndo undo(tree.journal, *posix, messenger);
+        const UndoResult result = undo.runUnattended();
+        QCOMPARE(result.restored, 3);
+        QVERIFY(result.failures.empty());
+        QCOMPARE(undo.report(result), QStringList { JobUndo::restoredText(3) });
+        for (int row = 0; row < 3; ++row)
+            QVERIFY(tree.hasOld(row) && !tree.hasNew(row));
+    }
+
+    // An undo of the last job marks itself begun before its first rename (so a kill halfway
+    // is found by the next pass) and finished once the journal keeps what it left. A journal
+    // that cannot be updated (a read-only data folder) is said to be so, never "The job
+    // before it can now be undone", and the undo stays unfinished.
+    void undoMarkedWhileItRenames_data()
+    {
+        QTest::addColumn<bool>("updateFails");
+        QTest::newRow("journal updated") << false;
+        QTest::newRow("journal cannot be updated") << true;
+    }
+    void undoMarkedWhileItRenames()
+    {
+        QFETCH(bool, updateFails);
+        RenamedTree tree;
+        tree.threeRenamed();
+        QVERIFY(!tree.journal.undoInterrupted());
+        // Sees, at every rename, whether the mark stands.
+        class Watching : public ForwardingFileSystem {
+        public:
+            Watching(FileSystem& target, const QString& mark)
+                : ForwardingFileSystem(target)
+                , m_mark(mark)
+            {
+            }
+            Error renameIn(FolderHandle& folder, const QString& oldName, const QString& newName) override
+            {
+                marked &= target().exists(m_mark).present();
+                ++renames;
+                return target().renameIn(folder, oldName, newName);
+            }
+            bool marked = true;
+            int renames = 0;
+
+        private:
+            QString m_mark;
+        };
+        Watching watching(tree.disk, tree.journal.undoMarkPath());
+        FaultyFileSystem fs(watching);
+        UndoJournal journal(fs, tree.data.path());
+        if (updateFails)
+            fs.failOn(FaultyFileSystem::Op::Remove, 1, EROFS);
+        ScriptedMessenger messenger;
+        JobUndo undo(journal, fs, messenger);
+        const UndoResult result = undo.runUnattended();
+        QCOMPARE(result.restored, 3);
+        QCOMPARE(watching.renames, 3);
+        QVERIFY(watching.marked);
+        QCOMPARE(result.journalUpdate.failed(), updateFails);
+        QCOMPARE(journal.undoInterrupted(), updateFails);
+        QCOMPARE(journal.exists(), updateFails);
+        const QString report = undo.report(result).join(u'\n');
+        QCOMPARE(report.contains(u"could not be updated"_qs), updateFails);
+        QVERIFY(!report.contains(u"can now be undone"_qs));
+    }
+
+    // The damaged journal of a killed pass is named as what keeps its lines: backup.pending.
+    void damagedPendingJournalNamed()
+    {
+        TestFolder data;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        UndoJournal journal(*posix, data.path());
+        makeFile(journal.path(), "\"/old/x\",\"/old/X\"\r\n");
+        makeFile(journal.pendingPath(), "not a record\r\n");
+        ScriptedMessenger messenger;
+        JobUndo undo(journal, *posix, messenger);
+        const QString report = undo.report(undo.runUnattended()).join(u'\n');
+        QVERIFY2(report.contains(journal.pendingPath()), qPrintable(report));
+        QVERIFY2(!report.contains(journal.path() + u' '), qPrintable(report));
     }
 
     // The command line's undo asks nothing, skips what it cannot restore and says so.

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QtTest>
 
+#include <QElapsedTimer>
+
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -434,7 +436,7 @@ private Q_SLOTS:
         QCOMPARE(info.size, 5);
         QCOMPARE(info.modified, stamp);
         QCOMPARE(info.attributes, int(Attribute::Hidden));
-        QVERIFY(fs.exists(path));
+        QVERIFY(fs.exists(path).present());
         QVERIFY(!fs.isFolder(path));
         QVERIFY(fs.isFolder(dir.path()));
         QCOMPARE(fs.entryInfo(dir.filePath(QStringLiteral("none")), info).number, ErrorNumber::FileNotFound);
@@ -461,7 +463,7 @@ private Q_SLOTS:
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         QVERIFY(fs.remove(path).ok());
-        QVERIFY(!fs.exists(path));
+        QVERIFY(fs.exists(path).absent());
         QCOMPARE(fs.remove(path).number, ErrorNumber::FileNotFound);
     }
 
@@ -506,7 +508,7 @@ private Q_SLOTS:
         QCOMPARE(info.size, qint64(3));
         QCOMPARE(fs.replaceFile(root + QStringLiteral("/b/new.txt"), "x").number, 53);
         QCOMPARE(fs.appendFile(root + QStringLiteral("/b/new.txt"), "x").number, 53);
-        QVERIFY(!fs.exists(root + QStringLiteral("/b")));
+        QVERIFY(fs.exists(root + QStringLiteral("/b")).absent());
 
         QCOMPARE(fs.makeFolder(file).number, 58);
         QCOMPARE(fs.makeFolder(file + QStringLiteral("/sub")).number, 76);
@@ -515,51 +517,161 @@ private Q_SLOTS:
 
         const QString lockFile = folder + QStringLiteral("/x.lock");
         std::unique_ptr<FileLock> first, second;
-        QVERIFY(fs.lock(lockFile, 0, 10000, first).ok());
+        QVERIFY(fs.lock(lockFile, 0, first).ok());
         QVERIFY(first);
-        QCOMPARE(fs.lock(lockFile, 0, 10000, second).number, 75);
+        QCOMPARE(fs.lock(lockFile, 0, second).number, 75);
         QVERIFY(!second);
         first.reset();
-        QVERIFY(fs.lock(lockFile, 0, 10000, second).ok());
+        QVERIFY(fs.lock(lockFile, 0, second).ok());
     }
 
-    // A lock file that names no holder is stale at once, and so is such a companion of a stale
-    // lock; a lock file that its maker holds while it is still empty (it locks before it
-    // writes) is never taken over.
-    void ownerlessLockFiles_data()
+    // A full disk is a failed write, by its name, and never a replaced file: the old file stays
+    // byte for byte and no temporary file is left. Appending says the same.
+    void fullDisk()
     {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<bool>("companion"); // the file is the companion of a dead holder's lock
-        QTest::addColumn<bool>("held"); // a holder has it locked
-        QTest::addColumn<bool>("taken");
-        QTest::newRow("empty") << QByteArray() << false << false << true;
-        QTest::newRow("no process id") << QByteArray("tamecase\n") << false << false << true;
-        QTest::newRow("empty companion") << QByteArray() << true << false << true;
-        QTest::newRow("empty, being written") << QByteArray() << false << true << false;
+        SmallTmpfs tmpfs(256 * 1024);
+        if (!tmpfs.mounted())
+            QSKIP("mounting a tmpfs needs the super-user");
+        const QString file = tmpfs.path() + QStringLiteral("/backup.dat");
+        makeFile(file, "previous");
+        QVERIFY(SmallTmpfs::fill(tmpfs.path() + QStringLiteral("/filler")) > 0);
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        const QByteArray data(100000, 'x');
+        for (const Error& error : { posix->replaceFile(file, data), posix->appendFile(file, data) }) {
+            QCOMPARE(error.number, ErrorNumber::DiskFull);
+            QCOMPARE(error.description, QStringLiteral("No space left on device"));
+        }
+        QCOMPARE(readFile(file).left(8), QByteArray("previous"));
+        QCOMPARE(QDir(tmpfs.path()).entryList(QDir::Files | QDir::Hidden),
+            (QStringList { QStringLiteral("backup.dat"), QStringLiteral("filler") }));
     }
-    void ownerlessLockFiles()
+
+    // A replaced file that is a link is written where the link points; the link stays.
+    void replaceThroughLink()
     {
-        QFETCH(QByteArray, content);
-        QFETCH(bool, companion);
-        QFETCH(bool, held);
-        QFETCH(bool, taken);
+        TestFolder dir;
+        const QString real = makeFile(dir.filePath(QStringLiteral("elsewhere.ini")), "old");
+        const QString link = dir.filePath(QStringLiteral("tamecase.ini"));
+        QVERIFY(QFile::link(real, link));
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        QVERIFY(posix->replaceFile(link, "new").ok());
+        QVERIFY(QFileInfo(link).isSymLink());
+        QCOMPARE(readFile(real), QByteArray("new"));
+    }
+
+    // A look tells "not there" only when the system says so; a path it cannot even ask about
+    // is unknown. (A folder that may not be searched is unknown too; the super-user who runs
+    // the tests may search every folder, so the seam's faults test that.)
+    void presence()
+    {
+        TestFolder dir;
+        const QString file = makeFile(dir.filePath(QStringLiteral("f")), "x");
+        QVERIFY(
+            QFile::link(dir.filePath(QStringLiteral("nowhere")), dir.filePath(QStringLiteral("dangling"))));
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        QVERIFY(posix->exists(file).present());
+        QVERIFY(posix->exists(dir.filePath(QStringLiteral("dangling"))).present());
+        QVERIFY(posix->exists(dir.filePath(QStringLiteral("none"))).absent());
+        QVERIFY(posix->exists(dir.filePath(QStringLiteral("none/f"))).absent());
+        QVERIFY(posix->exists(file + QStringLiteral("/f")).absent()); // ENOTDIR
+        const Presence unsayable = posix->exists(dir.filePath(QString(QChar(0xFFFD))));
+        QVERIFY(unsayable.unknown());
+        QCOMPARE(unsayable.cause.number, ErrorNumber::BadFileName);
+    }
+
+    // The temporary files of replaceFile() are known by name, and only those are leftovers.
+    void leftovers()
+    {
+        TestFolder dir;
+        const QStringList kept { QStringLiteral("backup.dat"), QStringLiteral("backup.dat.old"),
+            QStringLiteral("backup.dat.1234567"), QStringLiteral("backup.dat.12345"),
+            QStringLiteral("backup.dat.ab-cde"), QStringLiteral("backup.datXabcdef"),
+            QStringLiteral("other.Ab12Cd"), QStringLiteral("BACKUP.DAT.Ab12Cd") };
+        for (const QString& name : kept)
+            makeFile(dir.filePath(name), "x");
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("backup.dat.Qw12er")));
+        makeFile(dir.filePath(QStringLiteral("backup.dat.Ab12Cd")), "left by a kill");
+        makeFile(dir.filePath(QStringLiteral("backup.dat.000000")), "");
+        QVERIFY(isTemporaryFileOf(QStringLiteral("backup.dat.Ab12Cd"), QStringLiteral("backup.dat")));
+        QVERIFY(!isTemporaryFileOf(QStringLiteral("backup.dat.old"), QStringLiteral("backup.dat")));
+
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        QVERIFY(removeLeftoversOf(*posix, dir.filePath(QStringLiteral("backup.dat"))).ok());
+        QStringList expected = kept + QStringList { QStringLiteral("backup.dat.Qw12er") };
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), expected);
+        // A folder that is not there has no leftovers to remove, and says so.
+        QVERIFY(removeLeftoversOf(*posix, dir.filePath(QStringLiteral("none/backup.dat"))).failed());
+    }
+
+    // Whatever a lock file holds, only a live holder's lock keeps it: an empty file (a kill
+    // right after creating it), another host's or a dead process's lock are taken at once, and
+    // the file is never removed (removing it let a second job in while the first held it).
+    // Something else at the lock's place is an error that names it, never a wait.
+    void lockFiles_data()
+    {
+        QTest::addColumn<QString>("place"); // what stands at the lock's place
+        QTest::addColumn<int>("number"); // 0: the lock is taken
+        QTest::newRow("nothing") << "none" << 0;
+        QTest::newRow("empty file") << "empty" << 0;
+        QTest::newRow("no process id") << "junk" << 0;
+        QTest::newRow("another host's lock") << "host" << 0;
+        QTest::newRow("a dead process's lock") << "dead" << 0;
+        QTest::newRow("a read-only file") << "readonly" << 0;
+        QTest::newRow("held, still empty") << "held" << 75;
+        QTest::newRow("folder") << "folder" << 75;
+        QTest::newRow("link to a file") << "link" << 75;
+        QTest::newRow("FIFO") << "fifo" << 75;
+    }
+    void lockFiles()
+    {
+        QFETCH(QString, place);
+        QFETCH(int, number);
         TestFolder dir;
         const QString lockFile = dir.filePath(QStringLiteral("x.lock"));
-        if (companion) {
-            // A holder that has died: a process id that no process has any more.
+        const QByteArray bytes = QFile::encodeName(lockFile);
+        if (place == u"empty" || place == u"held" || place == u"readonly")
+            makeFile(lockFile, QByteArray());
+        else if (place == u"junk")
+            makeFile(lockFile, "tamecase\n");
+        else if (place == u"host")
+            makeFile(lockFile, "4242\ntamecase\nanother-host\n");
+        else if (place == u"dead")
             makeFile(lockFile, "2147483646\ntamecase\n\n");
-            makeFile(lockFile + QStringLiteral(".rmlock"), content);
-        } else {
-            makeFile(lockFile, content);
-        }
-        const int fd = ::open(QFile::encodeName(lockFile).constData(), O_RDONLY | O_CLOEXEC);
-        QVERIFY(fd >= 0);
-        if (held)
-            QCOMPARE(::flock(fd, LOCK_EX | LOCK_NB), 0);
+        else if (place == u"folder")
+            QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("x.lock")));
+        else if (place == u"link")
+            QVERIFY(QFile::link(makeFile(dir.filePath(QStringLiteral("target")), "1\n"), lockFile));
+        else if (place == u"fifo")
+            QCOMPARE(::mkfifo(bytes.constData(), 0600), 0);
+        if (place == u"readonly")
+            QVERIFY(QFile::setPermissions(lockFile, QFileDevice::ReadOwner));
+        // Another holder: a lock of its own open file, as another process has it.
+        const int holder = place == u"held" ? ::open(bytes.constData(), O_RDONLY | O_CLOEXEC) : -1;
+        if (place == u"held")
+            QCOMPARE(::flock(holder, LOCK_EX | LOCK_NB), 0);
+
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         std::unique_ptr<FileLock> lock;
-        QCOMPARE(posix->lock(lockFile, 0, 0, lock).ok(), taken);
-        ::close(fd);
+        QElapsedTimer timer;
+        timer.start();
+        const Error error = posix->lock(lockFile, 50, lock);
+        QVERIFY(timer.elapsed() < 5000);
+        QCOMPARE(error.number, number);
+        QCOMPARE(bool(lock), number == 0);
+        if (place == u"folder" || place == u"link" || place == u"fifo")
+            QVERIFY2(error.description.contains(QStringLiteral("not a regular file")),
+                qPrintable(error.description));
+        if (number == 0) {
+            // The holder's id, for people who look; the file stays when the lock goes.
+            if (place != u"readonly" || ::geteuid() == 0)
+                QCOMPARE(readFile(lockFile), QByteArray::number(::getpid()) + '\n');
+            lock.reset();
+            QVERIFY(QFileInfo(lockFile).isFile());
+            QVERIFY(posix->lock(lockFile, 0, lock).ok());
+        }
+        if (holder >= 0)
+            ::close(holder);
     }
 
     // An open file gives its length and the bytes of any range, fewer where the file ends; on

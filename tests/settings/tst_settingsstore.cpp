@@ -81,6 +81,25 @@ private Q_SLOTS:
         QVERIFY(store.getAll(App, QStringLiteral("Nothing")).empty());
     }
 
+    // A save, under the store's lock, removes the temporary files that a killed save left
+    // beside the settings file, and nothing else.
+    void leftoversOfKilledSavesRemoved()
+    {
+        TestFolder dir;
+        const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
+        SettingsStore store(*posix, dir.path());
+        QVERIFY(store.save(App, QStringLiteral("Settings"), QStringLiteral("a"), QStringLiteral("1")));
+        const QStringList names = QDir(dir.path()).entryList(QDir::Files);
+        const QString file = names.filter(QStringLiteral(".ini")).value(0);
+        QVERIFY(file.endsWith(QStringLiteral(".ini")));
+        makeFile(dir.filePath(file + QStringLiteral(".Ab12Cd")), "half a save");
+        makeFile(dir.filePath(file + QStringLiteral(".bak")), "the user's");
+        QVERIFY(store.save(App, QStringLiteral("Settings"), QStringLiteral("b"), QStringLiteral("2")));
+        QVERIFY(!QFile::exists(dir.filePath(file + QStringLiteral(".Ab12Cd"))));
+        QVERIFY(QFile::exists(dir.filePath(file + QStringLiteral(".bak"))));
+        QCOMPARE(store.get(App, QStringLiteral("Settings"), QStringLiteral("a")), QStringLiteral("1"));
+    }
+
     void creationOrderKept()
     {
         TestFolder dir;

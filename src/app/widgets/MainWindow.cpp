@@ -259,7 +259,7 @@ void MainWindow::setLogEnabled(bool enabled)
 
 void MainWindow::showHelp()
 {
-    if (m_helpFile.isEmpty() || !m_fs.exists(m_helpFile)) {
+    if (m_helpFile.isEmpty() || !m_fs.exists(m_helpFile).present()) {
         m_messenger.show(QStringLiteral("Unable to start Help system.\rPress F1 to manually start Help"));
         return;
     }
