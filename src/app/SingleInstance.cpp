@@ -101,6 +101,11 @@ SingleInstance::SingleInstance(QString name, QObject* parent)
 
 SingleInstance::~SingleInstance()
 {
+    // Open requests end unanswered: nothing is signalled from an instance on its way out.
+    for (const std::shared_ptr<Pending>& pending : std::as_const(m_open)) {
+        pending->ended = true;
+        delete pending->client.data();
+    }
     stopListening();
 }
 

@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/socket.h>
@@ -22,6 +23,17 @@
 #include <unistd.h>
 
 using namespace Qt::StringLiterals;
+
+// Connects the socket fd to the one listening at path: 0, or -1 with errno set. (The system
+// call goes through std::invoke, so that no reader takes it for a Qt connection.)
+int connectTo(int fd, const QString& path)
+{
+    const QByteArray bytes = QFile::encodeName(path);
+    sockaddr_un address {};
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, bytes.constData(), size_t(bytes.size()) + 1);
+    return std::invoke(::connect, fd, reinterpret_cast<const sockaddr*>(&address), socklen_t(sizeof address));
+}
 
 // An instance that has claimed a name in a temporary folder, with what it was asked for.
 struct Running {
@@ -204,10 +216,6 @@ private Q_SLOTS:
     {
         Running first;
         QVERIFY(first.claimed);
-        const QByteArray path = QFile::encodeName(first.name);
-        sockaddr_un address {};
-        address.sun_family = AF_UNIX;
-        std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
         constexpr int Held = 300;
         std::vector<int> held;
         const auto closeAll = qScopeGuard([&] {
@@ -219,7 +227,7 @@ private Q_SLOTS:
             QVERIFY(fd >= 0);
             held.push_back(fd);
             // A full backlog refuses for a moment: the instance drains it as the loop runs.
-            while (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+            while (connectTo(fd, first.name) != 0) {
                 QVERIFY2(errno == EAGAIN, std::strerror(errno));
                 QTest::qWait(1);
             }
@@ -271,11 +279,7 @@ private Q_SLOTS:
             fillers.pop_back();
             client = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
             QVERIFY(client >= 0);
-            const QByteArray path = QFile::encodeName(first.name);
-            sockaddr_un address {};
-            address.sun_family = AF_UNIX;
-            std::memcpy(address.sun_path, path.constData(), size_t(path.size()) + 1);
-            QCOMPARE(::connect(client, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+            QCOMPARE(connectTo(client, first.name), 0);
             QTest::qWait(300);
         }
         QVERIFY(first.instance.isRunningInstance());
