@@ -59,6 +59,16 @@ struct Desk {
         program.setPatterns(Startup::filePatterns());
         show(dir.path());
     }
+    // The start-up without a folder, its dialogs accepted and the first-run question answered.
+    void startWithoutFolder()
+    {
+        store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt, u"1"_s);
+        ModalHandler closer([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->accept();
+        });
+        program.start(CommandLine());
+    }
     void show(const QString& folder)
     {
         QVERIFY(program.mainWindow().folders().setCurrentFolder(folder).ok());
@@ -402,14 +412,7 @@ private Q_SLOTS:
     void handedOverFolder()
     {
         Desk desk;
-        desk.store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt, u"1"_s);
-        {
-            ModalHandler closer([](QWidget* modal) {
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->accept();
-            });
-            desk.program.start(CommandLine());
-        }
+        desk.startWithoutFolder();
         const QString folder = desk.dir.path() + u"/ends in quote\""_s;
         const QString other = desk.dir.path() + u"/other"_s;
         for (const QString& file :
@@ -470,14 +473,7 @@ private Q_SLOTS:
         QFETCH(QString, given);
         QFETCH(QString, reason);
         Desk desk;
-        desk.store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt, u"1"_s);
-        {
-            ModalHandler closer([](QWidget* modal) {
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->accept();
-            });
-            desk.program.start(CommandLine());
-        }
+        desk.startWithoutFolder();
         const QString start = desk.program.mainWindow().currentFolder();
         if (entry == u"fifo"_s)
             QCOMPARE(::mkfifo(QFile::encodeName(desk.dir.filePath(entry)).constData(), 0600), 0);
