@@ -19,6 +19,7 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -92,6 +93,20 @@ private Q_SLOTS:
         SingleInstance later(name);
         QVERIFY(!later.claim(CommandLine()));
         QVERIFY(raised.wait(5000));
+    }
+
+    // The lock of an instance that runs holds however old it is: a later start hands over.
+    void oldLockOfARunningInstanceHolds()
+    {
+        Running first;
+        QVERIFY(first.claimed);
+        const QByteArray lock = QFile::encodeName(first.name + u".lock"_s);
+        const timeval dayAgo[2] = { { ::time(nullptr) - 86400, 0 }, { ::time(nullptr) - 86400, 0 } };
+        QCOMPARE(::utimes(lock.constData(), dayAgo), 0);
+        SingleInstance later(first.name);
+        QVERIFY(!later.claim(CommandLine()));
+        QVERIFY(!later.isRunningInstance());
+        QVERIFY(first.raised.wait(5000));
     }
 
     // With $XDG_RUNTIME_DIR the name lies there; without it, in a folder of the user's own in
