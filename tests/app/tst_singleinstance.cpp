@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <fcntl.h>
 #include <functional>
 #include <memory>
 #include <sys/resource.h>
@@ -283,10 +284,13 @@ private Q_SLOTS:
                     ::close(fd);
                 ::setrlimit(RLIMIT_NOFILE, &old);
             });
+            const int folder = ::open(QFile::encodeName(first.dir.path()).constData(), O_RDONLY | O_CLOEXEC);
+            QVERIFY(folder >= 0);
+            fillers.push_back(folder);
             rlimit tight = old;
             tight.rlim_cur = std::min<rlim_t>(old.rlim_cur, 512);
             QCOMPARE(::setrlimit(RLIMIT_NOFILE, &tight), 0);
-            for (int fd; (fd = ::dup(0)) >= 0;)
+            for (int fd; (fd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0)) >= 0;)
                 fillers.push_back(fd);
             QCOMPARE(errno, EMFILE);
             QVERIFY(!fillers.empty());
