@@ -101,10 +101,31 @@ void Startup::openHandedOver(const CommandLine& commandLine)
 {
     if (commandLine.isEmpty())
         return;
-    m_startedWithFolder = false;
-    chooseStartFolder(commandLine);
-    if (m_startedWithFolder)
-        m_host.displayFiles();
+    const QString given = commandLine.arguments(1);
+    // The sending start made its folder absolute: a relative one says nothing about where.
+    const bool absolute = QDir::isAbsolutePath(given);
+    const QString folder = absolute ? treePath(QDir::cleanPath(given)) : given;
+    const Error e = absolute ? checkFolder(m_fs, folder)
+                             : makeError(ErrorNumber::PathNotFound, QStringLiteral("folder"),
+                                 QStringLiteral("Not an absolute path"));
+    if (e.failed()) {
+        m_messenger.show(cannotOpenHandedOverMessage(given, e.description), QString(), Messenger::Buttons::Ok,
+            Messenger::Icon::Exclamation);
+        return;
+    }
+    const bool recursed = m_options.recurse();
+    const bool renamedFolders = m_options.renameFolders();
+    if (commandLine.arguments(2) == QLatin1String("/r"))
+        m_options.recurse.set(true);
+    m_host.setStartFolder(folder);
+    m_host.displayFiles();
+    m_options.recurse.set(recursed);
+    m_options.renameFolders.set(renamedFolders);
+}
+
+QString Startup::cannotOpenHandedOverMessage(const QString& folder, const QString& reason)
+{
+    return QStringLiteral("This folder cannot be opened:\r") + folder + QStringLiteral("\r") + reason;
 }
 
 void Startup::countLogDay()

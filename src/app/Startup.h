@@ -65,10 +65,14 @@ public:
     // Runs the sequence in order; returns with the main window shown.
     void run(const CommandLine& commandLine);
 
-    // A folder handed over by a later start while the program runs: opened as a start with
-    // that command line would (its messages for a folder that cannot be opened, "/r", then
-    // "&Display Files"). A command line without words does nothing.
+    // A folder handed over by a later start while the program runs (word 1, absolute): becomes
+    // the current folder and "&Display Files" lists it, recursively when word 2 is "/r"; the
+    // recursion and the option it turns off go back to what they were once it is listed, so
+    // that "/r" holds for that job only. A folder that cannot be opened (missing, not a folder,
+    // not absolute, unreadable) gets one message naming it (cannotOpenHandedOverMessage) and
+    // nothing else changes. A command line without words does nothing.
     void openHandedOver(const CommandLine& commandLine);
+    static QString cannotOpenHandedOverMessage(const QString& folder, const QString& reason);
 
     static QStringList filePatterns(); // in the order they are added; the box sorts them
     static QString firstRunQuestion();

@@ -3,6 +3,7 @@
 
 #include "job/JobList.h"
 #include "job/JobView.h"
+#include "platform/Characters.h"
 #include "platform/FileSystem.h"
 #include "platform/FolderRenames.h"
 #include "platform/LineEnds.h"
@@ -124,9 +125,23 @@ bool Renamer::hidesEntry(const QString& oldName, const QString& newName)
     return onlyDotsAndSpaces(QStringView(newName).left(dot < 0 ? newName.size() : dot));
 }
 
+bool Renamer::bringsControl(const QString& oldName, const QString& newName)
+{
+    // Plain character tests first: this runs for every row renamed.
+    if (!Characters::hasControl(newName))
+        return false;
+    return std::any_of(newName.cbegin(), newName.cend(),
+        [&oldName](QChar c) { return Characters::isControl(c) && !oldName.contains(c); });
+}
+
+bool Renamer::refusesName(const QString& oldName, const QString& newName)
+{
+    return hidesEntry(oldName, newName) || bringsControl(oldName, newName);
+}
+
 void Renamer::renameRow(const JobItem& row, FolderRenames& renames)
 {
-    if (hidesEntry(row.originalName, row.newName)) {
+    if (refusesName(row.originalName, row.newName)) {
         m_state.pendingRemark = remarkFor(ErrorNumber::BadFileName);
         return;
     }

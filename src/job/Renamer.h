@@ -34,10 +34,10 @@ public:
     void setMemoryRetryLimit(int limit) { m_memoryRetryLimit = limit; }
 
     // Renames every row, in list order and whatever its selection, from "Original Filename" to
-    // "New Filename" inside its "Path"; a name that would hide the entry (hidesEntry) is
-    // refused as a bad file name. A failed row keeps its old name on disk, gets its remark, its
-    // old name back as "New Filename" and the status mark Problem; the pass goes on. An empty
-    // list only shows "All files are already in the required format." / "No action required".
+    // "New Filename" inside its "Path"; a name refusesName() refuses is a bad file name. A failed row keeps
+    // its old name on disk, gets its remark, its old name back as "New Filename" and the status mark Problem;
+    // the pass goes on. An empty list only shows "All files are already in the required format." / "No action
+    // required".
     void renameRows();
 
     // Reports the failure held in state.pendingRemark for row: the per-file message unless
@@ -49,6 +49,14 @@ public:
     // a dot, or its stem (the part before its last dot) is empty or only dots and spaces, while
     // the old name does not start with a dot. The pass refuses such a name with error 52.
     static bool hidesEntry(const QString& oldName, const QString& newName);
+
+    // Whether newName holds a control character (Characters::isControl) that oldName does not:
+    // one typed by hand, say. An entry whose name already holds one keeps it through a rename.
+    static bool bringsControl(const QString& oldName, const QString& newName);
+
+    // Whether the pass refuses renaming oldName to newName with error 52: hidesEntry or
+    // bringsControl.
+    static bool refusesName(const QString& oldName, const QString& newName);
 
     // The remark of a numbered error; "" for numbers without one (31001 and unknown numbers).
     static QString remarkFor(int number);

@@ -3,6 +3,8 @@
 
 #include <QString>
 
+#include <algorithm>
+
 // Walking text by characters rather than by UTF-16 units: a surrogate pair is one character,
 // a lone surrogate is a character of its own. The rules count, cut and compare characters
 // this way, so that no rule ever leaves half a character in a name.
@@ -36,6 +38,31 @@ inline qsizetype unitsOfFirst(const QString& text, qsizetype n)
     for (; n > 0 && i < text.size(); --n)
         i += unitsAt(text, i);
     return i;
+}
+
+// Whether c is a control character: C0 (U+0000 to U+001F), DEL (U+007F) or C1 (U+0080 to
+// U+009F). No name the program makes holds one.
+inline bool isControl(QChar c)
+{
+    return c.unicode() < 0x20 || (c.unicode() >= 0x7f && c.unicode() <= 0x9f);
+}
+
+inline bool hasControl(const QString& text)
+{
+    return std::any_of(text.cbegin(), text.cend(), [](QChar c) { return isControl(c); });
+}
+
+// text without its control characters.
+inline QString withoutControls(const QString& text)
+{
+    if (!hasControl(text))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text)
+        if (!isControl(c))
+            out += c;
+    return out;
 }
 
 }

@@ -129,10 +129,13 @@ public:
         const std::function<bool(const ListedEntry&)>& entry,
         const std::function<void(const ListedEntry&)>& reading = {});
 
-    // Opens the file at path for reading and learns its length; file holds it on success.
+    // Opens the file at path for reading and learns its length; file holds it on success. Only
+    // a regular file (or a link to one) is read; anything else in its place (a FIFO, a device)
+    // fails at once with error 75 and is never waited for.
     virtual Error openForReading(const QString& path, std::unique_ptr<ReadableFile>& file) = 0;
 
-    // Reads the whole file at path into data (left empty on failure).
+    // Reads the whole file at path into data (left empty on failure); regular files only, as
+    // openForReading.
     virtual Error readFile(const QString& path, QByteArray& data) = 0;
 
     // Bytes handed over piece by piece, so that a long text never stands whole in memory: each

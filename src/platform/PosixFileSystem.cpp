@@ -437,13 +437,28 @@ private:
 };
 
 // Opens path for reading; a failure is reported as operation op.
-Error openReadOnly(const QString& path, const QString& op, int& fd)
+// Opens the regular file at path (or a link to one) for reading; st receives its status. The
+// open never waits: a FIFO, a device or a socket in a file's place (a link named like a picture
+// that points at a FIFO, say) is opened without blocking and refused as a path or file access
+// error (75).
+Error openReadOnly(const QString& path, const QString& op, int& fd, struct stat& st)
 {
     QByteArray bytes;
     if (!encodePath(path, bytes))
         return badName(op);
-    fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC);
-    return fd < 0 ? classify(errno, op, path) : Error {};
+    fd = ::open(bytes.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0)
+        return classify(errno, op, path);
+    Error e;
+    if (::fstat(fd, &st) != 0)
+        e = classify(errno, op, path);
+    else if (!S_ISREG(st.st_mode))
+        e = makeError(ErrorNumber::PathFileAccess, op, QStringLiteral("Not a regular file"));
+    if (e.failed()) {
+        ::close(fd);
+        fd = -1;
+    }
+    return e;
 }
 
 } // namespace
@@ -453,14 +468,9 @@ Error PosixFileSystem::openForReading(const QString& path, std::unique_ptr<Reada
     const QString op = QStringLiteral("read");
     file.reset();
     int fd = -1;
-    if (const Error opened = openReadOnly(path, op, fd); opened.failed())
+    struct stat st { };
+    if (const Error opened = openReadOnly(path, op, fd, st); opened.failed())
         return opened;
-    struct stat st;
-    if (::fstat(fd, &st) != 0) {
-        const Error e = classify(errno, op, path);
-        ::close(fd);
-        return e;
-    }
     file = std::make_unique<PosixReadableFile>(fd, static_cast<qint64>(st.st_size), path);
     return {};
 }
@@ -470,7 +480,8 @@ Error PosixFileSystem::readFile(const QString& path, QByteArray& data)
     const QString op = QStringLiteral("open");
     data.clear();
     int fd = -1;
-    if (const Error opened = openReadOnly(path, op, fd); opened.failed())
+    struct stat st { };
+    if (const Error opened = openReadOnly(path, op, fd, st); opened.failed())
         return opened;
     Error result;
     char buffer[65536];

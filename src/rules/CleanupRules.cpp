@@ -107,12 +107,30 @@ QString illegalNameMessage(const QString& name)
         + QStringLiteral("\r\n") + QStringLiteral("Original filename will be preserved.");
 }
 
-QString replaceIllegal(
-    const QString& final, const QString& source, const Options& options, Messenger& messenger)
+namespace {
+
+// final cut to maxNameLength characters in its stem (see replaceIllegal).
+QString cutToLength(const QString& final, const QString& extension)
+{
+    const qsizetype whole = Characters::unitsOfFirst(final, maxNameLength);
+    if (whole == final.size())
+        return final;
+    // A name is cut in its stem, so that it keeps the extension that says what the file is.
+    const qsizetype room = maxNameLength - Characters::count(extension);
+    if (extension.isEmpty() || !final.endsWith(extension) || room < 1)
+        return final.left(whole);
+    const QString stem = final.left(final.size() - extension.size());
+    return stem.left(Characters::unitsOfFirst(stem, room)) + extension;
+}
+
+}
+
+QString replaceIllegal(const QString& final, const QString& extension, const QString& source,
+    const Options& options, Messenger& messenger)
 {
     static const char16_t illegal[] = { u'\\', u'/', u':', u'*', u'|', u'"', u'<', u'>', u'?' };
 
-    const QString cut = final.left(Characters::unitsOfFirst(final, maxNameLength));
+    const QString cut = cutToLength(final, extension);
     // The illegal characters are all ASCII: one bit each.
     static const std::array<quint64, 2> mask = [] {
         std::array<quint64, 2> bits { 0, 0 };

@@ -39,14 +39,16 @@ QString stripLeadingSpaces(const QString& name);
 // The most characters a generated name keeps.
 inline constexpr qsizetype maxNameLength = 215;
 
-// The length limit and the illegal characters, run on every name. final is cut to its first
-// 215 characters; then each of \ / : * | " < > ? (in that order) is replaced by
+// The length limit and the illegal characters, run on every name. A final longer than 215
+// characters is cut to 215 in its stem: extension (the end of final, its last "." on) stays
+// whole, unless final does not end with it or it leaves no character of the stem, when the
+// first 215 characters are kept. Then each of \ / : * | " < > ? (in that order) is replaced by
 // options.illegalReplacement (removed when it is empty). When that changed the name and
 // options.replaceIllegal is not 1, the illegal-name message naming the cut name is shown through
 // messenger (OK, program title), whatever silent mode says, and source is returned as it is.
 // Otherwise the cut and replaced name is returned.
-QString replaceIllegal(
-    const QString& final, const QString& source, const Options& options, Messenger& messenger);
+QString replaceIllegal(const QString& final, const QString& extension, const QString& source,
+    const Options& options, Messenger& messenger);
 
 // The text of that message for the given generated name.
 QString illegalNameMessage(const QString& name);

@@ -105,7 +105,7 @@ QString Converter::convert(
     extension = CaseRules::extensionCase(extension, m_options.extensionCase);
     QString name = tidySpaces(stem + extension);
     // Length and illegal characters are checked on every name.
-    name = CleanupRules::replaceIllegal(name, oldName, m_options, m_messenger);
+    name = CleanupRules::replaceIllegal(name, extension, oldName, m_options, m_messenger);
 
     ++m_state.convertedCount;
     return name;

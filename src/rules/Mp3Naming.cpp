@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/Mp3Naming.h"
 
+#include "platform/Characters.h"
 #include "rules/Id3v1Reader.h"
 #include "rules/Id3v2Reader.h"
 #include "settings/Options.h"
@@ -39,6 +40,11 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
         prefer(comment, v2.comment);
         prefer(genre, v2.genre);
     }
+    // A tag's text holds no control character once in a name (a bell at the end of an ID3v1
+    // comment, say); the spaces it leaves at either end go too.
+    for (QString* field : { &title, &artist, &album, &year, &comment, &genre })
+        if (Characters::hasControl(*field))
+            *field = Id3v2Reader::trimSpaces(Characters::withoutControls(*field));
     if (title.isEmpty())
         return stem;
 

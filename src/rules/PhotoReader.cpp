@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/PhotoReader.h"
 
+#include "platform/Characters.h"
 #include "platform/FileSystem.h"
 
 #include <QDate>
@@ -66,14 +67,11 @@ struct Keys {
     Exiv2::ExifKey model { "Exif.Image.Model" };
 };
 
-// A camera model as it can stand in a name: control characters become spaces, and the spaces
-// (and NULs) around it go.
-QString cleanModel(QString model)
+// A camera model as it can stand in a name: without control characters (NULs included) and
+// the white space around it.
+QString cleanModel(const QString& model)
 {
-    for (QChar& c : model)
-        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
-            c = u' ';
-    return model.trimmed();
+    return Characters::withoutControls(model).trimmed();
 }
 
 int twoDigits(QStringView text, qsizetype at)

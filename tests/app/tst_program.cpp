@@ -38,6 +38,8 @@
 #include <QTimer>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -59,6 +61,16 @@ struct Desk {
         program.setWeedPauseMs(0);
         program.setPatterns(Startup::filePatterns());
         show(dir.path());
+    }
+    // The start-up without a folder, its dialogs accepted and the first-run question answered.
+    void startWithoutFolder()
+    {
+        store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt, u"1"_s);
+        ModalHandler closer([](QWidget* modal) {
+            if (auto* dialog = qobject_cast<QDialog*>(modal))
+                dialog->accept();
+        });
+        program.start(CommandLine());
     }
     void show(const QString& folder)
     {
@@ -443,25 +455,23 @@ private Q_SLOTS:
     void handedOverFolder()
     {
         Desk desk;
-        desk.store.save(ProgramInfo::application(), SettingsKeys::Settings, SettingsKeys::ShellExt, u"1"_s);
-        {
-            ModalHandler closer([](QWidget* modal) {
-                if (auto* dialog = qobject_cast<QDialog*>(modal))
-                    dialog->accept();
-            });
-            desk.program.start(CommandLine());
-        }
+        desk.startWithoutFolder();
         const QString folder = desk.dir.path() + u"/ends in quote\""_s;
         const QString other = desk.dir.path() + u"/other"_s;
         for (const QString& file :
             QStringList { folder + u"/b"_s, folder + u"/A"_s, folder + u"/sub/c"_s, other + u"/o"_s })
             makeFile(file);
 
+        desk.options.renameFolders.set(true);
         desk.program.openHandedOver(CommandLine({ folder, u"/r"_s }));
         Job* job = desk.program.job();
         QVERIFY(job);
         QCOMPARE(fullPaths(*job), QStringList({ folder + u"/A"_s, folder + u"/b"_s, folder + u"/sub/c"_s }));
         QCOMPARE(desk.program.mainWindow().currentFolder(), folder);
+        // "/r" held for that job only.
+        QVERIFY(!desk.options.recurse());
+        QVERIFY(desk.options.renameFolders());
+        desk.options.renameFolders.set(false);
 
         desk.program.openHandedOver(CommandLine({ other }));
         QCOMPARE(desk.messenger.texts().last(), Program::finishJobFirstMessage(other));
@@ -474,7 +484,6 @@ private Q_SLOTS:
         QPointer<JobWindow> window(desk.program.jobWindow());
         window->closeButton()->click();
         QTRY_VERIFY(window.isNull());
-        desk.options.recurse.set(false);
         QDialog modal(&desk.program.mainWindow());
         bool waited = false;
         QTimer::singleShot(0, &modal, [&] { desk.program.openHandedOver(CommandLine({ other })); });
@@ -486,6 +495,47 @@ private Q_SLOTS:
         QVERIFY(waited);
         QTRY_VERIFY(desk.program.job());
         QCOMPARE(fullPaths(*desk.program.job()), QStringList { other + u"/o"_s });
+    }
+
+    // A handed-over folder that cannot be opened gets one message naming it; the current
+    // folder stays and no job starts.
+    void handedOverFolderThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QString>("entry"); // made in the test folder; "" for none
+        QTest::addColumn<QString>("given"); // what is handed over, "@" standing for the test folder
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("missing") << QString() << u"@/gone"_s << u"Path not found"_s;
+        QTest::newRow("a file") << u"file"_s << u"@/file"_s << u"Path not found"_s;
+        QTest::newRow("a FIFO") << u"fifo"_s << u"@/fifo"_s << u"Path not found"_s;
+        QTest::newRow("relative") << u"sub/x"_s << u"sub"_s << u"Not an absolute path"_s;
+        QTest::newRow("empty") << QString() << QString() << u"Not an absolute path"_s;
+    }
+    void handedOverFolderThatCannotBeOpened()
+    {
+        QFETCH(QString, entry);
+        QFETCH(QString, given);
+        QFETCH(QString, reason);
+        Desk desk;
+        desk.startWithoutFolder();
+        const QString start = desk.program.mainWindow().currentFolder();
+        if (entry == u"fifo"_s)
+            QCOMPARE(::mkfifo(QFile::encodeName(desk.dir.filePath(entry)).constData(), 0600), 0);
+        else if (!entry.isEmpty())
+            makeFile(desk.dir.filePath(entry));
+        given.replace(u'@', desk.dir.path());
+        const qsizetype before = desk.messenger.texts().size();
+
+        // The running program's own folder holds what a relative path names.
+        const QString old = QDir::currentPath();
+        const auto restore = qScopeGuard([&] { QDir::setCurrent(old); });
+        QVERIFY(QDir::setCurrent(desk.dir.path()));
+        desk.program.openHandedOver(CommandLine({ given, u"/r"_s }));
+        QCOMPARE(desk.messenger.texts().size(), before + 1);
+        QCOMPARE(desk.messenger.texts().last(), Startup::cannotOpenHandedOverMessage(given, reason));
+        QVERIFY(desk.messenger.texts().last().startsWith(u"This folder cannot be opened:\r"_s + given));
+        QVERIFY(!desk.program.jobWindow());
+        QCOMPARE(desk.program.mainWindow().currentFolder(), start);
+        QVERIFY(!desk.options.recurse());
     }
 };
 

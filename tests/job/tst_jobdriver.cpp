@@ -683,8 +683,9 @@ private Q_SLOTS:
             QCOMPARE(contents.records[0].newPath, job.folder() + u"x_a"_s);
     }
 
-    // A new name that would hide a visible entry on Linux is refused at rename like any other
-    // bad name: the entry keeps its name and gets the designed remark.
+    // A new name that would hide a visible entry on Linux, or that brings in a control
+    // character, is refused at rename like any other bad name: the entry keeps its name and
+    // gets the designed remark.
     void hidingNames_data()
     {
         QTest::addColumn<QString>("oldName");
@@ -710,13 +711,23 @@ private Q_SLOTS:
                                       << "a." << false;
         QTest::newRow("dot inside") << "a b"
                                     << "a.b" << false;
+        QTest::newRow("bell typed") << "a.txt" << QStringLiteral("a\u0007.txt") << true;
+        QTest::newRow("escape typed") << "a.txt" << QStringLiteral("\u001b[31ma.txt") << true;
+        QTest::newRow("DEL typed") << "a.txt" << QStringLiteral("a\u007f.txt") << true;
+        QTest::newRow("C1 typed") << "a.txt" << QStringLiteral("a\u0085.txt") << true;
+        QTest::newRow("tab typed") << "a b.txt" << QStringLiteral("a\tb.txt") << true;
+        QTest::newRow("control the name had")
+            << QStringLiteral("a\u0007.txt") << QStringLiteral("A\u0007.txt") << false;
+        QTest::newRow("another control than the name had")
+            << QStringLiteral("a\u0007.txt") << QStringLiteral("a\u0007\u0008.txt") << true;
+        QTest::newRow("beyond C1") << "a.txt" << QStringLiteral("a\u00a0.txt") << false;
     }
     void hidingNames()
     {
         QFETCH(QString, oldName);
         QFETCH(QString, newName);
         QFETCH(bool, refused);
-        QCOMPARE(Renamer::hidesEntry(oldName, newName), refused);
+        QCOMPARE(Renamer::refusesName(oldName, newName), refused);
         JobRig job;
         job.options.silentMode.set(true);
         job.addFiles({ oldName });

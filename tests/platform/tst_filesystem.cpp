@@ -8,6 +8,7 @@
 #include "platform/FileSystem.h"
 #include "platform/FolderRenames.h"
 
+#include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QtTest>
@@ -19,6 +20,8 @@
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -724,6 +727,45 @@ private Q_SLOTS:
             QVERIFY(!file);
             QCOMPARE(fs->openForReading(folder + QStringLiteral("/gone/f.mp3"), file).number,
                 ErrorNumber::PathNotFound);
+        }
+    }
+
+    // Only regular files are read: a FIFO (or a link to one, named like a picture) fails at
+    // once instead of waiting for a writer, and so does a folder; a link to a file is read.
+    void onlyRegularFilesAreRead_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<bool>("read");
+        QTest::newRow("FIFO") << u"pipe"_s << false;
+        QTest::newRow("link to a FIFO") << u"pipe.jpg"_s << false;
+        QTest::newRow("folder") << u"folder"_s << false;
+        QTest::newRow("link to a file") << u"file.mp3"_s << true;
+    }
+    void onlyRegularFilesAreRead()
+    {
+        QFETCH(QString, entry);
+        QFETCH(bool, read);
+        TestFolder dir;
+        QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath(u"pipe"_s)).constData(), 0600), 0);
+        QVERIFY(QFile::link(dir.filePath(u"pipe"_s), dir.filePath(u"pipe.jpg"_s)));
+        QVERIFY(QDir(dir.path()).mkdir(u"folder"_s));
+        makeFile(dir.filePath(u"file"_s), "abc");
+        QVERIFY(QFile::link(dir.filePath(u"file"_s), dir.filePath(u"file.mp3"_s)));
+        const std::unique_ptr<FileSystem> fs = makePosixFileSystem();
+        std::unique_ptr<ReadableFile> file;
+        const Error opened = fs->openForReading(dir.filePath(entry), file);
+        QByteArray data;
+        const Error whole = fs->readFile(dir.filePath(entry), data);
+        if (read) {
+            QVERIFY(opened.ok());
+            QCOMPARE(file->size(), qint64(3));
+            QVERIFY(whole.ok());
+            QCOMPARE(data, QByteArray("abc"));
+        } else {
+            QCOMPARE(opened.number, ErrorNumber::PathFileAccess);
+            QVERIFY(!file);
+            QCOMPARE(whole.number, ErrorNumber::PathFileAccess);
+            QVERIFY(data.isEmpty());
         }
     }
 

@@ -233,42 +233,65 @@ private Q_SLOTS:
     void replaceIllegal_data()
     {
         QTest::addColumn<QString>("final");
+        QTest::addColumn<QString>("extension"); // the part of final from its last "." on
         QTest::addColumn<int>("replace");
         QTest::addColumn<QString>("with");
         QTest::addColumn<QString>("result");
         QTest::addColumn<QString>("message"); // the name the message shows, or null: no message
 
         const QString source = QStringLiteral("source.mp3");
-        QTest::newRow("replaced by hyphen") << "AC/DC: Live.mp3" << 1 << "-"
+        QTest::newRow("replaced by hyphen") << "AC/DC: Live.mp3"
+                                            << ".mp3" << 1 << "-"
                                             << "AC-DC- Live.mp3" << QString();
-        QTest::newRow("removed when empty") << "AC/DC: Live.mp3" << 1 << ""
+        QTest::newRow("removed when empty") << "AC/DC: Live.mp3"
+                                            << ".mp3" << 1 << ""
                                             << "ACDC Live.mp3" << QString();
-        QTest::newRow("kept original") << "AC/DC: Live.mp3" << 0 << "-" << source << "AC/DC: Live.mp3";
-        QTest::newRow("all nine") << "a\\b/c:d*e|f\"g<h>i?j" << 1 << "_"
+        QTest::newRow("kept original") << "AC/DC: Live.mp3"
+                                       << ".mp3" << 0 << "-" << source << "AC/DC: Live.mp3";
+        QTest::newRow("all nine") << "a\\b/c:d*e|f\"g<h>i?j"
+                                  << "" << 1 << "_"
                                   << "a_b_c_d_e_f_g_h_i_j" << QString();
-        QTest::newRow("clean name with the option clear") << "Song.mp3" << 0 << "-"
+        QTest::newRow("clean name with the option clear") << "Song.mp3"
+                                                          << ".mp3" << 0 << "-"
                                                           << "Song.mp3" << QString();
-        QTest::newRow("replacement equal to the character changes nothing") << "a?b" << 0 << "?"
+        QTest::newRow("replacement equal to the character changes nothing") << "a?b"
+                                                                            << "" << 0 << "?"
                                                                             << "a?b" << QString();
 
         const QString x215 = QStringLiteral("x").repeated(215);
-        QTest::newRow("230 characters cut to 215")
-            << x215 + QStringLiteral("abcdefghi.txt") << 1 << "-" << x215 << QString();
-        QTest::newRow("215 characters stay") << x215 << 0 << "-" << x215 << QString();
+        const QString x211 = QStringLiteral("x").repeated(211);
+        const QString txt = QStringLiteral(".txt");
+        QTest::newRow("230 characters cut in the stem")
+            << x215 + QStringLiteral("abcdefghi.txt") << txt << 1 << "-" << x211 + txt << QString();
+        QTest::newRow("without an extension cut to 215")
+            << x215 + QStringLiteral("abcdefghi") << QString() << 1 << "-" << x215 << QString();
+        QTest::newRow("215 characters stay") << x215 << QString() << 0 << "-" << x215 << QString();
         QTest::newRow("illegal character cut off first")
-            << x215 + QStringLiteral("abcd:fghi.txt") << 0 << "-" << x215 << QString();
+            << x215 + QStringLiteral("abcd:fghi.txt") << txt << 0 << "-" << x211 + txt << QString();
+        QTest::newRow("illegal character in the extension kept")
+            << x215 + QStringLiteral(".t:t") << QStringLiteral(".t:t") << 1 << "-"
+            << x211 + QStringLiteral(".t-t") << QString();
         QTest::newRow("message names the cut name")
-            << QStringLiteral(":") + x215 + QStringLiteral("abcdefghi.txt") << 0 << "-" << source
-            << QStringLiteral(":") + x215.left(214);
+            << QStringLiteral(":") + x215 + QStringLiteral("abcdefghi.txt") << txt << 0 << "-" << source
+            << QStringLiteral(":") + x211.left(210) + txt;
+        const QString longExtension = u'.' + QStringLiteral("e").repeated(220);
+        QTest::newRow("extension of 215 characters or more cut with the rest")
+            << QStringLiteral("a") + longExtension << longExtension << 1 << "-"
+            << QString(QStringLiteral("a") + longExtension).left(215) << QString();
         const QString x214 = QStringLiteral("x").repeated(214);
         QTest::newRow("surrogate pair at the limit is one character")
-            << x214 + QStringLiteral("𐐀yy") << 1 << "-" << x214 + QStringLiteral("𐐀") << QString();
+            << x214 + QStringLiteral("𐐀yy") << QString() << 1 << "-" << x214 + QStringLiteral("𐐀")
+            << QString();
         QTest::newRow("surrogate pair after the limit goes whole")
-            << x215 + QStringLiteral("𐐀") << 1 << "-" << x215 << QString();
+            << x215 + QStringLiteral("𐐀") << QString() << 1 << "-" << x215 << QString();
+        QTest::newRow("surrogate pair at the cut of the stem is one character")
+            << x211.left(210) + QStringLiteral("𐐀abc.txt") << txt << 1 << "-"
+            << x211.left(210) + QStringLiteral("𐐀") + txt << QString();
     }
     void replaceIllegal()
     {
         QFETCH(QString, final);
+        QFETCH(QString, extension);
         QFETCH(int, replace);
         QFETCH(QString, with);
         QFETCH(QString, result);
@@ -279,7 +302,8 @@ private Q_SLOTS:
         options.silentMode.set(true); // silent mode does not hide this message
         ScriptedMessenger messenger;
         QCOMPARE(
-            CleanupRules::replaceIllegal(final, QStringLiteral("source.mp3"), options, messenger), result);
+            CleanupRules::replaceIllegal(final, extension, QStringLiteral("source.mp3"), options, messenger),
+            result);
         if (message.isNull()) {
             QVERIFY(messenger.shown().empty());
             return;

@@ -4,6 +4,8 @@
 
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 const QByteArray kNoTag = kAudio + QByteArray(200, 'x');
@@ -111,6 +113,17 @@ private Q_SLOTS:
         QTest::newRow("blank title") << "old name.mp3" << kAudio + tagBlock("   ", "The Beatles", "Help!")
                                      << -1 << ""
                                      << "old name.mp3";
+        // A control character never reaches a name: a bell after the spaces of an ID3v1.1
+        // comment, an escape, DEL and a C1 control (ISO-8859-1 0x85) go, with the spaces they
+        // leave at either end.
+        QTest::newRow("control characters dropped")
+            << "t.mp3"
+            << kAudio + tagBlock("Yes\x7fterday", "\x1b[1mThe Beatles", "Help!\x85", "", "A comment     \x07")
+            << 0 << "%t - %a - %m - %c"
+            << "Yesterday - [1mThe Beatles - Help! - A comment.mp3";
+        QTest::newRow("title of controls only")
+            << "old name.mp3" << kAudio + tagBlock("\x07\x07", "The Beatles") << -1 << ""
+            << "old name.mp3";
         QTest::newRow("tag only, 128 bytes") << "old name.mp3" << tagBlock("Yesterday", "", "") << -1 << ""
                                              << "old name.mp3";
     }
@@ -129,6 +142,20 @@ private Q_SLOTS:
             p.options.mp3Templates[static_cast<size_t>(index)].set(templ);
         QCOMPARE(p.convert(folder, fileName, true), expected);
         QVERIFY(p.messenger.shown().empty());
+    }
+
+    // A FIFO named like an MP3 file, or a link to one, is not waited for: it reads as a file
+    // without a tag.
+    void fifoIsNotWaitedFor()
+    {
+        TestFolder dir;
+        const QString folder = dir.path() + u'/';
+        QCOMPARE(::mkfifo(QFile::encodeName(folder + QStringLiteral("pipe.mp3")).constData(), 0600), 0);
+        QVERIFY(QFile::link(folder + QStringLiteral("pipe.mp3"), folder + QStringLiteral("link.mp3")));
+        Pipeline p;
+        p.options.readId3v2.set(true);
+        QCOMPARE(p.convert(folder, QStringLiteral("pipe.mp3"), true), QStringLiteral("pipe.mp3"));
+        QCOMPARE(p.convert(folder, QStringLiteral("link.mp3")), QStringLiteral("link.mp3"));
     }
 
     // The tag name replaces the whole stem built by the earlier steps; the tag is read from the

@@ -139,7 +139,7 @@ private Q_SLOTS:
         QTest::newRow("illegal characters of the model replaced")
             << u"a.jpg"_s << takenAt(kOriginal, "Cam/Pro: X") << u"%c"_s << u"Cam-Pro- X.jpg"_s << true;
         QTest::newRow("control characters of the model")
-            << u"a.jpg"_s << takenAt(kOriginal, " Cam\nX\t ") << u"%c"_s << u"Cam X.jpg"_s << true;
+            << u"a.jpg"_s << takenAt(kOriginal, " Cam\nX\t\x7f\xc2\x85 ") << u"%c"_s << u"CamX.jpg"_s << true;
         QTest::newRow("no model") << u"a.jpg"_s << jpeg(tiff({}, { { DateTimeOriginal, kOriginal } }))
                                   << u"%Y %c"_s << u"2026 (Unknown Camera).jpg"_s << true;
         QTest::newRow("leap day") << u"a.jpg"_s << takenAt("2024:02:29 23:59:59") << kDefault

@@ -177,10 +177,12 @@ private Q_SLOTS:
         p.options.nameCase.set(3);
         p.options.capsAfter.set(false);
         const QString stem = QStringLiteral("a").repeated(226);
-        QCOMPARE(p.convert(stem + QStringLiteral(".TXT")), stem.left(215));
+        // The stem is cut, so that the name keeps its extension.
+        QCOMPARE(p.convert(stem + QStringLiteral(".TXT")), stem.left(211) + QStringLiteral(".txt"));
         // Only the last step limits the length: a prefix on a short stem still counts.
         p.options.prefixText.set(QStringLiteral("p").repeated(300));
-        QCOMPARE(p.convert(QStringLiteral("a.TXT")), QStringLiteral("p").repeated(215));
+        QCOMPARE(
+            p.convert(QStringLiteral("a.TXT")), QStringLiteral("p").repeated(211) + QStringLiteral(".txt"));
     }
 };
 

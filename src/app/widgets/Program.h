@@ -65,9 +65,11 @@ public:
     void start(const CommandLine& commandLine);
 
     // A later start's command line naming a folder (SingleInstance::openRequested): the main
-    // window comes to the front and the folder opens as a start with it would. While a job
-    // window is open, a message names the folder and asks to finish that job first. While
-    // the start-up runs or a modal window is open, the request waits until they are done.
+    // window comes to the front and the folder opens as Startup::openHandedOver says (a
+    // folder that cannot be opened gets one message naming it; "/r" holds for that job only).
+    // While a job window is open, a message names the folder and asks to finish that job
+    // first. While the start-up runs or a modal window is open, the request waits until they
+    // are done.
     void openHandedOver(const CommandLine& commandLine);
     static QString finishJobFirstMessage(const QString& folder);
 
