@@ -342,5 +342,10 @@ bool AudioTagReader::load(const QString& path)
         m_fields = apeFields<TagLib::MPC::File>(m_fs, stream, file);
         break;
     }
+    // What was read before a read failed is not the file's whole story.
+    if (file.failed()) {
+        m_fields = {};
+        return false;
+    }
     return true;
 }

@@ -17,9 +17,9 @@ Error PagedFile::load(qint64 first, qint64 last)
     if (wanted <= 0)
         return Error();
     QByteArray bytes;
-    const Error error = m_file.read(from, wanted, bytes);
-    if (error.failed())
-        return error;
+    m_failure = m_file.read(from, wanted, bytes);
+    if (m_failure.failed())
+        return m_failure;
     m_left -= bytes.size();
     for (qint64 at = 0, page = first; at < bytes.size(); at += kPageSize, ++page)
         m_pages.emplace(page, bytes.mid(at, kPageSize));
@@ -29,6 +29,8 @@ Error PagedFile::load(qint64 first, qint64 last)
 Error PagedFile::read(qint64 offset, qint64 n, QByteArray& data)
 {
     data.clear();
+    if (m_failure.failed())
+        return m_failure;
     if (offset < 0 || n <= 0 || offset >= m_file.size())
         return Error();
     const qint64 end = offset + std::min(n, m_file.size() - offset);
@@ -39,9 +41,10 @@ Error PagedFile::read(qint64 offset, qint64 n, QByteArray& data)
             qint64 run = page;
             while (run < last && !m_pages.count(run + 1))
                 ++run;
-            const Error error = load(page, run);
-            if (error.failed() && data.isEmpty())
-                return error;
+            if (load(page, run).failed()) {
+                data.clear();
+                return m_failure;
+            }
         }
         const auto found = m_pages.find(page);
         if (found == m_pages.end())

@@ -14,7 +14,8 @@
 // most once and kept, up to a budget: however often the same bytes are asked for, the file gives
 // at most min(budget, its size) bytes in all. A read gives the bytes from its offset on as far
 // as they can be had: fewer where the file ends or where the budget runs out, as if the file
-// ended there. Runs of missing pages are read with one call.
+// ended there. Runs of missing pages are read with one call. Once a read of the file fails, every
+// read fails (failed() tells), so that what was read is never taken for the whole file.
 class PagedFile : public ReadableFile {
 public:
     static constexpr qint64 kPageSize = 4096;
@@ -25,12 +26,17 @@ public:
     qint64 size() const override { return m_file.size(); }
     Error read(qint64 offset, qint64 n, QByteArray& data) override;
 
+    // The failure of the first read of the file that failed; none while every read succeeded.
+    const Error& failure() const { return m_failure; }
+    bool failed() const { return m_failure.failed(); }
+
 private:
     // Reads the pages first to last that are not yet kept; false when none could be read.
     Error load(qint64 first, qint64 last);
 
     ReadableFile& m_file;
     qint64 m_left;
+    Error m_failure;
     std::unordered_map<qint64, QByteArray> m_pages; // by page number; only the last may be short
 };
 

@@ -199,7 +199,7 @@ inline QByteArray apeTag(const Items& items, qint64 declared = -1)
         body += littleEndian(static_cast<quint64>(value.size()), 4) + littleEndian(0, 4) + key + '\0' + value;
     }
     const auto size = static_cast<quint64>(declared < 0 ? body.size() + 32 : declared);
-    const auto frame = [&](quint32 flags) {
+    const auto frame = [&](quint32 flags) -> QByteArray {
         return "APETAGEX" + littleEndian(2000, 4) + littleEndian(size, 4)
             + littleEndian(static_cast<quint64>(items.size()), 4) + littleEndian(flags, 4) + QByteArray(8, '\0');
     };
@@ -215,7 +215,7 @@ inline QByteArray asfObject(const QByteArray& guid, const QByteArray& contents)
 inline QByteArray utf16z(const QString& text)
 {
     QByteArray out;
-    for (const QChar c : text + QChar(0))
+    for (const QChar c : QString(text + QChar(0)))
         out += littleEndian(c.unicode(), 2);
     return out;
 }

@@ -72,12 +72,14 @@ const Items kBeatlesApe { { "Title", QStringLiteral("Yesterday") }, { "Artist", 
 // by recursion.
 QByteArray nestedChapters(int depth)
 {
-    QByteArray frame;
-    for (int i = 0; i < depth; ++i) {
-        const QByteArray payload = "c" + QByteArray(1, '\0') + QByteArray(16, '\0') + frame;
-        frame = "CHAP" + bigEndian(static_cast<quint64>(payload.size()), 4) + QByteArray(2, '\0') + payload;
-    }
-    return frame;
+    // Each level is a 10-byte frame header, the element ID "c", its end and 16 bytes of times.
+    constexpr int kLevel = 28;
+    QByteArray frames;
+    frames.reserve(qsizetype { depth } * kLevel);
+    for (int level = depth; level >= 1; --level)
+        frames += "CHAP" + bigEndian(static_cast<quint64>(kLevel * level - 10), 4) + QByteArray(2, '\0') + 'c'
+            + QByteArray(17, '\0');
+    return frames;
 }
 
 QByteArray id3v23WithFrames(const QByteArray& body)
@@ -100,48 +102,50 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
-        const QString named = QStringLiteral("The Beatles - Yesterday (Help!)");
+        const auto named = [](const char* extension) -> QString {
+            return QStringLiteral("The Beatles - Yesterday (Help!)") + QLatin1String(extension);
+        };
 
-        QTest::newRow("flac") << "01.flac" << flac(kBeatles) << named + ".flac";
-        QTest::newRow("ogg vorbis") << "01.ogg" << oggVorbis(kBeatles) << named + ".ogg";
-        QTest::newRow("oga") << "01.oga" << oggVorbis(kBeatles) << named + ".oga";
-        QTest::newRow("opus") << "01.opus" << opus(kBeatles) << named + ".opus";
-        QTest::newRow("opus named .ogg") << "01.ogg" << opus(kBeatles) << named + ".ogg";
-        QTest::newRow("m4a") << "01.m4a" << m4a(beatlesItems()) << named + ".m4a";
-        QTest::newRow("m4b, media first") << "01.m4b" << m4a(beatlesItems(), true) << named + ".m4b";
+        QTest::newRow("flac") << "01.flac" << flac(kBeatles) << named(".flac");
+        QTest::newRow("ogg vorbis") << "01.ogg" << oggVorbis(kBeatles) << named(".ogg");
+        QTest::newRow("oga") << "01.oga" << oggVorbis(kBeatles) << named(".oga");
+        QTest::newRow("opus") << "01.opus" << opus(kBeatles) << named(".opus");
+        QTest::newRow("opus named .ogg") << "01.ogg" << opus(kBeatles) << named(".ogg");
+        QTest::newRow("m4a") << "01.m4a" << m4a(beatlesItems()) << named(".m4a");
+        QTest::newRow("m4b, media first") << "01.m4b" << m4a(beatlesItems(), true) << named(".m4b");
         QTest::newRow("wma") << "01.wma"
                              << wma(QStringLiteral("Yesterday"), QStringLiteral("The Beatles"), QString(),
                                     { { "WM/AlbumTitle", QStringLiteral("Help!") } })
-                             << named + ".wma";
-        QTest::newRow("wav id3") << "01.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3))) << named + ".wav";
-        QTest::newRow("wav ID3") << "01.wav" << wav(chunk("ID3 ", id3v23(kBeatlesId3))) << named + ".wav";
+                             << named(".wma");
+        QTest::newRow("wav id3") << "01.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3))) << named(".wav");
+        QTest::newRow("wav ID3") << "01.wav" << wav(chunk("ID3 ", id3v23(kBeatlesId3))) << named(".wav");
         QTest::newRow("wav info")
             << "01.wav"
             << wav(wavInfo({ { "INAM", QStringLiteral("Yesterday") }, { "IART", QStringLiteral("The Beatles") },
                    { "IPRD", QStringLiteral("Help!") } }))
-            << named + ".wav";
-        QTest::newRow("aiff") << "01.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false)) << named + ".aiff";
-        QTest::newRow("aif") << "01.aif" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false)) << named + ".aif";
-        QTest::newRow("ape") << "01.ape" << "MAC " + kSamples + apeTag(kBeatlesApe) << named + ".ape";
-        QTest::newRow("wavpack") << "01.wv" << "wvpk" + kSamples + apeTag(kBeatlesApe) << named + ".wv";
-        QTest::newRow("musepack") << "01.mpc" << "MPCK" + kSamples + apeTag(kBeatlesApe) << named + ".mpc";
-        QTest::newRow("extension in capitals") << "01.FLAC" << flac(kBeatles) << named + ".FLAC";
+            << named(".wav");
+        QTest::newRow("aiff") << "01.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false)) << named(".aiff");
+        QTest::newRow("aif") << "01.aif" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false)) << named(".aif");
+        QTest::newRow("ape") << "01.ape" << "MAC " + kSamples + apeTag(kBeatlesApe) << named(".ape");
+        QTest::newRow("wavpack") << "01.wv" << "wvpk" + kSamples + apeTag(kBeatlesApe) << named(".wv");
+        QTest::newRow("musepack") << "01.mpc" << "MPCK" + kSamples + apeTag(kBeatlesApe) << named(".mpc");
+        QTest::newRow("extension in capitals") << "01.FLAC" << flac(kBeatles) << named(".FLAC");
         // Fields fill in from the next tag of the same file.
         QTest::newRow("flac, ID3v1 tail fills blanks")
             << "01.flac"
             << flac(Items { { "TITLE", QStringLiteral("Yesterday") } }) + tagBlock("Other", "The Beatles", "Help!")
-            << named + ".flac";
+            << named(".flac");
         QTest::newRow("ape, ID3v1 tail alone") << "01.ape" << "MAC " + kSamples + tagBlock("Yesterday", "The Beatles", "Help!")
-                                               << named + ".ape";
+                                               << named(".ape");
         QTest::newRow("flac behind an ID3v2 tag")
             << "01.flac" << id3v23({ { "TALB", QStringLiteral("Help!") } }) + flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "ARTIST", QStringLiteral("The Beatles") } })
-            << named + ".flac";
+            << named(".flac");
         QTest::newRow("wav, INFO fills blanks of ID3v2")
             << "01.wav"
             << wav(chunk("id3 ", id3v23({ { "TIT2", QStringLiteral("Yesterday") } }))
                    + wavInfo({ { "INAM", QStringLiteral("Other") }, { "IART", QStringLiteral("The Beatles") },
                        { "IPRD", QStringLiteral("Help!") } }))
-            << named + ".wav";
+            << named(".wav");
         // Not a format of the list, or not a file of its format: the name stays.
         QTest::newRow("other extension") << "01.mp4" << m4a(beatlesItems()) << "01.mp4";
         QTest::newRow("flac that is an ogg") << "01.flac" << oggVorbis(kBeatles) << "01.flac";
@@ -170,8 +174,8 @@ private Q_SLOTS:
             { "ALBUM", QStringLiteral("Help!") }, { "DATE", QStringLiteral("1965-08-06") },
             { "GENRE", QStringLiteral("Pop") }, { "COMMENT", QStringLiteral("Mono") },
             { "TRACKNUMBER", QStringLiteral("13") } };
-        QTest::newRow("vorbis: every field") << "%t|%a|%m|%y|%g|%c|%%" << "1.flac" << flac(all)
-                                             << "Yesterday|The Beatles|Help!|1965|Pop|Mono|%.flac";
+        QTest::newRow("vorbis: every field") << "%t;%a;%m;%y;%g;%c;%%" << "1.flac" << flac(all)
+                                             << "Yesterday;The Beatles;Help!;1965;Pop;Mono;%.flac";
         QTest::newRow("vorbis: YEAR when no DATE")
             << "%t %y" << "1.ogg" << oggVorbis({ { "TITLE", QStringLiteral("Yesterday") }, { "YEAR", QStringLiteral("1965") } })
             << "Yesterday 1965.ogg";
@@ -184,8 +188,8 @@ private Q_SLOTS:
             << "" << "1.flac" << flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "ALBUM", QStringLiteral("Help!") } })
             << "Yesterday (Help!).flac";
         QTest::newRow("vorbis: blanks become the unknowns")
-            << "%t|%a|%m|%y|%g|%c" << "1.flac" << flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "ARTIST", QStringLiteral("  ") } })
-            << "Yesterday|(Unknown Artist)|(Unknown Album)|(Unknown Year)|(Unknown Genre)|(Unknown Comment).flac";
+            << "%t;%a;%m;%y;%g;%c" << "1.flac" << flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "ARTIST", QStringLiteral("  ") } })
+            << "Yesterday;(Unknown Artist);(Unknown Album);(Unknown Year);(Unknown Genre);(Unknown Comment).flac";
         QTest::newRow("vorbis: no title keeps the name")
             << "" << "1.flac" << flac(Items { { "ARTIST", QStringLiteral("The Beatles") } }) << "1.flac";
         QTest::newRow("vorbis: title of spaces keeps the name")
@@ -198,43 +202,43 @@ private Q_SLOTS:
             + mp4Text("\xa9" "ART", QStringLiteral("The Beatles")) + mp4Text("\xa9" "alb", QStringLiteral("Help!"))
             + mp4Text("\xa9" "day", QStringLiteral("1965-08-06T00:00:00Z")) + mp4Text("\xa9gen", QStringLiteral("Pop"))
             + mp4Text("\xa9" "cmt", QStringLiteral("Mono")) + mp4Track(13, 14);
-        QTest::newRow("mp4: every field") << "%t|%a|%m|%y|%g|%c" << "1.m4a" << m4a(mp4All)
-                                          << "Yesterday|The Beatles|Help!|1965|Pop|Mono.m4a";
+        QTest::newRow("mp4: every field") << "%t;%a;%m;%y;%g;%c" << "1.m4a" << m4a(mp4All)
+                                          << "Yesterday;The Beatles;Help!;1965;Pop;Mono.m4a";
         QTest::newRow("mp4: title only") << "" << "1.m4a" << m4a(mp4Text("\xa9nam", QStringLiteral("Yesterday")))
                                          << "Yesterday.m4a";
         QTest::newRow("mp4: no title keeps the name") << "" << "1.m4a" << m4a(mp4Text("\xa9" "ART", QStringLiteral("X")))
                                                       << "1.m4a";
 
         QTest::newRow("asf: every field")
-            << "%t|%a|%m|%y|%g|%c" << "1.wma"
+            << "%t;%a;%m;%y;%g;%c" << "1.wma"
             << wma(QStringLiteral("Yesterday"), QStringLiteral("The Beatles"), QStringLiteral("Mono"),
                    { { "WM/AlbumTitle", QStringLiteral("Help!") }, { "WM/Year", QStringLiteral("1965") },
                        { "WM/Genre", QStringLiteral("Pop") } })
-            << "Yesterday|The Beatles|Help!|1965|Pop|Mono.wma";
+            << "Yesterday;The Beatles;Help!;1965;Pop;Mono.wma";
         QTest::newRow("asf: no title keeps the name")
             << "" << "1.wma" << wma(QString(), QStringLiteral("The Beatles"), QString(), {}) << "1.wma";
 
         QTest::newRow("ape: every field")
-            << "%t|%a|%m|%y|%g|%c" << "1.ape"
+            << "%t;%a;%m;%y;%g;%c" << "1.ape"
             << "MAC " + kSamples
                 + apeTag({ { "Title", QStringLiteral("Yesterday") }, { "Artist", QStringLiteral("The Beatles") },
                     { "Album", QStringLiteral("Help!") }, { "Year", QStringLiteral("1965") },
                     { "Genre", QStringLiteral("Pop") }, { "Comment", QStringLiteral("Mono") } })
-            << "Yesterday|The Beatles|Help!|1965|Pop|Mono.ape";
+            << "Yesterday;The Beatles;Help!;1965;Pop;Mono.ape";
 
         // ID3v2 in WAV and AIFF reads as it does in MP3 files: a genre number is named from the
         // same table.
         QTest::newRow("wav id3: every field")
-            << "%t|%a|%m|%y|%g|%c" << "1.wav"
+            << "%t;%a;%m;%y;%g;%c" << "1.wav"
             << wav(chunk("id3 ", id3v23({ { "TIT2", QStringLiteral("Yesterday") }, { "TPE1", QStringLiteral("The Beatles") },
                 { "TALB", QStringLiteral("Help!") }, { "TYER", QStringLiteral("1965") }, { "TCON", QStringLiteral("(13)") } })))
-            << "Yesterday|The Beatles|Help!|1965|Pop|(Unknown Comment).wav";
+            << "Yesterday;The Beatles;Help!;1965;Pop;(Unknown Comment).wav";
         QTest::newRow("wav info: every field")
-            << "%t|%a|%m|%y|%g|%c" << "1.wav"
+            << "%t;%a;%m;%y;%g;%c" << "1.wav"
             << wav(wavInfo({ { "INAM", QStringLiteral("Yesterday") }, { "IART", QStringLiteral("The Beatles") },
                 { "IPRD", QStringLiteral("Help!") }, { "ICRD", QStringLiteral("1965") }, { "IGNR", QStringLiteral("Pop") },
                 { "ICMT", QStringLiteral("Mono") } }))
-            << "Yesterday|The Beatles|Help!|1965|Pop|Mono.wav";
+            << "Yesterday;The Beatles;Help!;1965;Pop;Mono.wav";
         QTest::newRow("aiff: genre number") << "%t %g" << "1.aiff"
                                             << aiff(chunk("ID3 ", id3v23({ { "TIT2", QStringLiteral("Yesterday") }, { "TCON", QStringLiteral("17") } }), false))
                                             << "Yesterday Rock.aiff";
@@ -274,14 +278,37 @@ private Q_SLOTS:
         QCOMPARE(p.recorded.calls(FaultyFileSystem::Op::OpenForReading), 0);
     }
 
-    // A file that cannot be opened or read keeps its name.
+    // A file that cannot be opened, or whose reading fails at any read, keeps its name.
+    void unreadable_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("flac") << "1.flac" << flac(kBeatles);
+        QTest::newRow("m4a, media first") << "1.m4a" << m4a(beatlesItems(), true, QByteArray(20000, 'x'));
+        QTest::newRow("wav") << "1.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3)));
+        QTest::newRow("ape with ID3v1") << "1.ape" << "MAC " + kSamples + apeTag(kBeatlesApe) + tagBlock("Yesterday");
+    }
     void unreadable()
     {
-        Pipeline p;
-        p.recorded.failOn(FaultyFileSystem::Op::OpenForReading, 1, EACCES);
-        QCOMPARE(p.nameOf(QStringLiteral("01.flac"), flac(kBeatles)), QStringLiteral("01.flac"));
-        p.recorded.failOn(FaultyFileSystem::Op::Read, 1, EIO);
-        QCOMPARE(p.nameOf(QStringLiteral("02.m4a"), m4a(beatlesItems())), QStringLiteral("02.m4a"));
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, content);
+        {
+            Pipeline p;
+            p.recorded.failOn(FaultyFileSystem::Op::OpenForReading, 1, EACCES);
+            QCOMPARE(p.nameOf(fileName, content), fileName);
+        }
+        // The n-th read fails, for each n until the file is read before any fails.
+        for (int n = 1;; ++n) {
+            Pipeline p;
+            p.recorded.failOn(FaultyFileSystem::Op::Read, n, EIO);
+            const QString name = p.nameOf(fileName, content);
+            if (static_cast<int>(p.recorded.reads.size()) < n) {
+                QVERIFY(n > 1);
+                QVERIFY(name.startsWith(QLatin1String("The Beatles - Yesterday")));
+                break;
+            }
+            QCOMPARE(name, fileName);
+        }
     }
 
     // Damaged files end fast, read no more than they hold and keep their names (or get the
@@ -291,6 +318,9 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileName");
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
+        const auto named = [](const char* extension) -> QString {
+            return QStringLiteral("The Beatles - Yesterday (Help!)") + QLatin1String(extension);
+        };
 
         const QByteArray comment = vorbisComment(kBeatles);
         QTest::newRow("flac block past the end") << "1.flac" << flac(QList<QByteArray> { flacBlock(4, comment, true, 0xffffff) })
@@ -331,8 +361,9 @@ private Q_SLOTS:
 
         QTest::newRow("wav chunk past the end")
             << "1.wav" << wav(chunk("LIST", QByteArray("INFO"), true, 0xfffffff0)) << "1.wav";
+        // A whole tag in a chunk that claims more than the file holds still counts.
         QTest::newRow("wav id3 chunk past the end")
-            << "1.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3), true, 0x7ffffff0)) << "1.wav";
+            << "1.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3), true, 0x7ffffff0)) << named(".wav");
         QTest::newRow("wav id3 tag past its chunk")
             << "1.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3).left(30))) << "1.wav";
         QTest::newRow("wav of empty chunks")
@@ -341,6 +372,8 @@ private Q_SLOTS:
             << "1.wav" << wav(chunk("id3 ", id3v23WithFrames(nestedChapters(20000) + id3v23(kBeatlesId3).mid(10))))
             << "The Beatles - Yesterday (Help!).wav";
         QTest::newRow("aiff chunk past the end") << "1.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false, 0xfffffff0))
+                                                 << named(".aiff");
+        QTest::newRow("aiff tag cut by the end") << "1.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false)).chopped(20)
                                                  << "1.aiff";
 
         QTest::newRow("ape tag size past the end") << "1.ape" << "MAC " + kSamples + apeTag(kBeatlesApe, 0x7ffffff0)
