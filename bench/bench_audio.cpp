@@ -40,14 +40,15 @@ Items songOf(int n)
 {
     const QString number = QString::number(n);
     return { { "TITLE", QStringLiteral("Song ") + number }, { "ARTIST", QStringLiteral("Artist ") + number },
-        { "ALBUM", QStringLiteral("Album") }, { "DATE", QStringLiteral("1999") }, { "GENRE", QStringLiteral("Rock") },
-        { "TRACKNUMBER", number } };
+        { "ALBUM", QStringLiteral("Album") }, { "DATE", QStringLiteral("1999") },
+        { "GENRE", QStringLiteral("Rock") }, { "TRACKNUMBER", number } };
 }
 
 QByteArray taggedFlac(int n)
 {
     // The comment, then padding as encoders leave it.
-    return flac({ flacBlock(4, vorbisComment(songOf(n)), false), flacBlock(1, QByteArray(4096, '\0'), true) }, kMedia);
+    return flac({ flacBlock(4, vorbisComment(songOf(n)), false), flacBlock(1, QByteArray(4096, '\0'), true) },
+        kMedia);
 }
 
 QByteArray untaggedFlac(int)
@@ -59,8 +60,16 @@ QByteArray taggedM4a(int n)
 {
     const QString number = QString::number(n);
     return m4a(mp4Text("\xa9nam", QStringLiteral("Song ") + number)
-            + mp4Text("\xa9" "ART", QStringLiteral("Artist ") + number) + mp4Text("\xa9" "alb", QStringLiteral("Album"))
-            + mp4Text("\xa9" "day", QStringLiteral("1999")) + mp4Text("\xa9gen", QStringLiteral("Rock")) + mp4Track(n % 20, 20),
+            + mp4Text("\xa9"
+                      "ART",
+                QStringLiteral("Artist ") + number)
+            + mp4Text("\xa9"
+                      "alb",
+                QStringLiteral("Album"))
+            + mp4Text("\xa9"
+                      "day",
+                QStringLiteral("1999"))
+            + mp4Text("\xa9gen", QStringLiteral("Rock")) + mp4Track(n % 20, 20),
         n % 2 == 1, kMedia);
 }
 
@@ -69,8 +78,8 @@ QByteArray untaggedM4a(int n)
     return m4a(QByteArray(), n % 2 == 1, kMedia);
 }
 
-bool fillFolder(const QString& folder, const QString& extension, const std::function<QByteArray(int)>& content,
-    JobList& list)
+bool fillFolder(const QString& folder, const QString& extension,
+    const std::function<QByteArray(int)>& content, JobList& list)
 {
     if (!QDir().mkpath(folder))
         return false;
@@ -106,7 +115,8 @@ struct Previewer {
         for (const JobItem& row : list.rows()) {
             const bool startsFolder = row.path != previous;
             previous = row.path;
-            if (converter.convert(row.path, row.originalName, false, startsFolder, false).contains(QLatin1String("Song")))
+            if (converter.convert(row.path, row.originalName, false, startsFolder, false)
+                    .contains(QLatin1String("Song")))
                 ++named;
         }
         return static_cast<double>(timer.nsecsElapsed()) / 1e6;
@@ -141,7 +151,8 @@ struct Previewer {
 
 // The tagged set against the untagged one; false when a file was not named as made or read
 // beyond the bound.
-bool compare(QTextStream& out, const QString& kind, const JobList& tagged, const JobList& bare, qint64 fileSize)
+bool compare(
+    QTextStream& out, const QString& kind, const JobList& tagged, const JobList& bare, qint64 fileSize)
 {
     Previewer withTags, without;
     std::vector<double> taggedTimes, bareTimes, ratios;
@@ -158,11 +169,13 @@ bool compare(QTextStream& out, const QString& kind, const JobList& tagged, const
     out << "  tagged:              " << bench::median(taggedTimes) << " ms\n";
     out << "  untagged:            " << bench::median(bareTimes) << " ms\n";
     out << "  tagged / untagged:   " << bench::median(ratios) << " (goal: at most 2)\n";
-    out << "  bytes read per file: " << withTags.bytesRead() / kFiles << " tagged, " << without.bytesRead() / kFiles
-        << " untagged (files of about " << fileSize << ")\n";
-    out << "  most of one file:    " << most << " bytes (bound: its size, and " << AudioTagReader::kMaxBytes << ")\n";
+    out << "  bytes read per file: " << withTags.bytesRead() / kFiles << " tagged, "
+        << without.bytesRead() / kFiles << " untagged (files of about " << fileSize << ")\n";
+    out << "  most of one file:    " << most << " bytes (bound: its size, and " << AudioTagReader::kMaxBytes
+        << ")\n";
     if (taggedNamed != kFiles || bareNamed != 0) {
-        out << "  not named as made: " << taggedNamed << " of " << kFiles << " tagged, " << bareNamed << " untagged\n";
+        out << "  not named as made: " << taggedNamed << " of " << kFiles << " tagged, " << bareNamed
+            << " untagged\n";
         return false;
     }
     return most <= std::min(fileSize, AudioTagReader::kMaxBytes);

@@ -175,7 +175,8 @@ SongFields riffFields(AudioTagStream& stream, qint64 size, bool wav)
             const QByteArray list = stream.read(data, std::min(length, end - data));
             if (list.startsWith("INFO")) {
                 infoSeen = true;
-                const TagLib::RIFF::Info::Tag tag(TagLib::ByteVector(list.constData(), static_cast<unsigned>(list.size())));
+                const TagLib::RIFF::Info::Tag tag(
+                    TagLib::ByteVector(list.constData(), static_cast<unsigned>(list.size())));
                 info = fieldsOf(&tag);
             }
         }
@@ -252,7 +253,8 @@ SongFields oggFields(AudioTagStream& stream)
         return fieldsOf(TagLib::Ogg::Vorbis::File(&stream, false));
     if (packet.startsWith("OpusHead"))
         return fieldsOf(TagLib::Ogg::Opus::File(&stream, false));
-    if (packet.startsWith("\x7f" "FLAC"))
+    if (packet.startsWith("\x7f"
+                          "FLAC"))
         return fieldsOf(TagLib::Ogg::FLAC::File(&stream, false));
     if (packet.startsWith("Speex   "))
         return fieldsOf(TagLib::Ogg::Speex::File(&stream, false));

@@ -39,8 +39,8 @@ public:
 
     // Reads the tags of the file at path, its format told by the extension of path. True when
     // the file was examined (whatever it held); false when it could not be opened or its
-    // extension is not one of the above, or a read of it failed. fields() then holds what the tags give (all blank
-    // without a tag, or for a file damaged where its tags are).
+    // extension is not one of the above, or a read of it failed. fields() then holds what the tags give (all
+    // blank without a tag, or for a file damaged where its tags are).
     bool load(const QString& path);
 
     const SongFields& fields() const { return m_fields; }

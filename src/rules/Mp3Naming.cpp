@@ -43,7 +43,8 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
     return songName(stem, std::move(song), options);
 }
 
-QString audioName(const QString& stem, const QString& fileName, const Options& options, AudioTagReader& reader)
+QString audioName(
+    const QString& stem, const QString& fileName, const Options& options, AudioTagReader& reader)
 {
     // A file that cannot be read, or has no tag, gives a blank title.
     reader.load(fileName);

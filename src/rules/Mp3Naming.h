@@ -21,7 +21,8 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
 
 // The new stem of a row of another audio format (AudioTagReader::readsExtension) from the tags
 // of fileName, named exactly as an MP3 file is.
-QString audioName(const QString& stem, const QString& fileName, const Options& options, AudioTagReader& reader);
+QString audioName(
+    const QString& stem, const QString& fileName, const Options& options, AudioTagReader& reader);
 
 // The name that song gives with the templates of options: stem when its title is blank,
 // otherwise the template chosen by which of artist and album are blank, every anchor replaced

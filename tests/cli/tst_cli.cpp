@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AudioBlocks.h"
 #include "PhotoBlocks.h"
 #include "TestSupport.h"
 
@@ -213,6 +214,26 @@ private Q_SLOTS:
     // name, the other keeps its own with the remark of a name that exists, and nothing is
     // overwritten; a picture without a date keeps its name and says so; other files are not
     // read. The log block names the option and the template.
+    // --audio names the other audio formats from their tags, turns MP3 naming on with it and is
+    // stored for the next run, as the desktop program stores its box.
+    void audioNames()
+    {
+        TestHome home;
+        TestFolder dir;
+        using namespace AudioBlocks;
+        makeFile(dir.path() + u"/01.flac"_s,
+            flac(Items { { "TITLE", u"Yesterday"_s }, { "ARTIST", u"The Beatles"_s } }));
+        makeFile(dir.path() + u"/02.M4A"_s, m4a(mp4Text("\xa9nam", u"Help"_s)));
+        makeFile(dir.path() + u"/03.mp3"_s, "not tagged");
+
+        QCOMPARE(runCli({ u"--apply"_s, u"--case"_s, u"keep"_s, u"--mp3"_s, dir.path() }).exitCode, 0);
+        QCOMPARE(entries(dir.path()), strings({ "01.flac", "02.m4a", "03.mp3" }));
+        const Run r = runCli({ u"--apply"_s, u"--case"_s, u"keep"_s, u"--audio"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(entries(dir.path()), strings({ "03.mp3", "Help.m4a", "The Beatles - Yesterday.flac" }));
+        QVERIFY(readFile(home.configFolder() + u"/Tamecase/tamecase.ini"_s).contains("AudioTags=1"));
+    }
+
     void photoNames()
     {
         TestHome home;

@@ -46,8 +46,8 @@ inline QByteArray vorbisComment(const Items& items)
 // A FLAC metadata block: last flag, type, 24-bit length (declared, when given), contents.
 inline QByteArray flacBlock(int type, const QByteArray& data, bool last, qint64 declared = -1)
 {
-    return static_cast<char>(type | (last ? 0x80 : 0)) + bigEndian(static_cast<quint64>(declared < 0 ? data.size() : declared), 3)
-        + data;
+    return static_cast<char>(type | (last ? 0x80 : 0))
+        + bigEndian(static_cast<quint64>(declared < 0 ? data.size() : declared), 3) + data;
 }
 
 // A FLAC file: the stream header, STREAMINFO, the blocks given (the last marked so), samples.
@@ -113,7 +113,8 @@ inline QByteArray opus(const Items& items)
 // An MP4 box: its size (declared, when given), name, contents.
 inline QByteArray box(const QByteArray& name, const QByteArray& contents, qint64 declared = -1)
 {
-    return bigEndian(static_cast<quint64>(declared < 0 ? 8 + contents.size() : declared), 4) + name + contents;
+    return bigEndian(static_cast<quint64>(declared < 0 ? 8 + contents.size() : declared), 4) + name
+        + contents;
 }
 
 // An item of an ilst box: its name (such as "\xa9nam") and one text value.
@@ -125,16 +126,20 @@ inline QByteArray mp4Text(const QByteArray& name, const QString& text)
 // The track number item: track of count.
 inline QByteArray mp4Track(int track, int count)
 {
-    return box("trkn", box("data", bigEndian(0, 8) + bigEndian(0, 2) + bigEndian(static_cast<quint64>(track), 2)
-                                       + bigEndian(static_cast<quint64>(count), 2) + bigEndian(0, 2)));
+    return box("trkn",
+        box("data",
+            bigEndian(0, 8) + bigEndian(0, 2) + bigEndian(static_cast<quint64>(track), 2)
+                + bigEndian(static_cast<quint64>(count), 2) + bigEndian(0, 2)));
 }
 
 // An M4A file: ftyp, then moov with udta/meta/ilst holding the items, and mdat with the media,
 // before the moov when mediaFirst.
-inline QByteArray m4a(const QByteArray& ilstItems, bool mediaFirst = false, const QByteArray& media = kSamples)
+inline QByteArray m4a(
+    const QByteArray& ilstItems, bool mediaFirst = false, const QByteArray& media = kSamples)
 {
     const QByteArray hdlr = box("hdlr", bigEndian(0, 8) + "mdirappl" + QByteArray(9, '\0'));
-    const QByteArray moov = box("moov", box("udta", box("meta", bigEndian(0, 4) + hdlr + box("ilst", ilstItems))));
+    const QByteArray moov
+        = box("moov", box("udta", box("meta", bigEndian(0, 4) + hdlr + box("ilst", ilstItems))));
     const QByteArray ftyp = box("ftyp", "M4A " + bigEndian(0, 4) + "M4A mp42isom");
     const QByteArray mdat = box("mdat", media);
     return ftyp + (mediaFirst ? mdat + moov : moov + mdat);
@@ -155,7 +160,8 @@ inline QByteArray id3v23(const Items& frames)
 }
 
 // A RIFF chunk (little-endian size) or an AIFF chunk (big-endian), padded to an even length.
-inline QByteArray chunk(const QByteArray& id, const QByteArray& data, bool littleEndianSize = true, qint64 declared = -1)
+inline QByteArray chunk(
+    const QByteArray& id, const QByteArray& data, bool littleEndianSize = true, qint64 declared = -1)
 {
     const auto size = static_cast<quint64>(declared < 0 ? data.size() : declared);
     return id + (littleEndianSize ? littleEndian(size, 4) : bigEndian(size, 4)) + data
@@ -165,8 +171,8 @@ inline QByteArray chunk(const QByteArray& id, const QByteArray& data, bool littl
 // A WAV file: fmt, data, then the chunks given.
 inline QByteArray wav(const QByteArray& chunks)
 {
-    const QByteArray fmt = littleEndian(1, 2) + littleEndian(2, 2) + littleEndian(44100, 4) + littleEndian(176400, 4)
-        + littleEndian(4, 2) + littleEndian(16, 2);
+    const QByteArray fmt = littleEndian(1, 2) + littleEndian(2, 2) + littleEndian(44100, 4)
+        + littleEndian(176400, 4) + littleEndian(4, 2) + littleEndian(16, 2);
     const QByteArray body = "WAVE" + chunk("fmt ", fmt) + chunk("data", kSamples) + chunks;
     return "RIFF" + littleEndian(static_cast<quint64>(body.size()), 4) + body;
 }
@@ -183,10 +189,10 @@ inline QByteArray wavInfo(const Items& items)
 // An AIFF file: COMM, SSND, then the chunks given.
 inline QByteArray aiff(const QByteArray& chunks)
 {
-    const QByteArray comm = bigEndian(2, 2) + bigEndian(150, 4) + bigEndian(16, 2) + QByteArray("\x40\x0e\xac\x44", 4)
-        + QByteArray(6, '\0');
-    const QByteArray body = "AIFF" + chunk("COMM", comm, false) + chunk("SSND", bigEndian(0, 8) + kSamples, false)
-        + chunks;
+    const QByteArray comm = bigEndian(2, 2) + bigEndian(150, 4) + bigEndian(16, 2)
+        + QByteArray("\x40\x0e\xac\x44", 4) + QByteArray(6, '\0');
+    const QByteArray body
+        = "AIFF" + chunk("COMM", comm, false) + chunk("SSND", bigEndian(0, 8) + kSamples, false) + chunks;
     return "FORM" + bigEndian(static_cast<quint64>(body.size()), 4) + body;
 }
 
@@ -201,7 +207,8 @@ inline QByteArray apeTag(const Items& items, qint64 declared = -1)
     const auto size = static_cast<quint64>(declared < 0 ? body.size() + 32 : declared);
     const auto frame = [&](quint32 flags) -> QByteArray {
         return "APETAGEX" + littleEndian(2000, 4) + littleEndian(size, 4)
-            + littleEndian(static_cast<quint64>(items.size()), 4) + littleEndian(flags, 4) + QByteArray(8, '\0');
+            + littleEndian(static_cast<quint64>(items.size()), 4) + littleEndian(flags, 4)
+            + QByteArray(8, '\0');
     };
     return frame(0xa0000000u) + body + frame(0x80000000u);
 }
@@ -222,7 +229,8 @@ inline QByteArray utf16z(const QString& text)
 
 // A WMA file's header: file and stream properties, the content description (title, author,
 // comment) and the extended content description (the attributes given, as texts).
-inline QByteArray wma(const QString& title, const QString& author, const QString& comment, const Items& attributes)
+inline QByteArray wma(
+    const QString& title, const QString& author, const QString& comment, const Items& attributes)
 {
     const QByteArray headerGuid("\x30\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
     const QByteArray fileGuid("\xA1\xDC\xAB\x8C\x47\xA9\xCF\x11\x8E\xE4\x00\xC0\x0C\x20\x53\x65", 16);
@@ -230,18 +238,20 @@ inline QByteArray wma(const QString& title, const QString& author, const QString
     const QByteArray contentGuid("\x33\x26\xB2\x75\x8E\x66\xCF\x11\xA6\xD9\x00\xAA\x00\x62\xCE\x6C", 16);
     const QByteArray extendedGuid("\x40\xA4\xD0\xD2\x07\xE3\xD2\x11\x97\xF0\x00\xA0\xC9\x5E\xA8\x50", 16);
     const QByteArray t = utf16z(title), a = utf16z(author), c = utf16z(comment);
-    const QByteArray content = littleEndian(static_cast<quint64>(t.size()), 2) + littleEndian(static_cast<quint64>(a.size()), 2)
-        + littleEndian(0, 2) + littleEndian(static_cast<quint64>(c.size()), 2) + littleEndian(0, 2) + t + a + c;
+    const QByteArray content = littleEndian(static_cast<quint64>(t.size()), 2)
+        + littleEndian(static_cast<quint64>(a.size()), 2) + littleEndian(0, 2)
+        + littleEndian(static_cast<quint64>(c.size()), 2) + littleEndian(0, 2) + t + a + c;
     QByteArray extended = littleEndian(static_cast<quint64>(attributes.size()), 2);
     for (const auto& [name, text] : attributes) {
         const QByteArray n = utf16z(QString::fromLatin1(name)), v = utf16z(text);
         extended += littleEndian(static_cast<quint64>(n.size()), 2) + n + littleEndian(0, 2)
             + littleEndian(static_cast<quint64>(v.size()), 2) + v;
     }
-    const QByteArray objects = asfObject(fileGuid, QByteArray(80, '\0')) + asfObject(streamGuid, QByteArray(54, '\0'))
-        + asfObject(contentGuid, content) + asfObject(extendedGuid, extended);
-    return headerGuid + littleEndian(static_cast<quint64>(30 + objects.size()), 8) + littleEndian(4, 4) + "\x01\x02"
-        + objects + kSamples;
+    const QByteArray objects = asfObject(fileGuid, QByteArray(80, '\0'))
+        + asfObject(streamGuid, QByteArray(54, '\0')) + asfObject(contentGuid, content)
+        + asfObject(extendedGuid, extended);
+    return headerGuid + littleEndian(static_cast<quint64>(30 + objects.size()), 8) + littleEndian(4, 4)
+        + "\x01\x02" + objects + kSamples;
 }
 
 }

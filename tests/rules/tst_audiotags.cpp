@@ -58,15 +58,20 @@ const Items kBeatles { { "TITLE", QStringLiteral("Yesterday") }, { "ARTIST", QSt
 // The ilst items of title, artist and album.
 QByteArray beatlesItems()
 {
-    return mp4Text("\xa9nam", QStringLiteral("Yesterday")) + mp4Text("\xa9" "ART", QStringLiteral("The Beatles"))
-        + mp4Text("\xa9" "alb", QStringLiteral("Help!"));
+    return mp4Text("\xa9nam", QStringLiteral("Yesterday"))
+        + mp4Text("\xa9"
+                  "ART",
+            QStringLiteral("The Beatles"))
+        + mp4Text("\xa9"
+                  "alb",
+            QStringLiteral("Help!"));
 }
 
 const Items kBeatlesId3 { { "TIT2", QStringLiteral("Yesterday") }, { "TPE1", QStringLiteral("The Beatles") },
     { "TALB", QStringLiteral("Help!") } };
 
-const Items kBeatlesApe { { "Title", QStringLiteral("Yesterday") }, { "Artist", QStringLiteral("The Beatles") },
-    { "Album", QStringLiteral("Help!") } };
+const Items kBeatlesApe { { "Title", QStringLiteral("Yesterday") },
+    { "Artist", QStringLiteral("The Beatles") }, { "Album", QStringLiteral("Help!") } };
 
 // A CHAP frame that embeds the one given, depth times over: TagLib 1.13 decodes such a nesting
 // by recursion.
@@ -119,27 +124,35 @@ private Q_SLOTS:
                              << named(".wma");
         QTest::newRow("wav id3") << "01.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3))) << named(".wav");
         QTest::newRow("wav ID3") << "01.wav" << wav(chunk("ID3 ", id3v23(kBeatlesId3))) << named(".wav");
-        QTest::newRow("wav info")
-            << "01.wav"
-            << wav(wavInfo({ { "INAM", QStringLiteral("Yesterday") }, { "IART", QStringLiteral("The Beatles") },
-                   { "IPRD", QStringLiteral("Help!") } }))
-            << named(".wav");
-        QTest::newRow("aiff") << "01.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false)) << named(".aiff");
+        QTest::newRow("wav info") << "01.wav"
+                                  << wav(wavInfo({ { "INAM", QStringLiteral("Yesterday") },
+                                         { "IART", QStringLiteral("The Beatles") },
+                                         { "IPRD", QStringLiteral("Help!") } }))
+                                  << named(".wav");
+        QTest::newRow("aiff") << "01.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false))
+                              << named(".aiff");
         QTest::newRow("aif") << "01.aif" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false)) << named(".aif");
-        QTest::newRow("ape") << "01.ape" << "MAC " + kSamples + apeTag(kBeatlesApe) << named(".ape");
-        QTest::newRow("wavpack") << "01.wv" << "wvpk" + kSamples + apeTag(kBeatlesApe) << named(".wv");
-        QTest::newRow("musepack") << "01.mpc" << "MPCK" + kSamples + apeTag(kBeatlesApe) << named(".mpc");
+        QTest::newRow("ape") << "01.ape"
+                             << "MAC " + kSamples + apeTag(kBeatlesApe) << named(".ape");
+        QTest::newRow("wavpack") << "01.wv"
+                                 << "wvpk" + kSamples + apeTag(kBeatlesApe) << named(".wv");
+        QTest::newRow("musepack") << "01.mpc"
+                                  << "MPCK" + kSamples + apeTag(kBeatlesApe) << named(".mpc");
         QTest::newRow("extension in capitals") << "01.FLAC" << flac(kBeatles) << named(".FLAC");
         // Fields fill in from the next tag of the same file.
         QTest::newRow("flac, ID3v1 tail fills blanks")
             << "01.flac"
-            << flac(Items { { "TITLE", QStringLiteral("Yesterday") } }) + tagBlock("Other", "The Beatles", "Help!")
+            << flac(Items { { "TITLE", QStringLiteral("Yesterday") } })
+                + tagBlock("Other", "The Beatles", "Help!")
             << named(".flac");
-        QTest::newRow("ape, ID3v1 tail alone") << "01.ape" << "MAC " + kSamples + tagBlock("Yesterday", "The Beatles", "Help!")
-                                               << named(".ape");
-        QTest::newRow("flac behind an ID3v2 tag")
-            << "01.flac" << id3v23({ { "TALB", QStringLiteral("Help!") } }) + flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "ARTIST", QStringLiteral("The Beatles") } })
-            << named(".flac");
+        QTest::newRow("ape, ID3v1 tail alone")
+            << "01.ape"
+            << "MAC " + kSamples + tagBlock("Yesterday", "The Beatles", "Help!") << named(".ape");
+        QTest::newRow("flac behind an ID3v2 tag") << "01.flac"
+                                                  << id3v23({ { "TALB", QStringLiteral("Help!") } })
+                + flac(Items {
+                    { "TITLE", QStringLiteral("Yesterday") }, { "ARTIST", QStringLiteral("The Beatles") } })
+                                                  << named(".flac");
         QTest::newRow("wav, INFO fills blanks of ID3v2")
             << "01.wav"
             << wav(chunk("id3 ", id3v23({ { "TIT2", QStringLiteral("Yesterday") } }))
@@ -149,8 +162,8 @@ private Q_SLOTS:
         // Not a format of the list, or not a file of its format: the name stays.
         QTest::newRow("other extension") << "01.mp4" << m4a(beatlesItems()) << "01.mp4";
         QTest::newRow("flac that is an ogg") << "01.flac" << oggVorbis(kBeatles) << "01.flac";
-        QTest::newRow("ogg of another codec") << "01.ogg" << oggPage("\x80theora" + QByteArray(40, '\0'), 0, 2)
-                                              << "01.ogg";
+        QTest::newRow("ogg of another codec")
+            << "01.ogg" << oggPage("\x80theora" + QByteArray(40, '\0'), 0, 2) << "01.ogg";
         QTest::newRow("empty file") << "01.m4a" << QByteArray() << "01.m4a";
     }
     void eachFormat()
@@ -170,81 +183,127 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
 
-        const Items all { { "TITLE", QStringLiteral("Yesterday") }, { "ARTIST", QStringLiteral("The Beatles") },
-            { "ALBUM", QStringLiteral("Help!") }, { "DATE", QStringLiteral("1965-08-06") },
-            { "GENRE", QStringLiteral("Pop") }, { "COMMENT", QStringLiteral("Mono") },
-            { "TRACKNUMBER", QStringLiteral("13") } };
-        QTest::newRow("vorbis: every field") << "%t;%a;%m;%y;%g;%c;%%" << "1.flac" << flac(all)
-                                             << "Yesterday;The Beatles;Help!;1965;Pop;Mono;%.flac";
+        const Items all { { "TITLE", QStringLiteral("Yesterday") },
+            { "ARTIST", QStringLiteral("The Beatles") }, { "ALBUM", QStringLiteral("Help!") },
+            { "DATE", QStringLiteral("1965-08-06") }, { "GENRE", QStringLiteral("Pop") },
+            { "COMMENT", QStringLiteral("Mono") }, { "TRACKNUMBER", QStringLiteral("13") } };
+        QTest::newRow("vorbis: every field")
+            << "%t;%a;%m;%y;%g;%c;%%"
+            << "1.flac" << flac(all) << "Yesterday;The Beatles;Help!;1965;Pop;Mono;%.flac";
         QTest::newRow("vorbis: YEAR when no DATE")
-            << "%t %y" << "1.ogg" << oggVorbis({ { "TITLE", QStringLiteral("Yesterday") }, { "YEAR", QStringLiteral("1965") } })
+            << "%t %y"
+            << "1.ogg"
+            << oggVorbis({ { "TITLE", QStringLiteral("Yesterday") }, { "YEAR", QStringLiteral("1965") } })
             << "Yesterday 1965.ogg";
-        QTest::newRow("vorbis: lower-case keys") << "" << "1.opus"
-                                                 << opus({ { "title", QStringLiteral("Yesterday") }, { "artist", QStringLiteral("The Beatles") } })
-                                                 << "The Beatles - Yesterday.opus";
-        QTest::newRow("vorbis: title only") << "" << "1.flac" << flac(Items { { "TITLE", QStringLiteral("Yesterday") } })
-                                            << "Yesterday.flac";
+        QTest::newRow("vorbis: lower-case keys")
+            << ""
+            << "1.opus"
+            << opus({ { "title", QStringLiteral("Yesterday") }, { "artist", QStringLiteral("The Beatles") } })
+            << "The Beatles - Yesterday.opus";
+        QTest::newRow("vorbis: title only")
+            << ""
+            << "1.flac" << flac(Items { { "TITLE", QStringLiteral("Yesterday") } }) << "Yesterday.flac";
         QTest::newRow("vorbis: album, no artist")
-            << "" << "1.flac" << flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "ALBUM", QStringLiteral("Help!") } })
+            << ""
+            << "1.flac"
+            << flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "ALBUM", QStringLiteral("Help!") } })
             << "Yesterday (Help!).flac";
         QTest::newRow("vorbis: blanks become the unknowns")
-            << "%t;%a;%m;%y;%g;%c" << "1.flac" << flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "ARTIST", QStringLiteral("  ") } })
-            << "Yesterday;(Unknown Artist);(Unknown Album);(Unknown Year);(Unknown Genre);(Unknown Comment).flac";
+            << "%t;%a;%m;%y;%g;%c"
+            << "1.flac"
+            << flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "ARTIST", QStringLiteral("  ") } })
+            << "Yesterday;(Unknown Artist);(Unknown Album);(Unknown Year);(Unknown Genre);(Unknown "
+               "Comment).flac";
         QTest::newRow("vorbis: no title keeps the name")
-            << "" << "1.flac" << flac(Items { { "ARTIST", QStringLiteral("The Beatles") } }) << "1.flac";
+            << ""
+            << "1.flac" << flac(Items { { "ARTIST", QStringLiteral("The Beatles") } }) << "1.flac";
         QTest::newRow("vorbis: title of spaces keeps the name")
-            << "" << "1.flac" << flac(Items { { "TITLE", QStringLiteral("   ") } }) << "1.flac";
-        QTest::newRow("vorbis: spaces trimmed") << "" << "1.flac" << flac(Items { { "TITLE", QStringLiteral("  Yesterday ") } })
-                                                << "Yesterday.flac";
-        QTest::newRow("vorbis: no comment block") << "" << "1.flac" << flac(QList<QByteArray>()) << "1.flac";
+            << ""
+            << "1.flac" << flac(Items { { "TITLE", QStringLiteral("   ") } }) << "1.flac";
+        QTest::newRow("vorbis: spaces trimmed")
+            << ""
+            << "1.flac" << flac(Items { { "TITLE", QStringLiteral("  Yesterday ") } }) << "Yesterday.flac";
+        QTest::newRow("vorbis: no comment block") << ""
+                                                  << "1.flac" << flac(QList<QByteArray>()) << "1.flac";
 
         const QByteArray mp4All = mp4Text("\xa9nam", QStringLiteral("Yesterday"))
-            + mp4Text("\xa9" "ART", QStringLiteral("The Beatles")) + mp4Text("\xa9" "alb", QStringLiteral("Help!"))
-            + mp4Text("\xa9" "day", QStringLiteral("1965-08-06T00:00:00Z")) + mp4Text("\xa9gen", QStringLiteral("Pop"))
-            + mp4Text("\xa9" "cmt", QStringLiteral("Mono")) + mp4Track(13, 14);
-        QTest::newRow("mp4: every field") << "%t;%a;%m;%y;%g;%c" << "1.m4a" << m4a(mp4All)
-                                          << "Yesterday;The Beatles;Help!;1965;Pop;Mono.m4a";
-        QTest::newRow("mp4: title only") << "" << "1.m4a" << m4a(mp4Text("\xa9nam", QStringLiteral("Yesterday")))
-                                         << "Yesterday.m4a";
-        QTest::newRow("mp4: no title keeps the name") << "" << "1.m4a" << m4a(mp4Text("\xa9" "ART", QStringLiteral("X")))
+            + mp4Text("\xa9"
+                      "ART",
+                QStringLiteral("The Beatles"))
+            + mp4Text("\xa9"
+                      "alb",
+                QStringLiteral("Help!"))
+            + mp4Text("\xa9"
+                      "day",
+                QStringLiteral("1965-08-06T00:00:00Z"))
+            + mp4Text("\xa9gen", QStringLiteral("Pop"))
+            + mp4Text("\xa9"
+                      "cmt",
+                QStringLiteral("Mono"))
+            + mp4Track(13, 14);
+        QTest::newRow("mp4: every field")
+            << "%t;%a;%m;%y;%g;%c"
+            << "1.m4a" << m4a(mp4All) << "Yesterday;The Beatles;Help!;1965;Pop;Mono.m4a";
+        QTest::newRow("mp4: title only")
+            << ""
+            << "1.m4a" << m4a(mp4Text("\xa9nam", QStringLiteral("Yesterday"))) << "Yesterday.m4a";
+        QTest::newRow("mp4: no title keeps the name") << ""
+                                                      << "1.m4a"
+                                                      << m4a(mp4Text("\xa9"
+                                                                     "ART",
+                                                             QStringLiteral("X")))
                                                       << "1.m4a";
 
         QTest::newRow("asf: every field")
-            << "%t;%a;%m;%y;%g;%c" << "1.wma"
+            << "%t;%a;%m;%y;%g;%c"
+            << "1.wma"
             << wma(QStringLiteral("Yesterday"), QStringLiteral("The Beatles"), QStringLiteral("Mono"),
                    { { "WM/AlbumTitle", QStringLiteral("Help!") }, { "WM/Year", QStringLiteral("1965") },
                        { "WM/Genre", QStringLiteral("Pop") } })
             << "Yesterday;The Beatles;Help!;1965;Pop;Mono.wma";
         QTest::newRow("asf: no title keeps the name")
-            << "" << "1.wma" << wma(QString(), QStringLiteral("The Beatles"), QString(), {}) << "1.wma";
+            << ""
+            << "1.wma" << wma(QString(), QStringLiteral("The Beatles"), QString(), {}) << "1.wma";
 
-        QTest::newRow("ape: every field")
-            << "%t;%a;%m;%y;%g;%c" << "1.ape"
-            << "MAC " + kSamples
-                + apeTag({ { "Title", QStringLiteral("Yesterday") }, { "Artist", QStringLiteral("The Beatles") },
-                    { "Album", QStringLiteral("Help!") }, { "Year", QStringLiteral("1965") },
-                    { "Genre", QStringLiteral("Pop") }, { "Comment", QStringLiteral("Mono") } })
-            << "Yesterday;The Beatles;Help!;1965;Pop;Mono.ape";
+        QTest::newRow("ape: every field") << "%t;%a;%m;%y;%g;%c"
+                                          << "1.ape"
+                                          << "MAC " + kSamples
+                + apeTag(
+                    { { "Title", QStringLiteral("Yesterday") }, { "Artist", QStringLiteral("The Beatles") },
+                        { "Album", QStringLiteral("Help!") }, { "Year", QStringLiteral("1965") },
+                        { "Genre", QStringLiteral("Pop") }, { "Comment", QStringLiteral("Mono") } })
+                                          << "Yesterday;The Beatles;Help!;1965;Pop;Mono.ape";
 
         // ID3v2 in WAV and AIFF reads as it does in MP3 files: a genre number is named from the
         // same table.
         QTest::newRow("wav id3: every field")
-            << "%t;%a;%m;%y;%g;%c" << "1.wav"
-            << wav(chunk("id3 ", id3v23({ { "TIT2", QStringLiteral("Yesterday") }, { "TPE1", QStringLiteral("The Beatles") },
-                { "TALB", QStringLiteral("Help!") }, { "TYER", QStringLiteral("1965") }, { "TCON", QStringLiteral("(13)") } })))
+            << "%t;%a;%m;%y;%g;%c"
+            << "1.wav"
+            << wav(chunk("id3 ",
+                   id3v23({ { "TIT2", QStringLiteral("Yesterday") },
+                       { "TPE1", QStringLiteral("The Beatles") }, { "TALB", QStringLiteral("Help!") },
+                       { "TYER", QStringLiteral("1965") }, { "TCON", QStringLiteral("(13)") } })))
             << "Yesterday;The Beatles;Help!;1965;Pop;(Unknown Comment).wav";
         QTest::newRow("wav info: every field")
-            << "%t;%a;%m;%y;%g;%c" << "1.wav"
-            << wav(wavInfo({ { "INAM", QStringLiteral("Yesterday") }, { "IART", QStringLiteral("The Beatles") },
-                { "IPRD", QStringLiteral("Help!") }, { "ICRD", QStringLiteral("1965") }, { "IGNR", QStringLiteral("Pop") },
-                { "ICMT", QStringLiteral("Mono") } }))
+            << "%t;%a;%m;%y;%g;%c"
+            << "1.wav"
+            << wav(wavInfo(
+                   { { "INAM", QStringLiteral("Yesterday") }, { "IART", QStringLiteral("The Beatles") },
+                       { "IPRD", QStringLiteral("Help!") }, { "ICRD", QStringLiteral("1965") },
+                       { "IGNR", QStringLiteral("Pop") }, { "ICMT", QStringLiteral("Mono") } }))
             << "Yesterday;The Beatles;Help!;1965;Pop;Mono.wav";
-        QTest::newRow("aiff: genre number") << "%t %g" << "1.aiff"
-                                            << aiff(chunk("ID3 ", id3v23({ { "TIT2", QStringLiteral("Yesterday") }, { "TCON", QStringLiteral("17") } }), false))
-                                            << "Yesterday Rock.aiff";
+        QTest::newRow("aiff: genre number")
+            << "%t %g"
+            << "1.aiff"
+            << aiff(chunk("ID3 ",
+                   id3v23({ { "TIT2", QStringLiteral("Yesterday") }, { "TCON", QStringLiteral("17") } }),
+                   false))
+            << "Yesterday Rock.aiff";
         // The genre of a Vorbis comment is its text, even when it is a number.
         QTest::newRow("vorbis: genre number is text")
-            << "%t %g" << "1.flac" << flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "GENRE", QStringLiteral("17") } })
+            << "%t %g"
+            << "1.flac"
+            << flac(Items { { "TITLE", QStringLiteral("Yesterday") }, { "GENRE", QStringLiteral("17") } })
             << "Yesterday 17.flac";
     }
     void fields()
@@ -286,7 +345,8 @@ private Q_SLOTS:
         QTest::newRow("flac") << "1.flac" << flac(kBeatles);
         QTest::newRow("m4a, media first") << "1.m4a" << m4a(beatlesItems(), true, QByteArray(20000, 'x'));
         QTest::newRow("wav") << "1.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3)));
-        QTest::newRow("ape with ID3v1") << "1.ape" << "MAC " + kSamples + apeTag(kBeatlesApe) + tagBlock("Yesterday");
+        QTest::newRow("ape with ID3v1") << "1.ape"
+                                        << "MAC " + kSamples + apeTag(kBeatlesApe) + tagBlock("Yesterday");
     }
     void unreadable()
     {
@@ -323,12 +383,14 @@ private Q_SLOTS:
         };
 
         const QByteArray comment = vorbisComment(kBeatles);
-        QTest::newRow("flac block past the end") << "1.flac" << flac(QList<QByteArray> { flacBlock(4, comment, true, 0xffffff) })
-                                                 << "1.flac";
-        QTest::newRow("flac zero-sized comment") << "1.flac" << flac(QList<QByteArray> { flacBlock(4, QByteArray(), true) })
-                                                 << "1.flac";
+        QTest::newRow("flac block past the end")
+            << "1.flac" << flac(QList<QByteArray> { flacBlock(4, comment, true, 0xffffff) }) << "1.flac";
+        QTest::newRow("flac zero-sized comment")
+            << "1.flac" << flac(QList<QByteArray> { flacBlock(4, QByteArray(), true) }) << "1.flac";
         QTest::newRow("flac field count past the end")
-            << "1.flac" << flac(QList<QByteArray> { flacBlock(4, comment.left(10) + littleEndian(0xffffffffu, 4) + comment.mid(14), true) })
+            << "1.flac"
+            << flac(QList<QByteArray> {
+                   flacBlock(4, comment.left(10) + littleEndian(0xffffffffu, 4) + comment.mid(14), true) })
             << "1.flac";
         QTest::newRow("flac, stream header missing") << "1.flac" << QByteArray(300000, 'x') << "1.flac";
         QTest::newRow("flac behind an ID3v2 tag past the end")
@@ -343,13 +405,16 @@ private Q_SLOTS:
             << "1.ogg" << ogg.left(58) + oggPage(QByteArray(255 * 254, 'x'), 1, 0).left(27 + 255) << "1.ogg";
 
         const QByteArray items = beatlesItems();
-        QTest::newRow("mp4 item past the end") << "1.m4a" << m4a(box("\xa9nam", QByteArray(), 0x7fffffff) + items)
-                                               << "1.m4a";
-        QTest::newRow("mp4 box of size 0 runs to the end") << "1.m4a" << m4a(items) + box("free", QByteArray(16, '\0'), 0)
-                                                           << "The Beatles - Yesterday (Help!).m4a";
-        QTest::newRow("mp4 box smaller than its header") << "1.m4a" << box("ftyp", "M4A ", 4) + m4a(items) << "1.m4a";
+        QTest::newRow("mp4 item past the end")
+            << "1.m4a" << m4a(box("\xa9nam", QByteArray(), 0x7fffffff) + items) << "1.m4a";
+        QTest::newRow("mp4 box of size 0 runs to the end")
+            << "1.m4a" << m4a(items) + box("free", QByteArray(16, '\0'), 0)
+            << "The Beatles - Yesterday (Help!).m4a";
+        QTest::newRow("mp4 box smaller than its header")
+            << "1.m4a" << box("ftyp", "M4A ", 4) + m4a(items) << "1.m4a";
         QTest::newRow("mp4 64-bit size past the end")
-            << "1.m4a" << m4a(items) + bigEndian(1, 4) + "free" + bigEndian(0x7fffffffffffffffull, 8) << "The Beatles - Yesterday (Help!).m4a";
+            << "1.m4a" << m4a(items) + bigEndian(1, 4) + "free" + bigEndian(0x7fffffffffffffffull, 8)
+            << "The Beatles - Yesterday (Help!).m4a";
         {
             QByteArray nested;
             const int depth = 100000;
@@ -366,18 +431,19 @@ private Q_SLOTS:
             << "1.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3), true, 0x7ffffff0)) << named(".wav");
         QTest::newRow("wav id3 tag past its chunk")
             << "1.wav" << wav(chunk("id3 ", id3v23(kBeatlesId3).left(30))) << "1.wav";
-        QTest::newRow("wav of empty chunks")
-            << "1.wav" << wav(QByteArray(200000, '\0')) << "1.wav";
+        QTest::newRow("wav of empty chunks") << "1.wav" << wav(QByteArray(200000, '\0')) << "1.wav";
         QTest::newRow("wav with nested chapters")
-            << "1.wav" << wav(chunk("id3 ", id3v23WithFrames(nestedChapters(20000) + id3v23(kBeatlesId3).mid(10))))
+            << "1.wav"
+            << wav(chunk("id3 ", id3v23WithFrames(nestedChapters(20000) + id3v23(kBeatlesId3).mid(10))))
             << "The Beatles - Yesterday (Help!).wav";
-        QTest::newRow("aiff chunk past the end") << "1.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false, 0xfffffff0))
-                                                 << named(".aiff");
-        QTest::newRow("aiff tag cut by the end") << "1.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false)).chopped(20)
-                                                 << "1.aiff";
+        QTest::newRow("aiff chunk past the end")
+            << "1.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false, 0xfffffff0)) << named(".aiff");
+        QTest::newRow("aiff tag cut by the end")
+            << "1.aiff" << aiff(chunk("ID3 ", id3v23(kBeatlesId3), false)).chopped(20) << "1.aiff";
 
-        QTest::newRow("ape tag size past the end") << "1.ape" << "MAC " + kSamples + apeTag(kBeatlesApe, 0x7ffffff0)
-                                                   << "1.ape";
+        QTest::newRow("ape tag size past the end")
+            << "1.ape"
+            << "MAC " + kSamples + apeTag(kBeatlesApe, 0x7ffffff0) << "1.ape";
         QTest::newRow("ape tag cut") << "1.ape" << apeTag(kBeatlesApe).mid(40) << "1.ape";
 
         QByteArray wmaObjects = wma(QStringLiteral("Yesterday"), QString(), QString(), {});
@@ -434,7 +500,8 @@ private Q_SLOTS:
     {
         Pipeline p;
         const QByteArray file = m4a(beatlesItems(), true, QByteArray(8 * 1024 * 1024, '\x5a'));
-        QCOMPARE(p.nameOf(QStringLiteral("1.m4a"), file), QStringLiteral("The Beatles - Yesterday (Help!).m4a"));
+        QCOMPARE(
+            p.nameOf(QStringLiteral("1.m4a"), file), QStringLiteral("The Beatles - Yesterday (Help!).m4a"));
         QVERIFY2(p.bytesRead() < 4 * PagedFile::kPageSize, qPrintable(QString::number(p.bytesRead())));
     }
 
@@ -442,8 +509,8 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("extension");
         QTest::addColumn<bool>("read");
-        for (const char* e : { ".flac", ".ogg", ".oga", ".opus", ".m4a", ".m4b", ".wma", ".wav", ".aif", ".aiff", ".ape",
-                 ".wv", ".mpc", ".Flac", ".WV" })
+        for (const char* e : { ".flac", ".ogg", ".oga", ".opus", ".m4a", ".m4b", ".wma", ".wav", ".aif",
+                 ".aiff", ".ape", ".wv", ".mpc", ".Flac", ".WV" })
             QTest::newRow(e) << QString::fromLatin1(e) << true;
         for (const char* e : { ".mp3", ".mp4", ".flac.bak", "flac", ".fla", "", "." })
             QTest::newRow(e) << QString::fromLatin1(e) << false;

@@ -168,14 +168,22 @@ private Q_SLOTS:
         QTest::addColumn<QString>("stored"); // "-": absent
         QTest::addColumn<int>("chkID3v2");
         QTest::addColumn<int>("chkAudioTags");
-        QTest::newRow("absent") << "ID3v2" << "-" << 0 << 0;
-        QTest::newRow("on") << "ID3v2" << "1" << 1 << 0;
-        QTest::newRow("off") << "ID3v2" << "0" << 0 << 0;
-        QTest::newRow("leading space") << "ID3v2" << " 1" << 1 << 0;
-        QTest::newRow("not a number") << "ID3v2" << "yes" << 0 << 0;
-        QTest::newRow("audio on") << "AudioTags" << "1" << 0 << 1;
-        QTest::newRow("audio off") << "AudioTags" << "0" << 0 << 0;
-        QTest::newRow("audio, other case") << "audiotags" << "1" << 0 << 1;
+        QTest::newRow("absent") << "ID3v2"
+                                << "-" << 0 << 0;
+        QTest::newRow("on") << "ID3v2"
+                            << "1" << 1 << 0;
+        QTest::newRow("off") << "ID3v2"
+                             << "0" << 0 << 0;
+        QTest::newRow("leading space") << "ID3v2"
+                                       << " 1" << 1 << 0;
+        QTest::newRow("not a number") << "ID3v2"
+                                      << "yes" << 0 << 0;
+        QTest::newRow("audio on") << "AudioTags"
+                                  << "1" << 0 << 1;
+        QTest::newRow("audio off") << "AudioTags"
+                                   << "0" << 0 << 0;
+        QTest::newRow("audio, other case") << "audiotags"
+                                           << "1" << 0 << 1;
     }
     void tagFlagsFromTheStore()
     {
