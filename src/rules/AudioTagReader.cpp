@@ -224,8 +224,10 @@ bool mp4NestingBounded(AudioTagStream& stream)
         const QByteArray name = header.mid(4, 4);
         const bool container = std::any_of(
             kContainers.begin(), kContainers.end(), [&name](const char* c) { return name == c; });
+        // Where the box ends; one past the file's end stands for any end beyond it.
+        const qint64 boxEnd = length > end - offset ? end + 1 : offset + length;
         if (!container) {
-            at = offset + length;
+            at = boxEnd;
             continue;
         }
         if (name == "meta") {
@@ -238,7 +240,7 @@ bool mp4NestingBounded(AudioTagStream& stream)
         }
         if (static_cast<int>(open.size()) >= AudioTagReader::kMaxNesting)
             return false;
-        open.push_back(offset + length);
+        open.push_back(boxEnd);
     }
 }
 

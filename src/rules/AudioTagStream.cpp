@@ -85,7 +85,7 @@ void AudioTagStream::seek(long offset, Position p)
 QByteArray AudioTagStream::read(qint64 offset, qint64 n)
 {
     QByteArray data;
-    if (n <= 0 || offset < 0 || offset >= m_file.size() - m_start
+    if (n <= 0 || offset < 0 || offset >= m_file.size() - m_start || ++m_reads > kMaxReads
         || m_file.read(m_start + offset, n, data).failed())
         return QByteArray();
     return data;

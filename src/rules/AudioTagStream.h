@@ -42,9 +42,14 @@ private:
 
 // The TagLib stream over a ReadableFile: read only, every byte through the file's read(offset,
 // n); seeks read nothing. It may start later than the file (setStart), so that TagLib sees a
-// file without what lies before.
+// file without what lies before. It answers at most kMaxReads reads, and nothing after them, as
+// if the file ended there: TagLib takes one read or more for each box, block, chunk, object or
+// page of a container and keeps an object for each, so a file of millions of tiny ones would
+// otherwise cost seconds and hundreds of MiB within the byte bound; sound files need far fewer.
 class AudioTagStream : public TagLib::IOStream {
 public:
+    static constexpr int kMaxReads = 100000;
+
     // file must outlive this object; name is what TagLib is told the file is called.
     AudioTagStream(ReadableFile& file, QByteArray name);
 
@@ -71,4 +76,5 @@ private:
     QByteArray m_name;
     qint64 m_start = 0;
     qint64 m_position = 0; // in the stream
+    int m_reads = 0;
 };

@@ -423,6 +423,17 @@ private Q_SLOTS:
                 nested += bigEndian(static_cast<quint64>(8 * (depth - i)), 4) + "moov";
             QTest::newRow("mp4 boxes nested 100000 deep") << "1.m4a" << nested << "1.m4a";
         }
+        // Millions of tiny parts would each cost TagLib a read and an object: it is given no more
+        // reads than sound files need, and the tag behind them is out of reach.
+        QByteArray tinyBoxes;
+        for (int i = 0; i < 200000; ++i)
+            tinyBoxes += bigEndian(8, 4) + "free";
+        QTest::newRow("mp4 tag behind 200000 boxes") << "1.m4a" << tinyBoxes + m4a(items) << "1.m4a";
+        QByteArray emptyBlocks;
+        for (int i = 0; i < 200000; ++i)
+            emptyBlocks += flacBlock(1, QByteArray(), false);
+        QTest::newRow("flac comment behind 200000 blocks")
+            << "1.flac" << flac(QList<QByteArray> { emptyBlocks + flacBlock(4, comment, true) }) << "1.flac";
 
         QTest::newRow("wav chunk past the end")
             << "1.wav" << wav(chunk("LIST", QByteArray("INFO"), true, 0xfffffff0)) << "1.wav";
