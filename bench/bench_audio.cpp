@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Preview of 10,000 tagged FLAC files against 10,000 untagged ones, and of 10,000 tagged M4A
-// files against 10,000 untagged ones, MP3 naming and the audio tags on for all: the pipeline
-// over every row, as the preview pass runs it, in interleaved rounds; each ratio is the median
-// of the rounds' ratios. The reads go through a recording file system: no file may give more
-// than the bound (AudioTagReader::kMaxBytes) or its own size.
+// files against 10,000 untagged ones (half of them with the media before the movie box), MP3 naming and the
+// audio tags on for all: the pipeline over every row, as the preview pass runs it, in interleaved rounds;
+// each ratio is the median of the rounds' ratios. The reads go through a recording file system: no file may
+// give more than the bound (AudioTagReader::kMaxBytes) or its own size.
 
 #include "ScriptedMessenger.h"
 #include "job/JobList.h"
@@ -56,6 +56,29 @@ QByteArray untaggedFlac(int)
     return flac({ flacBlock(1, QByteArray(4096, '\0'), true) }, kMedia);
 }
 
+// The header and sound track of an AAC file: movie header, then the track's boxes down to its
+// sample tables, as encoders write them.
+QByteArray soundTrack()
+{
+    const QByteArray full(4, '\0'); // version and flags
+    const QByteArray sampleEntry
+        = box("mp4a", QByteArray(28, '\0') + box("esds", full + QByteArray(39, '\0')));
+    const QByteArray stbl = box("stbl",
+        box("stsd", full + bigEndian(1, 4) + sampleEntry)
+            + box("stts", full + bigEndian(1, 4) + bigEndian(8, 8))
+            + box("stsc", full + bigEndian(1, 4) + bigEndian(1, 12))
+            + box("stsz", full + bigEndian(0, 4) + bigEndian(8, 4) + QByteArray(32, '\1'))
+            + box("stco", full + bigEndian(1, 4) + bigEndian(1024, 4)));
+    const QByteArray minf = box("minf",
+        box("smhd", full + QByteArray(4, '\0'))
+            + box("dinf", box("dref", full + bigEndian(1, 4) + box("url ", bigEndian(1, 4)))) + stbl);
+    const QByteArray mdia = box("mdia",
+        box("mdhd", full + QByteArray(20, '\0'))
+            + box("hdlr", full + bigEndian(0, 4) + "soun" + QByteArray(13, '\0')) + minf);
+    return box("mvhd", full + QByteArray(96, '\0'))
+        + box("trak", box("tkhd", full + QByteArray(80, '\0')) + mdia);
+}
+
 QByteArray taggedM4a(int n)
 {
     const QString number = QString::number(n);
@@ -70,12 +93,16 @@ QByteArray taggedM4a(int n)
                       "day",
                 QStringLiteral("1999"))
             + mp4Text("\xa9gen", QStringLiteral("Rock")) + mp4Track(n % 20, 20),
-        n % 2 == 1, kMedia);
+        n % 2 == 1, kMedia, soundTrack());
 }
 
+// Without udta: the track alone.
 QByteArray untaggedM4a(int n)
 {
-    return m4a(QByteArray(), n % 2 == 1, kMedia);
+    const QByteArray ftyp = box("ftyp", "M4A " + bigEndian(0, 4) + "M4A mp42isom");
+    const QByteArray moov = box("moov", soundTrack());
+    const QByteArray mdat = box("mdat", kMedia);
+    return ftyp + (n % 2 == 1 ? mdat + moov : moov + mdat);
 }
 
 bool fillFolder(const QString& folder, const QString& extension,

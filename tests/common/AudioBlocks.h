@@ -132,14 +132,14 @@ inline QByteArray mp4Track(int track, int count)
                 + bigEndian(static_cast<quint64>(count), 2) + bigEndian(0, 2)));
 }
 
-// An M4A file: ftyp, then moov with udta/meta/ilst holding the items, and mdat with the media,
-// before the moov when mediaFirst.
-inline QByteArray m4a(
-    const QByteArray& ilstItems, bool mediaFirst = false, const QByteArray& media = kSamples)
+// An M4A file: ftyp, then moov with the boxes given and udta/meta/ilst holding the items, and
+// mdat with the media, before the moov when mediaFirst.
+inline QByteArray m4a(const QByteArray& ilstItems, bool mediaFirst = false,
+    const QByteArray& media = kSamples, const QByteArray& moovBoxes = QByteArray())
 {
     const QByteArray hdlr = box("hdlr", bigEndian(0, 8) + "mdirappl" + QByteArray(9, '\0'));
     const QByteArray moov
-        = box("moov", box("udta", box("meta", bigEndian(0, 4) + hdlr + box("ilst", ilstItems))));
+        = box("moov", moovBoxes + box("udta", box("meta", bigEndian(0, 4) + hdlr + box("ilst", ilstItems))));
     const QByteArray ftyp = box("ftyp", "M4A " + bigEndian(0, 4) + "M4A mp42isom");
     const QByteArray mdat = box("mdat", media);
     return ftyp + (mediaFirst ? mdat + moov : moov + mdat);
