@@ -16,6 +16,7 @@ Converter::Converter(
     , m_serial(options)
     , m_tags(fs)
     , m_tags2(fs)
+    , m_audioTags(fs)
     , m_photos(fs)
 {
 }
@@ -96,7 +97,7 @@ QString Converter::convert(
     if (shield)
         stem = shieldPercents(stem);
     stem = addPrefixAndSuffix(stem, useSuggestion, suggestion);
-    stem = nameFromMp3Tag(stem, folder, oldName, extension);
+    stem = nameFromSongTags(stem, folder, oldName, extension);
     stem = nameFromPhotoDate(stem, folder, oldName, extension);
     stem = applyNameCase(stem, shield);
     stem = replaceAnchor(stem, originalStem);
@@ -175,11 +176,15 @@ QString Converter::addPrefixAndSuffix(QString stem, bool useSuggestion, const QS
     return stem;
 }
 
-QString Converter::nameFromMp3Tag(
+QString Converter::nameFromSongTags(
     const QString& stem, const QString& folder, const QString& oldName, const QString& extension)
 {
-    if (m_options.mp3Naming() && extension.compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0)
+    if (!m_options.mp3Naming())
+        return stem;
+    if (extension.compare(QLatin1String(".mp3"), Qt::CaseInsensitive) == 0)
         return mp3name(stem, folder + oldName, m_options, m_tags, m_tags2);
+    if (m_options.audioTags() && AudioTagReader::readsExtension(extension))
+        return audioName(stem, folder + oldName, m_options, m_audioTags);
     return stem;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/AudioTagReader.h"
 #include "rules/CaseRules.h"
 #include "rules/Id3v1Reader.h"
 #include "rules/Id3v2Reader.h"
@@ -29,7 +30,8 @@ struct ConversionState {
 
 // The conversion pipeline: turns one row's name into its proposed new name by running every
 // filename rule in one fixed order. It changes nothing on disk; the only files it reads are an
-// MP3 file's tag and, with photo naming on, a picture's metadata. One Converter lives as long
+// MP3 file's tag (with the audio-tags option, another audio file's tags) and, with photo naming
+// on, a picture's metadata. One Converter lives as long
 // as its job's JobDriver, which owns it (the job window and tamecase-cli each build a Job that
 // owns its driver): it owns the serial counter, reads the job's counters from state and the
 // suggestions set by the driver.
@@ -74,8 +76,9 @@ private:
     bool numberInSeries(QString& stem, bool startsFolder);
     QString stripCharacters(QString stem) const; // leading and trailing characters
     QString addPrefixAndSuffix(QString stem, bool useSuggestion, const QString& suggestion) const;
-    // Each builds the entry's path only when its option reads the file.
-    QString nameFromMp3Tag(
+    // Each builds the entry's path only when its option reads the file. The song tags: MP3, and
+    // with the audio-tags option the other audio formats.
+    QString nameFromSongTags(
         const QString& stem, const QString& folder, const QString& oldName, const QString& extension);
     QString nameFromPhotoDate(
         const QString& stem, const QString& folder, const QString& oldName, const QString& extension);
@@ -89,6 +92,7 @@ private:
     SerialCounter m_serial;
     Id3v1Reader m_tags;
     Id3v2Reader m_tags2;
+    AudioTagReader m_audioTags;
     PatternReplacer m_patterns;
     PhotoReader m_photos;
     const SuggestionList* m_suggestions = nullptr;

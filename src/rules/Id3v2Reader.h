@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/SongFields.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -31,10 +33,8 @@ public:
     static constexpr int kMaxTagSize = 16 * 1024 * 1024; // header included
     static constexpr int kMaxCompressedBytes = 4096;
 
-    // The texts of a tag, trimmed of spaces at both ends; empty when the tag lacks the field.
-    struct Fields {
-        QString title, artist, album, year, comment, genre;
-    };
+    // The texts of a tag.
+    using Fields = SongFields;
 
     // Who decodes the naming frames: directly where that repeats TagLib, TagLib for the rest
     // (the program's way); or TagLib for every tag (what the direct way is measured against).

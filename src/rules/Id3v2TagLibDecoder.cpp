@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "rules/Id3v2TagLibDecoder.h"
 
+#include "rules/TagLibText.h"
+
 #include <QStringList>
 
 #include <id3v2tag.h>
@@ -32,11 +34,6 @@ public:
     bool save() override { return false; }
 };
 
-QString toQString(const TagLib::String& text)
-{
-    return QString::fromStdString(text.to8Bit(true));
-}
-
 }
 
 void readWithTagLib(const QByteArray& tag, const NamingFrames& naming, Id3v2Reader::Fields& fields)
@@ -60,10 +57,10 @@ void readWithTagLib(const QByteArray& tag, const NamingFrames& naming, Id3v2Read
     TagBytes file(&stream);
     const TagLib::ID3v2::Tag parsed(&file, 0);
 
-    fields.title = Id3v2Reader::trimSpaces(toQString(parsed.title()));
-    fields.artist = Id3v2Reader::trimSpaces(toQString(parsed.artist()));
-    fields.album = Id3v2Reader::trimSpaces(toQString(parsed.album()));
-    fields.comment = Id3v2Reader::trimSpaces(toQString(parsed.comment()));
+    fields.title = Id3v2Reader::trimSpaces(fromTagLib(parsed.title()));
+    fields.artist = Id3v2Reader::trimSpaces(fromTagLib(parsed.artist()));
+    fields.album = Id3v2Reader::trimSpaces(fromTagLib(parsed.album()));
+    fields.comment = Id3v2Reader::trimSpaces(fromTagLib(parsed.comment()));
     // TagLib gives a negative year as a large unsigned number.
     const auto year = static_cast<int>(parsed.year());
     if (year > 0)
@@ -76,7 +73,7 @@ void readWithTagLib(const QByteArray& tag, const NamingFrames& naming, Id3v2Read
         for (const TagLib::ID3v2::Frame* frame : found->second) {
             if (const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame)) {
                 for (const TagLib::String& value : text->fieldList())
-                    genres << toQString(value);
+                    genres << fromTagLib(value);
             }
         }
     }

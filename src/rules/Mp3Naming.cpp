@@ -2,6 +2,7 @@
 #include "rules/Mp3Naming.h"
 
 #include "platform/Characters.h"
+#include "rules/AudioTagReader.h"
 #include "rules/Id3v1Reader.h"
 #include "rules/Id3v2Reader.h"
 #include "settings/Options.h"
@@ -18,14 +19,14 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
         reader.loadFile(fileName);
     // The readers give their texts trimmed of spaces, so blank means empty here; without a tag
     // the title is blank.
-    QString title, artist, album, year, comment, genre;
+    SongFields song;
     if (reader.tagExists()) {
-        title = reader.title();
-        artist = reader.artist();
-        album = reader.album();
-        year = reader.year();
-        comment = reader.comment();
-        genre = Id3v1Reader::genreName(reader.genre());
+        song.title = reader.title();
+        song.artist = reader.artist();
+        song.album = reader.album();
+        song.year = reader.year();
+        song.comment = reader.comment();
+        song.genre = Id3v1Reader::genreName(reader.genre());
     }
     if (id3v2) {
         const Id3v2Reader::Fields& v2 = v2reader.fields();
@@ -33,43 +34,55 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
             if (!value.isEmpty())
                 field = value;
         };
-        prefer(title, v2.title);
-        prefer(artist, v2.artist);
-        prefer(album, v2.album);
-        prefer(year, v2.year);
-        prefer(comment, v2.comment);
-        prefer(genre, v2.genre);
+        prefer(song.title, v2.title);
+        prefer(song.artist, v2.artist);
+        prefer(song.album, v2.album);
+        prefer(song.year, v2.year);
+        prefer(song.comment, v2.comment);
+        prefer(song.genre, v2.genre);
     }
+    return songName(stem, std::move(song), options);
+}
+
+QString audioName(
+    const QString& stem, const QString& fileName, const Options& options, AudioTagReader& reader)
+{
+    // A file that cannot be read, or has no tag, gives a blank title.
+    reader.load(fileName);
+    return songName(stem, reader.fields(), options);
+}
+
+QString songName(const QString& stem, SongFields song, const Options& options)
+{
     // A tag's text holds no control character once in a name (a bell at the end of an ID3v1
     // comment, say); the spaces it leaves at either end go too.
-    for (QString* field : { &title, &artist, &album, &year, &comment, &genre })
+    for (QString* field : { &song.title, &song.artist, &song.album, &song.year, &song.comment, &song.genre })
         if (Characters::hasControl(*field))
             *field = Id3v2Reader::trimSpaces(Characters::withoutControls(*field));
-    if (title.isEmpty())
+    if (song.title.isEmpty())
         return stem;
 
     // 0: artist and album, 1: artist only, 2: album only, 3: neither.
-    const int which = (artist.isEmpty() ? 2 : 0) + (album.isEmpty() ? 1 : 0);
+    const int which = (song.artist.isEmpty() ? 2 : 0) + (song.album.isEmpty() ? 1 : 0);
     QString name = options.mp3Templates[static_cast<size_t>(which)]();
 
-    if (artist.isEmpty())
-        artist = QStringLiteral("(Unknown Artist)");
-    if (album.isEmpty())
-        album = QStringLiteral("(Unknown Album)");
-    if (year.isEmpty())
-        year = QStringLiteral("(Unknown Year)");
-    if (genre.isEmpty())
-        genre = QStringLiteral("(Unknown Genre)");
-    if (comment.isEmpty())
-        comment = QStringLiteral("(Unknown Comment)");
+    const auto orElse = [](QString& field, const char* unknown) {
+        if (field.isEmpty())
+            field = QLatin1String(unknown);
+    };
+    orElse(song.artist, "(Unknown Artist)");
+    orElse(song.album, "(Unknown Album)");
+    orElse(song.year, "(Unknown Year)");
+    orElse(song.genre, "(Unknown Genre)");
+    orElse(song.comment, "(Unknown Comment)");
 
     // Each anchor in turn, on the result of the one before; "%%" last.
-    name.replace(QLatin1String("%t"), title);
-    name.replace(QLatin1String("%a"), artist);
-    name.replace(QLatin1String("%m"), album);
-    name.replace(QLatin1String("%y"), year);
-    name.replace(QLatin1String("%g"), genre);
-    name.replace(QLatin1String("%c"), comment);
+    name.replace(QLatin1String("%t"), song.title);
+    name.replace(QLatin1String("%a"), song.artist);
+    name.replace(QLatin1String("%m"), song.album);
+    name.replace(QLatin1String("%y"), song.year);
+    name.replace(QLatin1String("%g"), song.genre);
+    name.replace(QLatin1String("%c"), song.comment);
     name.replace(QLatin1String("%%"), QLatin1String("%"));
     return name;
 }

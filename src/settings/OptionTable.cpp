@@ -539,6 +539,26 @@ std::vector<OptionRow> makeRows()
             .flags
             = { { { "id3v2", nullptr, H::Rules, 23, "also read ID3v2 tags for MP3 names (ID3v2 fields win)" },
                 FlagValue::TurnsOn } } },
+        // Used only while MP3 naming is on; its flag turns that on too.
+        { .name = "audioTags",
+            .objectName = "chkAudioTags",
+            .kind = OptionKind::Flag,
+            .field = &Options::audioTags,
+            .caption = "Also name other audio files from their tags",
+            .tip = "FLAC, Ogg Vorbis, Opus, M4A, WMA, WAV, AIFF, APE, WavPack and Musepack files are named "
+                   "like MP3 files, from the tags of their own format",
+            .form = false,
+            .storage = OptionStorage::Flag,
+            .storedKey = "AudioTags",
+            .flags = { { { "audio", nullptr, H::Rules, 23,
+                             "also name FLAC, Ogg, Opus, M4A, WMA, WAV, AIFF, APE, WavPack\n"
+                             "and Musepack files from their tags (turns --mp3 on)" },
+                FlagValue::TurnsOn, &Options::mp3Naming } },
+            .logLines =
+                [](const Options& o) {
+                    return lineIf(o.mp3Naming() && o.audioTags(),
+                        QStringLiteral("Other audio files were named using the information in their tags"));
+                } },
         { .name = "serialNaming",
             .objectName = "chkSerial",
             .kind = OptionKind::Flag,

@@ -110,6 +110,7 @@ public:
     Flag mp3Naming;
     std::array<Text, 4> mp3Templates;
     Flag readId3v2; // also read ID3v2 tags
+    Flag audioTags; // also name the other common audio formats from their tags
 
     // Advanced: photos
     Flag photoNaming; // name pictures from the date they were taken

@@ -160,6 +160,7 @@ run --regex tree
 # MP3 and photos.
 run --mp3 tree
 run --mp3 --id3v2 --mp3-format "3=%t!" tree
+run --audio tree
 run --mp3-format 4=x tree
 run --mp3-format x tree
 run --mp3-format =x tree

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "AudioBlocks.h"
 #include "PhotoBlocks.h"
 #include "TestSupport.h"
 
@@ -216,6 +217,31 @@ private Q_SLOTS:
     // name, the other keeps its own with the remark of a name that exists, and nothing is
     // overwritten; a picture without a date keeps its name and says so; other files are not
     // read. The log block names the option and the template.
+    // --audio names the other audio formats from their tags and turns MP3 naming on with it; the
+    // desktop program's stored choice ("AudioTags") is the default.
+    void audioNames()
+    {
+        TestHome home;
+        TestFolder dir;
+        using namespace AudioBlocks;
+        makeFile(dir.path() + u"/01.flac"_s,
+            flac(Items { { "TITLE", u"Yesterday"_s }, { "ARTIST", u"The Beatles"_s } }));
+        makeFile(dir.path() + u"/02.M4A"_s, m4a(mp4Text("\xa9nam", u"Help"_s)));
+        makeFile(dir.path() + u"/03.mp3"_s, "not tagged");
+
+        QCOMPARE(runCli({ u"--apply"_s, u"--mp3"_s, dir.path() }).exitCode, 0);
+        QCOMPARE(entries(dir.path()), strings({ "01.flac", "02.M4A", "03.mp3" }));
+        const Run r = runCli({ u"--apply"_s, u"--audio"_s, dir.path() });
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(entries(dir.path()), strings({ "03.mp3", "Help.M4A", "The Beatles - Yesterday.flac" }));
+
+        // The desktop program's stored choice holds for tamecase-cli too.
+        makeFile(dir.path() + u"/04.opus"_s, opus(Items { { "TITLE", u"Again"_s } }));
+        makeFile(home.configFolder() + u"/Tamecase/tamecase.ini"_s, "[Settings]\r\nAudioTags=1\r\n");
+        QCOMPARE(runCli({ u"--apply"_s, u"--mp3"_s, dir.path() }).exitCode, 0);
+        QVERIFY(entries(dir.path()).contains(u"Again.opus"_s));
+    }
+
     void photoNames()
     {
         TestHome home;

@@ -38,6 +38,7 @@ public:
     File(FaultyFileSystem& fs, std::unique_ptr<ReadableFile> inner)
         : m_fs(fs)
         , m_inner(std::move(inner))
+        , m_index(fs.calls(Op::OpenForReading))
     {
     }
 
@@ -45,7 +46,7 @@ public:
 
     Error read(qint64 offset, qint64 n, QByteArray& data) override
     {
-        m_fs.reads.push_back({ offset, n });
+        m_fs.reads.push_back({ offset, n, m_index });
         if (Error e = m_fs.fault(Op::Read, QStringLiteral("read")); e.failed()) {
             data.clear();
             return e;
@@ -56,6 +57,7 @@ public:
 private:
     FaultyFileSystem& m_fs;
     std::unique_ptr<ReadableFile> m_inner;
+    int m_index;
 };
 
 FaultyFileSystem::FaultyFileSystem(FileSystem& inner)

@@ -64,6 +64,7 @@ public:
     struct Read {
         qint64 offset = 0;
         qint64 n = 0;
+        int file = 0; // which file: the count of openForReading calls when it was opened
     };
     std::vector<Read> reads; // in order
 

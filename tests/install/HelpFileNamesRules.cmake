@@ -33,6 +33,7 @@ set(words
     "--mp3=MP3"
     "--mp3-format=template"
     "--id3v2=ID3v2"
+    "--audio=other audio files"
     "--photo=date taken")
 
 include(${CMAKE_CURRENT_LIST_DIR}/CliHelp.cmake)

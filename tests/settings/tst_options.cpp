@@ -75,6 +75,7 @@ private Q_SLOTS:
         QCOMPARE(o.mp3Templates[2](), QStringLiteral("%t (%m)"));
         QCOMPARE(o.mp3Templates[3](), QStringLiteral("%t"));
         QCOMPARE(o.readId3v2(), false);
+        QCOMPARE(o.audioTags(), false);
         QCOMPARE(o.serialNaming(), false);
         QCOMPARE(o.autoSuggest(), true);
         QCOMPARE(o.suggestScope(), 2);
@@ -160,28 +161,44 @@ private Q_SLOTS:
         QTEST(o.logRunLimit(), "runLimit");
     }
 
-    void id3v2FromTheStore_data()
+    // The stored flags of the tag readers.
+    void tagFlagsFromTheStore_data()
     {
+        QTest::addColumn<QString>("key");
         QTest::addColumn<QString>("stored"); // "-": absent
         QTest::addColumn<int>("chkID3v2");
-        QTest::newRow("absent") << "-" << 0;
-        QTest::newRow("on") << "1" << 1;
-        QTest::newRow("off") << "0" << 0;
-        QTest::newRow("leading space") << " 1" << 1;
-        QTest::newRow("not a number") << "yes" << 0;
+        QTest::addColumn<int>("chkAudioTags");
+        QTest::newRow("absent") << "ID3v2"
+                                << "-" << 0 << 0;
+        QTest::newRow("on") << "ID3v2"
+                            << "1" << 1 << 0;
+        QTest::newRow("off") << "ID3v2"
+                             << "0" << 0 << 0;
+        QTest::newRow("leading space") << "ID3v2"
+                                       << " 1" << 1 << 0;
+        QTest::newRow("not a number") << "ID3v2"
+                                      << "yes" << 0 << 0;
+        QTest::newRow("audio on") << "AudioTags"
+                                  << "1" << 0 << 1;
+        QTest::newRow("audio off") << "AudioTags"
+                                   << "0" << 0 << 0;
+        QTest::newRow("audio, other case") << "audiotags"
+                                           << "1" << 0 << 1;
     }
-    void id3v2FromTheStore()
+    void tagFlagsFromTheStore()
     {
+        QFETCH(QString, key);
         QFETCH(QString, stored);
         TestFolder dir;
         const std::unique_ptr<FileSystem> posix = makePosixFileSystem();
         FileSystem& fs = *posix;
         SettingsStore store(fs, dir.path());
         if (stored != QLatin1String("-"))
-            store.save(App, Settings, QStringLiteral("ID3v2"), stored);
+            store.save(App, Settings, key, stored);
         Options o(&store);
         o.loadStartupValues();
         QTEST(static_cast<int>(o.readId3v2()), "chkID3v2");
+        QTEST(static_cast<int>(o.audioTags()), "chkAudioTags");
     }
 
     void reactionsRunOnlyOnRealChange()

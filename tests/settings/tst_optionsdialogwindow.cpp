@@ -199,10 +199,15 @@ private Q_SLOTS:
         enableAdvancedButton->click();
         QCOMPARE(r.notes, std::vector<int> { 1 });
         QVERIFY(sub->isEnabled());
-        // Contents that follow their own boxes stay as those say.
-        QVERIFY(!r.child<QWidget>(QStringLiteral("Frame5"))->isEnabled());
+        // Contents that follow their own boxes stay as those say: the templates and the tag
+        // choices follow the MP3 box.
+        const QStringList mp3Controls { QStringLiteral("Frame5"), QStringLiteral("chkID3v2"),
+            QStringLiteral("chkAudioTags") };
+        for (const QString& name : mp3Controls)
+            QVERIFY2(!r.child<QWidget>(name)->isEnabled(), qPrintable(name));
         r.options.mp3Naming.set(true);
-        QVERIFY(r.child<QWidget>(QStringLiteral("Frame5"))->isEnabled());
+        for (const QString& name : mp3Controls)
+            QVERIFY2(r.child<QWidget>(name)->isEnabled(), qPrintable(name));
         QVERIFY(r.child<QCheckBox>(QStringLiteral("chkMP3"))->isChecked());
     }
 

@@ -472,6 +472,9 @@ QGroupBox* OptionsDialog::buildMp3()
     QWidget* id3v2 = check(o, &Options::readId3v2);
     v->addWidget(id3v2);
     m_mp3Formats << id3v2;
+    QWidget* audioTags = check(o, &Options::audioTags);
+    v->addWidget(audioTags);
+    m_mp3Formats << audioTags;
     v->addStretch(1);
     return page;
 }
