@@ -42,7 +42,12 @@ rename_and_close() {
         id=$(active_id)
         if [ -n "$id" ] && [ "$(pid_of "$id")" = "$app_pid" ]; then
             xdotool key --clearmodifiers Escape
-            wait_gone "$id" "$deadline"
+            # A key that comes while the job is still at work is not taken (the window is
+            # disabled then): after three seconds the loop sends another.
+            settle=$(($(now) + 3))
+            while [ "$(active_id)" = "$id" ] && [ "$(now)" -lt "$settle" ]; do
+                sleep 0.1
+            done
         fi
         sleep 0.2
     done
