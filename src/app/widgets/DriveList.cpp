@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/widgets/DriveList.h"
 
-
 DriveList::DriveList(FileSystem& fs, QWidget* parent)
     : QComboBox(parent)
     , m_fs(fs)
