@@ -122,9 +122,8 @@ Decoded decodeFields(const QByteArray& head)
     return out;
 }
 
-// Ranges of a file for the directory walk below: from the head where they lie in it, else with
-// one positioned read each. The walk makes a handful of reads, each of a directory or a value,
-// all bounded.
+// Ranges of a file for the walks below: from the head where they lie in it, else with one
+// positioned read each, at most 1,024 reads and 16 MiB in all.
 class FileBytes {
 public:
     FileBytes(ReadableFile& file, const QByteArray& head)
@@ -150,10 +149,10 @@ public:
 
 private:
     static constexpr int kMaxReads = 1024;
-    qint64 m_bytesLeft = qint64 { 16 } * 1024 * 1024;
     ReadableFile& m_file;
     const QByteArray& m_head;
     int m_reads = 0;
+    qint64 m_bytesLeft = qint64 { 16 } * 1024 * 1024;
 };
 
 // The first directory of a TIFF structure that starts the file, and the Exif directory it
@@ -245,7 +244,8 @@ private:
                 *read = false;
             return QString();
         }
-        return QString::fromLatin1(value);
+        const qsizetype end = value.indexOf('\0');
+        return QString::fromLatin1(end < 0 ? value : value.left(end));
     }
 
     FileBytes& m_bytes;
@@ -330,12 +330,13 @@ PhotoReader::PhotoReader(FileSystem& fs)
 
 bool PhotoReader::readsExtension(QStringView extension)
 {
-    static const std::array<QLatin1StringView, 16> kExtensions { QLatin1StringView(".jpg"),
+    static const std::array<QLatin1StringView, 18> kExtensions { QLatin1StringView(".jpg"),
         QLatin1StringView(".jpeg"), QLatin1StringView(".tif"), QLatin1StringView(".tiff"),
         QLatin1StringView(".png"), QLatin1StringView(".webp"), QLatin1StringView(".heic"),
-        QLatin1StringView(".heif"), QLatin1StringView(".dng"), QLatin1StringView(".nef"),
-        QLatin1StringView(".arw"), QLatin1StringView(".cr2"), QLatin1StringView(".orf"),
-        QLatin1StringView(".rw2"), QLatin1StringView(".raf"), QLatin1StringView(".pef") };
+        QLatin1StringView(".heif"), QLatin1StringView(".hif"), QLatin1StringView(".avif"),
+        QLatin1StringView(".dng"), QLatin1StringView(".nef"), QLatin1StringView(".arw"),
+        QLatin1StringView(".cr2"), QLatin1StringView(".orf"), QLatin1StringView(".rw2"),
+        QLatin1StringView(".raf"), QLatin1StringView(".pef") };
     return std::any_of(kExtensions.begin(), kExtensions.end(),
         [extension](QLatin1StringView known) { return extension.compare(known, Qt::CaseInsensitive) == 0; });
 }
@@ -358,7 +359,7 @@ bool PhotoReader::load(const QString& path)
         // lies, its block decoded on its own.
         if (!choose(decoded.fields, m_taken) && exifChunk(bytes, head, block))
             decoded = decodeFields(block);
-    } else {
+    } else if (Taken original; !parseDateTime(decoded.fields.original, original)) {
         // Directories and values past the head were left out by Exiv2: read the ones a name
         // needs where they lie. The date of the last change stands in for the others only
         // when the Exif directory is known to be absent or was read whole.

@@ -317,7 +317,7 @@ private Q_SLOTS:
         const QByteArray pixels(int(PhotoReader::kHeadBytes) + 1001, 'x');
         const QByteArray pngStart = QByteArray("\x89PNG\r\n\x1a\n", 8)
             + pngChunk("IHDR", be32(1) + be32(1) + QByteArray("\x08\x00\x00\x00\x00", 5));
-        const auto webpOf = [](const QByteArray& chunks) {
+        const auto webpOf = [](const QByteArray& chunks) -> QByteArray {
             const QByteArray body
                 = "WEBP" + riffChunk("VP8X", QByteArray(1, '\x08') + QByteArray(9, '\0')) + chunks;
             return "RIFF" + le32(static_cast<quint32>(body.size())) + body;
@@ -336,8 +336,9 @@ private Q_SLOTS:
             << u"a.png"_s;
         QTest::newRow("PNG, Exif past 1,000 chunks") << u"a.png"_s
                                                      << pngStart + pngChunk("IDAT", pixels)
-                + QByteArray(1000, 'x').replace("x", pngChunk("tEXt", "a\0b")) + pngChunk("eXIf", exif)
-                + pngChunk("IEND", QByteArray()) << u"a.png"_s;
+                + QByteArray(1000, 'x').replace("x", pngChunk("tEXt", QByteArray("k\0v", 3)))
+                + pngChunk("eXIf", exif) + pngChunk("IEND", QByteArray())
+                                                     << u"a.png"_s;
         QTest::newRow("WebP") << u"a.webp"_s << webpOf(riffChunk("VP8L", pixels) + riffChunk("EXIF", exif))
                               << u"2026-08-12 10.15.02.webp"_s;
         QTest::newRow("WebP, Exif header first")
@@ -402,8 +403,8 @@ private Q_SLOTS:
 
     void extensions()
     {
-        for (const char* e : { ".jpg", ".JPEG", ".Tif", ".tiff", ".png", ".webp", ".heic", ".HEIF", ".dng",
-                 ".nef", ".arw", ".cr2", ".orf", ".rw2", ".raf", ".pef" })
+        for (const char* e : { ".jpg", ".JPEG", ".Tif", ".tiff", ".png", ".webp", ".heic", ".HEIF", ".HIF",
+                 ".avif", ".dng", ".nef", ".arw", ".cr2", ".orf", ".rw2", ".raf", ".pef" })
             QVERIFY2(PhotoReader::readsExtension(QString::fromLatin1(e)), e);
         for (const char* e : { "", ".", ".gif", ".jp", ".jpgx", ".cr3", ".mp4", "jpg" })
             QVERIFY2(!PhotoReader::readsExtension(QString::fromLatin1(e)), e);
