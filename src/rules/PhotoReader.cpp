@@ -112,8 +112,16 @@ Decoded decodeFields(const QByteArray& head)
         }
         static const Keys keys;
         const Exiv2::ExifData& exif = image->exifData();
-        out.fields = { textOf(exif, keys.original), textOf(exif, keys.digitized), textOf(exif, keys.changed),
-            textOf(exif, keys.model) };
+        // Each look-up walks the whole list: a later date is looked up only when needed.
+        Fields& fields = out.fields;
+        PhotoReader::Taken probe;
+        fields.original = textOf(exif, keys.original);
+        if (!PhotoReader::parseDateTime(fields.original, probe)) {
+            fields.digitized = textOf(exif, keys.digitized);
+            if (!PhotoReader::parseDateTime(fields.digitized, probe))
+                fields.changed = textOf(exif, keys.changed);
+        }
+        fields.model = textOf(exif, keys.model);
     } catch (...) {
         // Exiv2 reports every failure by an exception (Exiv2::AnyError up to 0.27, Exiv2::Error
         // from 0.28, std::bad_alloc for an absurd declared count): nothing found.
