@@ -58,18 +58,15 @@ inline QByteArray be32(quint32 n)
 }
 
 // A little-endian TIFF block: the first directory holds image (and the pointer to the Exif
-// directory when exif is not empty), the Exif directory follows it, then the values that do
-// not fit in their entries.
-inline QByteArray tiff(const std::vector<Entry>& image, const std::vector<Entry>& exif = {})
+// directory when exif is not empty) and is followed by the values that do not fit in its
+// entries; then, after exifGap bytes of padding, the Exif directory and its own values.
+inline QByteArray tiff(
+    const std::vector<Entry>& image, const std::vector<Entry>& exif = {}, quint32 exifGap = 0)
 {
-    const auto directorySize = [](size_t n) { return static_cast<quint32>(2 + 12 * n + 4); };
-    const size_t imageCount = image.size() + (exif.empty() ? 0 : 1);
-    const quint32 exifAt = 8 + directorySize(imageCount);
-    const quint32 valuesAt = exifAt + (exif.empty() ? 0 : directorySize(exif.size()));
-    QByteArray values;
-    const auto directory = [&](std::vector<Entry> entries, bool withPointer) -> QByteArray {
-        if (withPointer)
-            entries.push_back({ ExifPointer, le32(exifAt), Long, 1 });
+    // The directory of entries at offset at, with its values after it.
+    const auto directory = [](std::vector<Entry> entries, quint32 at) -> QByteArray {
+        const quint32 valuesAt = at + static_cast<quint32>(2 + 12 * entries.size() + 4);
+        QByteArray values;
         QByteArray out = le16(static_cast<quint32>(entries.size()));
         for (const Entry& e : entries) {
             const QByteArray value = e.type == Ascii ? e.text + '\0' : e.text;
@@ -84,13 +81,18 @@ inline QByteArray tiff(const std::vector<Entry>& image, const std::vector<Entry>
                     values += '\0';
             }
         }
-        return out + le32(0);
+        return out + le32(0) + values;
     };
-    QByteArray out = QByteArray("II*\0", 4) + le32(8);
-    out += directory(image, !exif.empty());
+    std::vector<Entry> first = image;
     if (!exif.empty())
-        out += directory(exif, false);
-    return out + values;
+        first.push_back({ ExifPointer, QByteArray(4, '\0'), Long, 1 }); // the offset is set below
+    QByteArray out = QByteArray("II*\0", 4) + le32(8) + directory(first, 8);
+    if (exif.empty())
+        return out;
+    out += QByteArray(static_cast<qsizetype>(exifGap), '\0');
+    const auto exifAt = static_cast<quint32>(out.size());
+    out.replace(8 + 2 + 12 * static_cast<qsizetype>(image.size()) + 8, 4, le32(exifAt));
+    return out + directory(exif, exifAt);
 }
 
 // A JPEG file: start of image, the Exif block in an APP1 segment (none when exifTiff is empty),

@@ -255,6 +255,113 @@ private Q_SLOTS:
         QCOMPARE(reach(rig.fs), PhotoReader::kHeadBytes);
     }
 
+    // A TIFF whose Exif directory lies past the head: the directory and the values a name needs
+    // are read where they lie, with a few small reads; the date of the last change stands in
+    // only for an Exif directory that was read whole, never for one that could not be read.
+    void tiffDirectoriesPastTheHead_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<int>("failingRead"); // 0: none
+        QTest::addColumn<QString>("expected");
+
+        const auto far = [](const std::vector<Entry>& exif) {
+            return tiff({ { Model, "Pocket 7" }, { DateTime, kChanged } }, exif,
+                static_cast<quint32>(PhotoReader::kHeadBytes));
+        };
+        const QByteArray dated = far({ { DateTimeOriginal, kOriginal }, { DateTimeDigitized, kDigitized } });
+        const qsizetype exifAt = dated.size() - (2 + 2 * 12 + 4 + 2 * 20);
+        QByteArray crowded = dated;
+        crowded.replace(exifAt, 2, le16(0xffff));
+
+        QTest::newRow("original date") << dated << 0 << u"2026-08-12 10.15.02.tif"_s;
+        QTest::newRow("digitized date")
+            << far({ { DateTimeDigitized, kDigitized } }) << 0 << u"2026-08-13 11.16.03.tif"_s;
+        QTest::newRow("read whole, without dates")
+            << far({ { OffsetTimeOriginal, "+01:00" } }) << 0 << u"2026-09-01 12.00.00.tif"_s;
+        QTest::newRow("date value past the end of the file")
+            << far({ { DateTimeOriginal, kOriginal, Ascii, -1, 0x7fffff00 } }) << 0 << u"a.tif"_s;
+        QTest::newRow("directory past the end of the file") << dated.left(exifAt) << 0 << u"a.tif"_s;
+        QTest::newRow("directory of 65535 entries") << crowded << 0 << u"a.tif"_s;
+        QTest::newRow("read fails") << dated << 2 << u"a.tif"_s;
+        QTest::newRow("no Exif directory")
+            << tiff({ { DateTime, kChanged } }) + QByteArray(int(PhotoReader::kHeadBytes), '\0') << 0
+            << u"2026-09-01 12.00.00.tif"_s;
+    }
+    void tiffDirectoriesPastTheHead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(int, failingRead);
+        QFETCH(QString, expected);
+        QVERIFY(content.size() > PhotoReader::kHeadBytes);
+        Rig rig;
+        if (failingRead > 0)
+            rig.fs.failOn(FaultyFileSystem::Op::Read, failingRead);
+        QCOMPARE(rig.convert(u"a.tif"_s, content), expected);
+        QCOMPARE(rig.state.rowRemark, expected == u"a.tif"_s ? noDateTakenRemark() : QString());
+        QVERIFY(rig.fs.calls(FaultyFileSystem::Op::Read) <= 6);
+        qint64 readBytes = 0;
+        for (const FaultyFileSystem::Read& read : rig.fs.reads)
+            readBytes += read.n;
+        QVERIFY(readBytes <= PhotoReader::kHeadBytes + 1000);
+    }
+
+    // A PNG or WebP file whose Exif chunk follows more than a MiB of pixels: the chunk headers
+    // are walked and the chunk alone read where it lies.
+    void exifChunkAfterThePixels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+
+        const QByteArray exif = tiff({ { Model, "Pocket 7" } }, { { DateTimeOriginal, kOriginal } });
+        const QByteArray pixels(int(PhotoReader::kHeadBytes) + 1001, 'x');
+        const QByteArray pngStart = QByteArray("\x89PNG\r\n\x1a\n", 8)
+            + pngChunk("IHDR", be32(1) + be32(1) + QByteArray("\x08\x00\x00\x00\x00", 5));
+        const auto webpOf = [](const QByteArray& chunks) -> QByteArray {
+            const QByteArray body
+                = "WEBP" + riffChunk("VP8X", QByteArray(1, '\x08') + QByteArray(9, '\0')) + chunks;
+            return "RIFF" + le32(static_cast<quint32>(body.size())) + body;
+        };
+
+        QTest::newRow("PNG") << u"a.png"_s
+                             << pngStart + pngChunk("IDAT", pixels) + pngChunk("eXIf", exif)
+                + pngChunk("IEND", QByteArray())
+                             << u"2026-08-12 10.15.02.png"_s;
+        QTest::newRow("PNG, Exif after the end")
+            << u"a.png"_s
+            << pngStart + pngChunk("IDAT", pixels) + pngChunk("IEND", QByteArray()) + pngChunk("eXIf", exif)
+            << u"a.png"_s;
+        QTest::newRow("PNG, chunk past the end of the file")
+            << u"a.png"_s << pngStart + pngChunk("IDAT", pixels) + pngChunk("eXIf", exif).chopped(30)
+            << u"a.png"_s;
+        QTest::newRow("PNG, Exif past 1,000 chunks") << u"a.png"_s
+                                                     << pngStart + pngChunk("IDAT", pixels)
+                + QByteArray(1000, 'x').replace("x", pngChunk("tEXt", QByteArray("k\0v", 3)))
+                + pngChunk("eXIf", exif) + pngChunk("IEND", QByteArray())
+                                                     << u"a.png"_s;
+        QTest::newRow("WebP") << u"a.webp"_s << webpOf(riffChunk("VP8L", pixels) + riffChunk("EXIF", exif))
+                              << u"2026-08-12 10.15.02.webp"_s;
+        QTest::newRow("WebP, Exif header first")
+            << u"a.webp"_s
+            << webpOf(riffChunk("VP8L", pixels) + riffChunk("EXIF", QByteArray("Exif\0\0", 6) + exif))
+            << u"2026-08-12 10.15.02.webp"_s;
+        QTest::newRow("WebP without Exif")
+            << u"a.webp"_s << webpOf(riffChunk("VP8L", pixels) + riffChunk("XMP ", "<x/>")) << u"a.webp"_s;
+    }
+    void exifChunkAfterThePixels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        Rig rig;
+        QCOMPARE(rig.convert(name, content), expected);
+        QCOMPARE(rig.state.rowRemark, expected == name ? noDateTakenRemark() : QString());
+        qint64 readBytes = 0;
+        for (const FaultyFileSystem::Read& read : rig.fs.reads)
+            readBytes += read.n;
+        QVERIFY(readBytes <= PhotoReader::kHeadBytes + 1000 * 8 + 4096);
+    }
+
     // A file that cannot be opened or read has no date.
     void unreadableFile()
     {
@@ -296,8 +403,8 @@ private Q_SLOTS:
 
     void extensions()
     {
-        for (const char* e : { ".jpg", ".JPEG", ".Tif", ".tiff", ".png", ".webp", ".heic", ".HEIF", ".dng",
-                 ".nef", ".arw", ".cr2", ".orf", ".rw2", ".raf", ".pef" })
+        for (const char* e : { ".jpg", ".JPEG", ".Tif", ".tiff", ".png", ".webp", ".heic", ".HEIF", ".HIF",
+                 ".avif", ".dng", ".nef", ".arw", ".cr2", ".orf", ".rw2", ".raf", ".pef" })
             QVERIFY2(PhotoReader::readsExtension(QString::fromLatin1(e)), e);
         for (const char* e : { "", ".", ".gif", ".jp", ".jpgx", ".cr3", ".mp4", "jpg" })
             QVERIFY2(!PhotoReader::readsExtension(QString::fromLatin1(e)), e);
