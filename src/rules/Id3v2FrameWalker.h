@@ -34,7 +34,7 @@ inline bool syncSafe(const QByteArray& bytes, qsizetype at, int count)
 // Of each naming frame, only the first kMaxFrameBytes of its content are read: far more than
 // a name ever shows. Of comments and genres, the first kMaxFramesOfRole frames are read; of the
 // other texts, the first frame only (as TagLib reads them).
-constexpr qint64 kMaxFrameBytes = 16 * 1024;
+constexpr qint64 kMaxFrameBytes = 16384;
 constexpr int kMaxFramesOfRole = 16;
 
 // What a naming frame gives, by frame ID of either form (three letters in 2.2).

@@ -64,8 +64,9 @@ public:
 
     explicit Id3v2Reader(FileSystem& fs, Decoding decoding = Decoding::Direct);
 
-    // True when fileName has a sound ID3v2 tag at its start; fields() then holds its texts. False
-    // (and empty fields) for a file without one, with an unsound one, or that cannot be read.
+    // True when fileName has a sound ID3v2 tag where it is looked for (above); fields() then holds
+    // its texts. False (and empty fields) for a file without one, with an unsound one, or that
+    // cannot be read.
     // The same open reads the file's ID3v1 tag into v1, as v1.loadFile(fileName) would; a file
     // that cannot be read leaves both empty.
     bool loadWithId3v1(const QString& fileName, Id3v1Reader& v1);
