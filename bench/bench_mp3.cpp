@@ -5,7 +5,9 @@
 // the untagged files, both with the ID3v2 option on, in interleaved rounds; the ratio is the
 // median of the rounds' ratios. Last, the MP3 naming step alone over the ID3v2 set, its naming
 // frames decoded directly (the program's way) against TagLib decoding every tag, in interleaved
-// rounds.
+// rounds. First of all (alone with --crafted), crafted ID3v2 tags of up to 16 MB read as the
+// preview reads them, each with its time and the peak memory it added (goal: at most 200 ms and
+// 64 MB each).
 
 #include "ScriptedMessenger.h"
 #include "job/JobList.h"
@@ -22,6 +24,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QTextStream>
 
 #include <algorithm>
@@ -177,6 +180,128 @@ struct TagNamer {
     Id3v2Reader v2;
 };
 
+// A frame of version major (3 or 4: sizes plain or sync-safe) holding payload.
+QByteArray frame(int major, const QByteArray& id, const QByteArray& payload, char formatFlags = 0)
+{
+    const auto size = static_cast<quint32>(payload.size());
+    QByteArray header = id;
+    if (major == 4) {
+        header += syncSafe(size);
+    } else {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            header += static_cast<char>((size >> shift) & 0xff);
+    }
+    return header + '\0' + formatFlags + payload;
+}
+
+QByteArray tagOf(int major, const QByteArray& body, char flags = 0, qint64 declared = -1)
+{
+    return QByteArray("ID3") + static_cast<char>(major) + '\0' + flags
+        + syncSafe(static_cast<quint32>(declared < 0 ? body.size() : declared)) + body;
+}
+
+// frames repeated until they fill about bytes.
+QByteArray repeatedTo(const QByteArray& frames, qsizetype bytes)
+{
+    return frames.repeated(std::max<qsizetype>(1, bytes / frames.size()));
+}
+
+// Kilobytes of a line of /proc/self/status ("VmHWM:", "VmRSS:").
+qint64 statusKb(const char* key)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith(key))
+            return line.mid(qstrlen(key)).trimmed().split(' ').value(0).toLongLong();
+    }
+    return -1;
+}
+
+// Reads the ID3v2 tag of fileName as the preview reads it, in this process alone (started with
+// --read-tag): prints the time it took in milliseconds and the peak memory it added in KiB.
+int readTag(QTextStream& out, const QString& fileName)
+{
+    const std::unique_ptr<FileSystem> fs = makePosixFileSystem();
+    Id3v1Reader v1(*fs);
+    Id3v2Reader v2(*fs);
+    const qint64 before = statusKb("VmHWM:");
+    QElapsedTimer timer;
+    timer.start();
+    v2.loadWithId3v1(fileName, v1);
+    const double ms = timer.nsecsElapsed() / 1e6;
+    out << ms << ' ' << statusKb("VmHWM:") - before << Qt::endl;
+    return 0;
+}
+
+// Crafted tags of up to 16 MB, each read as a preview reads it: the time of the slowest of three
+// reads and the peak memory they added. False when one exceeds the bound.
+bool craftedTags(QTextStream& out, const QString& folder)
+{
+    constexpr qsizetype kBig = 16 * 1024 * 1024 - 64;
+    const QByteArray title = frame(3, "TIT2", QByteArray("\0Crafted", 8));
+    struct Case {
+        const char* what;
+        QByteArray content;
+    };
+    const std::vector<Case> cases {
+        { "genre \"(1)\" repeated, 16 MB",
+            tagOf(3, title + frame(3, "TCON", '\0' + QByteArray("(1)").repeated(kBig / 3 - 32))) },
+        { "one-byte title frames, 16 MB", tagOf(3, repeatedTo(frame(3, "TIT2", QByteArray(1, '\0')), kBig)) },
+        { "title frames decoded by TagLib, 16 MB",
+            tagOf(3, repeatedTo(frame(3, "TIT2", QByteArray("\x01xy", 3)), kBig)) },
+        { "comments and genres, 16 MB",
+            tagOf(3,
+                title
+                    + repeatedTo(
+                        frame(3, "COMM", QByteArray("\0engd\0x", 8)) + frame(3, "TCON", "\0(17)x"), kBig)) },
+        { "one Latin-1 title of 16 MB", tagOf(3, frame(3, "TIT2", '\0' + QByteArray(kBig - 20, 'x'))) },
+        { "one broken UTF-8 title of 16 MB",
+            tagOf(4, frame(4, "TIT2", '\x03' + QByteArray(kBig - 20, '\xc3'))) },
+        { "unsynchronised 2.3 tag of 16 MB",
+            tagOf(3, frame(3, "TIT2", '\0' + QByteArray("\xff\x00", 2).repeated(kBig / 2 - 20)), '\x80') },
+        { "2.4 genre values, 16 MB",
+            tagOf(4,
+                title
+                    + frame(4, "TCON",
+                        '\x03' + QByteArray("Genre ").repeated(kBig / 6 - 8).replace(' ', '\0'))) },
+        { "tag declared as 256 MB",
+            tagOf(3, title + QByteArray(kBig - title.size(), '\0'), 0, (256 << 20) - 1) },
+        { "tag after 64 KiB of other bytes",
+            QByteArray(Id3v2Reader::kMaxTagOffset - 16, 'g') + tagOf(3, title + QByteArray(1024, '\0')) },
+    };
+    bool within = true;
+    out << "Crafted ID3v2 tags, slowest of 3 reads, each in a process of its own, and the peak "
+           "memory it added (goal: 200 ms, 64 MB)\n";
+    for (const Case& c : cases) {
+        const QString name = folder + QStringLiteral("crafted.mp3");
+        QFile f(name);
+        if (!f.open(QIODevice::WriteOnly) || f.write(c.content + QByteArray(4096, '\x55')) < 0)
+            return false;
+        f.close();
+        const double megabytes = c.content.size() / 1048576.0;
+        double slowest = 0;
+        qint64 added = 0;
+        for (int round = 0; round < 3; ++round) {
+            QProcess reader;
+            reader.start(QCoreApplication::applicationFilePath(), { QStringLiteral("--read-tag"), name });
+            if (!reader.waitForFinished(60000) || reader.exitCode() != 0)
+                return false;
+            const QList<QByteArray> figures = reader.readAllStandardOutput().trimmed().split(' ');
+            slowest = std::max(slowest, figures.value(0).toDouble());
+            added = std::max(added, figures.value(1).toLongLong());
+        }
+        const double addedMb = added / 1024.0;
+        const bool ok = slowest <= 200 && addedMb <= 64;
+        within = within && ok;
+        out << "  " << c.what << " (" << QString::number(megabytes, 'f', 1) << " MB): " << slowest << " ms, "
+            << QString::number(addedMb, 'f', 1) << " MB" << (ok ? "" : "  OVER") << "\n";
+        QFile::remove(name);
+    }
+    return within;
+}
+
 double median(std::vector<double> values)
 {
     std::sort(values.begin(), values.end());
@@ -188,7 +313,13 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     QTextStream out(stdout);
+    if (app.arguments().size() == 3 && app.arguments().at(1) == QStringLiteral("--read-tag"))
+        return readTag(out, app.arguments().at(2));
     const TestFolder dir;
+    const bool crafted = craftedTags(out, dir.path() + u'/');
+    out << Qt::endl;
+    if (app.arguments().contains(QStringLiteral("--crafted")))
+        return crafted ? 0 : 1;
     JobList tagged, untagged, tagged2;
     if (!fillFolder(dir.path() + QStringLiteral("/tagged/"), Tags::Id3v1, tagged)
         || !fillFolder(dir.path() + QStringLiteral("/untagged/"), Tags::None, untagged)

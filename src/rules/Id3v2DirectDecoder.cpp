@@ -222,25 +222,28 @@ const std::array<QString, 256>& tagLibGenres()
 
 // A content-type value as TagLib rewrites it for frames of every version: each leading
 // "(code)" gives code when it is a number 0 to 255 whose genre is not the text that follows,
-// or "RX" or "CR"; the text left after them follows when not empty.
-bool genreValues(QString value, QStringList& out)
+// or "RX" or "CR"; the text left after them follows when not empty. Walks value by index, and
+// stops once genres is long enough.
+bool genreValues(const QString& value, Id3v2Reader::GenreText& genres)
 {
-    while (!value.isEmpty() && value[0] == u'(') {
-        const qsizetype end = value.indexOf(u')', 1);
-        if (end <= 0)
+    qsizetype at = 0;
+    while (at < value.size() && value[at] == u'(') {
+        const qsizetype end = value.indexOf(u')', at + 1);
+        if (end < 0)
             break;
-        const QString code = value.mid(1, end - 1);
-        value = value.mid(end + 1);
+        const QString code = value.mid(at + 1, end - at - 1);
+        at = end + 1;
         long n = 0;
         bool ok = false;
         if (!leadingNumber(code, n, ok))
             return false;
-        if ((ok && n >= 0 && n <= 255 && tagLibGenres()[static_cast<size_t>(n)] != value) || code == u"RX"
-            || code == u"CR")
-            out << afterUtf8(code);
+        const bool named = ok && n >= 0 && n <= 255
+            && QStringView(value).mid(at) != tagLibGenres()[static_cast<size_t>(n)];
+        if ((named || code == u"RX" || code == u"CR") && !genres.add(afterUtf8(code)))
+            return true;
     }
-    if (!value.isEmpty())
-        out << afterUtf8(value);
+    if (at < value.size())
+        genres.add(afterUtf8(value.mid(at)));
     return true;
 }
 
@@ -253,7 +256,7 @@ bool decodeDirectly(const QByteArray& tag, const NamingFrames& naming, Id3v2Read
     bool haveTitle = false, haveArtist = false, haveAlbum = false, haveYear = false;
     bool haveComment = false, commentDescribed = false;
     QString comment;
-    QStringList genres;
+    Id3v2Reader::GenreText genres;
     Values values;
     for (const FrameAt& frame : naming.frames) {
         if (frame.size == 0)
@@ -315,7 +318,7 @@ bool decodeDirectly(const QByteArray& tag, const NamingFrames& naming, Id3v2Read
         }
     }
     fields.comment = Id3v2Reader::trimSpaces(afterUtf8(comment));
-    fields.genre = Id3v2Reader::genreOf(genres);
+    fields.genre = genres.text();
     return true;
 }
 

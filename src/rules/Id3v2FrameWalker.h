@@ -31,13 +31,19 @@ inline bool syncSafe(const QByteArray& bytes, qsizetype at, int count)
     return true;
 }
 
+// Of each naming frame, only the first kMaxFrameBytes of its content are read: far more than
+// a name ever shows. Of comments and genres, the first kMaxFramesOfRole frames are read; of the
+// other texts, the first frame only (as TagLib reads them).
+constexpr qint64 kMaxFrameBytes = 16384;
+constexpr int kMaxFramesOfRole = 16;
+
 // What a naming frame gives, by frame ID of either form (three letters in 2.2).
 enum class Role { None, Title, Artist, Album, Year, Comment, Genre };
 
 // A naming frame within NamingFrames::body.
 struct FrameAt {
     qsizetype at = 0; // where its header starts
-    qsizetype size = 0; // of its content, the header left out
+    qsizetype size = 0; // of its content as read (the header left out), kMaxFrameBytes at most
     Role role = Role::None;
 };
 
@@ -51,10 +57,12 @@ struct NamingFrames {
     qsizetype bytes = 0; // of the naming frames, headers included
 };
 
-// Walks tag (a whole tag, header first, as Id3v2Reader::declaredLength measures it) for its
-// naming frames; out refers to tag's bytes, which must outlive it. False unless every frame of
-// the tag lies within it with a real ID, any extended header fits, the tag is not compressed as
-// a whole (2.2), and the naming frames stored compressed stay small.
+// Walks tag (header first, its declared length at most, fewer bytes when the file ends sooner)
+// for its naming frames; out refers to tag's bytes, which must outlive it. The walk ends at
+// padding, at the end of the tag, or at the first frame that is not one (an ID that is not one,
+// a size past the tag's end): the frames before it count, as TagLib counts them. False when
+// an extended header does not fit, the tag is compressed as a whole (2.2), or the naming frames
+// stored compressed are not small.
 bool walkNamingFrames(const QByteArray& tag, NamingFrames& out);
 
 }

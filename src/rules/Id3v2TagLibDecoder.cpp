@@ -22,6 +22,14 @@ QByteArray syncSafeBytes(quint32 n)
     return out;
 }
 
+QByteArray bigEndianBytes(quint32 n, int count)
+{
+    QByteArray out(count, '\0');
+    for (int i = count - 1; i >= 0; --i, n >>= 8)
+        out[i] = static_cast<char>(n & 0xff);
+    return out;
+}
+
 // Tag bytes held in memory, as TagLib reads a file: nothing but a stream to read from.
 class TagBytes : public TagLib::File {
 public:
@@ -49,8 +57,21 @@ void readWithTagLib(const QByteArray& tag, const NamingFrames& naming, Id3v2Read
     clean += tag.left(5);
     clean += static_cast<char>(byteAt(tag, 5) & (major <= 3 ? ~0xc0u : ~0x50u));
     clean += syncSafeBytes(static_cast<quint32>(naming.bytes));
-    for (const FrameAt& frame : naming.frames)
-        clean += QByteArrayView(naming.body.constData() + frame.at, naming.headerLength + frame.size);
+    // Each frame's size is written anew, as the walker measured it: the start of a long frame,
+    // sync-safe in 2.4 whatever its writer did.
+    const int idLength = major == 2 ? 3 : 4;
+    for (const FrameAt& frame : naming.frames) {
+        const char* header = naming.body.constData() + frame.at;
+        clean += QByteArrayView(header, idLength);
+        const auto size = static_cast<quint32>(frame.size);
+        if (major == 4)
+            clean += syncSafeBytes(size);
+        else
+            clean += bigEndianBytes(size, major == 2 ? 3 : 4);
+        if (major >= 3)
+            clean += QByteArrayView(header + 8, 2); // the format flags
+        clean += QByteArrayView(header + naming.headerLength, frame.size);
+    }
 
     const TagLib::ByteVector bytes(clean.constData(), static_cast<unsigned>(clean.size()));
     TagLib::ByteVectorStream stream(bytes);
@@ -66,18 +87,20 @@ void readWithTagLib(const QByteArray& tag, const NamingFrames& naming, Id3v2Read
     if (year > 0)
         fields.year = QString::number(year);
 
-    QStringList genres;
+    Id3v2Reader::GenreText genres;
     const TagLib::ID3v2::FrameListMap& frameMap = parsed.frameListMap();
     const auto found = frameMap.find("TCON"); // 2.2's TCO arrives under its 2.4 name
     if (found != frameMap.end()) {
         for (const TagLib::ID3v2::Frame* frame : found->second) {
             if (const auto* text = dynamic_cast<const TagLib::ID3v2::TextIdentificationFrame*>(frame)) {
-                for (const TagLib::String& value : text->fieldList())
-                    genres << fromTagLib(value);
+                for (const TagLib::String& value : text->fieldList()) {
+                    if (!genres.add(fromTagLib(value)))
+                        break;
+                }
             }
         }
     }
-    fields.genre = Id3v2Reader::genreOf(genres);
+    fields.genre = genres.text();
 }
 
 }

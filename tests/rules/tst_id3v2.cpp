@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/FileSystem.h"
 #include "rules/Converter.h"
+#include "rules/Id3v2FrameWalker.h"
 #include "rules/Id3v2Reader.h"
 #include "settings/Options.h"
 
@@ -308,24 +309,30 @@ private Q_SLOTS:
             << "Song Blues.mp3"
             << "Old Blues.mp3";
 
-        // Unsound tags read as no ID3v2 tag: the ID3v1 tag alone names the file.
+        // Damaged tags keep the frames before the damage; unsound headers read as no ID3v2 tag,
+        // and the ID3v1 tag alone names the file.
         const QByteArray tagged = v24({ { "TIT2", QStringLiteral("Yesterday") } });
         const QByteArray fallback = tagBlock("Fallback", "", "");
         QTest::newRow("file cut inside the tag") << tagged.left(tagged.size() / 2) << ""
-                                                 << "old name.mp3"
+                                                 << "Yesterday.mp3"
                                                  << "old name.mp3";
-        QTest::newRow("file cut inside the tag, ID3v1 after") << tagged.left(20) + fallback << ""
-                                                              << "Fallback.mp3"
-                                                              << "Fallback.mp3";
-        QTest::newRow("size field past the end of the file")
+        QTest::newRow("file cut inside the tag header, ID3v1 after") << tagged.left(5) + fallback << ""
+                                                                     << "Fallback.mp3"
+                                                                     << "Fallback.mp3";
+        QTest::newRow("tag declared larger than the file")
             << rawTag(4, rawFrame(4, "TIT2", "Yesterday"), 0, 0x0fffffff) + kFrames + fallback << ""
-            << "Fallback.mp3"
+            << "Yesterday.mp3"
             << "Fallback.mp3";
         QTest::newRow("frame past the end of the tag")
             << rawTag(4, rawFrame(4, "TIT2", "Yesterday") + rawFrame(4, "TPE1", "The Beatles", 400)) + kFrames
                 + fallback
             << ""
-            << "Fallback.mp3"
+            << "Yesterday.mp3"
+            << "Fallback.mp3";
+        QTest::newRow("non-zero padding")
+            << rawTag(3, rawFrame(3, "TIT2", "Yesterday") + QByteArray(300, '\xff')) + kFrames + fallback
+            << ""
+            << "Yesterday.mp3"
             << "Fallback.mp3";
         QTest::newRow("size not sync-safe")
             << QByteArray(tagged).replace(6, 1, "\x80") + kFrames + fallback << ""
@@ -334,6 +341,26 @@ private Q_SLOTS:
         QTest::newRow("version 2.5") << QByteArray(tagged).replace(3, 1, "\x05") + kFrames + fallback << ""
                                      << "Fallback.mp3"
                                      << "Fallback.mp3";
+
+        // A tag that follows other bytes is found up to the first audio frame, within bounds.
+        const QByteArray garbage = QByteArray("not audio, not a tag\n").repeated(50);
+        QTest::newRow("tag after other bytes") << garbage + tagged + kFrames + fallback << ""
+                                               << "Yesterday.mp3"
+                                               << "Fallback.mp3";
+        QTest::newRow("tag after a broken tag header")
+            << QByteArray("ID3\x04\0\0\x80\0\0\0", 10) + tagged + kFrames << ""
+            << "Yesterday.mp3"
+            << "old name.mp3";
+        QTest::newRow("tag after an audio frame") << kFrames + tagged + kFrames << ""
+                                                  << "old name.mp3"
+                                                  << "old name.mp3";
+        QTest::newRow("tag after other bytes, then audio") << garbage + kFrames + tagged + kFrames << ""
+                                                           << "old name.mp3"
+                                                           << "old name.mp3";
+        QTest::newRow("tag after too many other bytes")
+            << QByteArray(Id3v2Reader::kMaxTagOffset + 1, 'g') + tagged + kFrames << ""
+            << "old name.mp3"
+            << "old name.mp3";
         QTest::newRow("ID3v2 tag at the end only") << kFrames + tagged << ""
                                                    << "old name.mp3"
                                                    << "old name.mp3";
@@ -348,7 +375,10 @@ private Q_SLOTS:
         const QString folder = dir.path() + u'/';
         const QString name = QStringLiteral("old name.mp3");
         makeFile(folder + name, content);
-        const qint64 tagLength = Id3v2Reader::declaredLength(content.left(Id3v2Reader::kHeaderSize));
+        const qsizetype tagAt = std::max<qsizetype>(content.indexOf("ID3"), 0);
+        const qint64 tagLength = Id3v2Reader::declaredLength(content.mid(tagAt, Id3v2Reader::kHeaderSize));
+        // A tag at the start, or none that could follow other bytes: only the start is read.
+        const bool atStart = Id3v2Reader::declaredLength(content) >= 0 || content.startsWith(kAudio);
 
         for (const bool id3v2 : { true, false }) {
             Rig rig(id3v2, templ);
@@ -358,12 +388,20 @@ private Q_SLOTS:
             const auto tail = [&](const FaultyFileSystem::Read& read) {
                 return read.offset == content.size() - 128 && read.n == 128;
             };
-            if (id3v2) {
+            if (id3v2 && atStart) {
                 QVERIFY(headReach(rig.fs) > 0);
                 // Never more than the header, or than the tag the header declares.
                 QVERIFY(headReach(rig.fs) <= std::max<qint64>(Id3v2Reader::kHeaderSize, tagLength));
                 QVERIFY(std::all_of(rig.fs.reads.cbegin(), rig.fs.reads.cend(),
                     [&](const FaultyFileSystem::Read& read) { return read.offset == 0 || tail(read); }));
+            } else if (id3v2) {
+                // The bytes a tag may follow, then no more than the tag found there declares.
+                const qint64 reach = std::max<qint64>(
+                    Id3v2Reader::kMaxTagOffset + Id3v2Reader::kHeaderSize, tagAt + tagLength);
+                QVERIFY(std::all_of(
+                    rig.fs.reads.cbegin(), rig.fs.reads.cend(), [&](const FaultyFileSystem::Read& read) {
+                        return read.offset + read.n <= reach || tail(read);
+                    }));
             } else {
                 QCOMPARE(rig.fs.reads.size(), size_t(content.size() > 128 ? 1 : 0));
                 QVERIFY(std::all_of(rig.fs.reads.cbegin(), rig.fs.reads.cend(), tail));
@@ -395,7 +433,8 @@ private Q_SLOTS:
         QVERIFY(rig.messenger.shown().empty());
     }
 
-    // A tag larger than the cap is refused before it is read; one just within is read.
+    // No more of a tag than the cap is read: a frame that ends at the cap counts, one that ends
+    // past it does not.
     void sizeCap_data()
     {
         QTest::addColumn<int>("length");
@@ -409,9 +448,10 @@ private Q_SLOTS:
         TestFolder dir;
         const QString folder = dir.path() + u'/';
         const QString name = QStringLiteral("old name.mp3");
-        QByteArray body = rawFrame(3, "TIT2", "Big");
-        body.append(length - Id3v2Reader::kHeaderSize - body.size(), '\0'); // padding
-        makeFile(folder + name, rawTag(3, body) + kFrames);
+        const QByteArray title = rawFrame(3, "TIT2", "Big");
+        const int filler = length - Id3v2Reader::kHeaderSize - static_cast<int>(title.size()) - 10;
+        makeFile(
+            folder + name, rawTag(3, rawFrame(3, "PRIV", QByteArray(filler - 1, 'p')) + title) + kFrames);
         Rig rig(true);
         QTEST(rig.convert(folder, name), "expected");
         QVERIFY(headReach(rig.fs) <= Id3v2Reader::kMaxTagSize);
@@ -447,14 +487,33 @@ private Q_SLOTS:
         QTest::newRow("version 2.1") << rawTag(1, title3) << false << "";
         QTest::newRow("revision 255") << QByteArray(rawTag(3, title3)).replace(4, 1, "\xff") << false << "";
         QTest::newRow("header only, too short") << QByteArray("ID3\x03\0\0\0\0", 8) << false << "";
-        QTest::newRow("fewer bytes than declared") << rawTag(3, title3, 0, title3.size() + 1) << false << "";
-        QTest::newRow("more bytes than declared") << rawTag(3, title3, 0, title3.size() - 1) << false << "";
-        QTest::newRow("frame past the end")
-            << rawTag(3, rawFrame(3, "TIT2", "Yesterday", 100)) << false << "";
+        QTest::newRow("fewer bytes than declared")
+            << rawTag(3, title3, 0, title3.size() + 1) << true << "Yesterday";
+        QTest::newRow("more bytes than declared")
+            << rawTag(3, title3 + rawFrame(3, "TPE1", "Someone"), 0, title3.size()) << true << "Yesterday";
+        QTest::newRow("frame past the end") << rawTag(3, rawFrame(3, "TIT2", "Yesterday", 100)) << true << "";
+        QTest::newRow("frame past the end after a sound one")
+            << rawTag(3, title3 + rawFrame(3, "TPE1", "Someone", 100)) << true << "Yesterday";
         QTest::newRow("frame size 0xffffffff")
-            << rawTag(3, rawFrame(3, "TIT2", "Yesterday", 0xffffffff)) << false << "";
-        QTest::newRow("frame ID that is not one")
-            << rawTag(3, title3 + rawFrame(3, "T\x01T2", "x")) << false << "";
+            << rawTag(3, rawFrame(3, "TIT2", "Yesterday", 0xffffffff)) << true << "";
+        QTest::newRow("frame ID that is not one, after the title")
+            << rawTag(3, title3 + rawFrame(3, "T\x01T2", "x")) << true << "Yesterday";
+        QTest::newRow("frame ID that is not one, before the title")
+            << rawTag(3, rawFrame(3, "T\x01T2", "x") + title3) << true << "";
+        QTest::newRow("non-zero padding")
+            << rawTag(3, title3 + QByteArray(40, ' ') + rawFrame(3, "TPE1", "x")) << true << "Yesterday";
+        // 256 bytes of content sized as a plain number read as 128 sync-safe.
+        const QByteArray plain256 = rawFrame(3, "TIT2", QByteArray(255, 'p'));
+        QTest::newRow("2.4 frame sized as a plain number, another frame after")
+            << rawTag(4, plain256 + rawFrame(4, "TPE1", "x")) << true << QString(255, u'p');
+        QTest::newRow("2.4 frame sized as a plain number, last")
+            << rawTag(4, plain256) << true << QString(255, u'p');
+        QTest::newRow("2.4 frame sized as a plain number, padding after")
+            << rawTag(4, plain256 + QByteArray(64, '\0')) << true << QString(255, u'p');
+        // Sync-safe 128 lands on a frame, so it counts, and the frame ID past it is not one.
+        QTest::newRow("2.4 sync-safe size that lands on a frame") << rawTag(
+            4, rawFrame(4, "TIT2", QByteArray(127, 's')) + rawFrame(4, "TPE1", QByteArray(117, 'a')))
+                                                                  << true << QString(127, u's');
         QTest::newRow("2.3 extended header past the end")
             << rawTag(3, bigEndian(600, 4) + title3, 0x40) << false << "";
         QTest::newRow("2.4 extended header too small")
@@ -751,6 +810,69 @@ private Q_SLOTS:
         QVERIFY2(direct > 1000, "the tags were hardly ever read directly");
     }
 
+    // Of the naming frames, the walk keeps the first of each text and a few comments and genres,
+    // and of each only its start; both decodings read the same of them.
+    void framesKept()
+    {
+        QByteArray body;
+        for (int i = 0; i < 40; ++i) {
+            body += rawFrame(3, "TIT2", "Title " + QByteArray::number(i));
+            body += rawFrame(3, "TPE1", "Artist " + QByteArray::number(i));
+            body += payloadFrame(3, "COMM", QByteArray("\0engd\0Note ", 11) + QByteArray::number(i));
+            body += rawFrame(3, "TCON", "Genre " + QByteArray::number(i));
+        }
+        const QByteArray tag = rawTag(3, body);
+        Id3v2::NamingFrames naming;
+        QVERIFY(Id3v2::walkNamingFrames(tag, naming));
+        QCOMPARE(naming.frames.size(), 2 + 2 * Id3v2::kMaxFramesOfRole);
+        Id3v2Reader::Fields fields, byTagLib;
+        QVERIFY(Id3v2Reader::decode(tag, fields));
+        QVERIFY(Id3v2Reader::decodeWithTagLib(tag, byTagLib));
+        compareFields(fields, byTagLib);
+        QCOMPARE(fields.title, QStringLiteral("Title 0"));
+        QCOMPARE(fields.comment, QStringLiteral("Note 0"));
+        QStringList genres;
+        for (int i = 0; i < Id3v2::kMaxFramesOfRole; ++i)
+            genres << QStringLiteral("Genre %1").arg(i);
+        QCOMPARE(fields.genre, genres.join(u' '));
+    }
+
+    // A frame longer than the walk reads gives its start, directly and through TagLib alike;
+    // a genre repeated many times gives its name once.
+    void longFrames_data()
+    {
+        QTest::addColumn<QByteArray>("tag");
+        QTest::addColumn<bool>("byTagLib");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("genre");
+        const auto cut = static_cast<qsizetype>(Id3v2::kMaxFrameBytes - 1);
+        QTest::newRow("long title") << rawTag(3, rawFrame(3, "TIT2", QByteArray(20000, 'x'))) << false
+                                    << QString(cut, u'x') << "";
+        QTest::newRow("long title in a 2.4 tag that TagLib decodes")
+            << rawTag(4, payloadFrame(4, "TIT2", syncSafe(20001) + '\0' + QByteArray(20000, 'x'), 0x01))
+            << true << QString(cut - 4, u'x') << "";
+        QTest::newRow("genre code repeated")
+            << rawTag(3, rawFrame(3, "TIT2", "t") + rawFrame(3, "TCON", QByteArray("(1)").repeated(3000)))
+            << false << "t"
+            << "Classic Rock";
+        QTest::newRow("genre code repeated, decoded by TagLib") << rawTag(
+            3, payloadFrame(3, "TIT2", "\x01t", 0x40) + rawFrame(3, "TCON", QByteArray("(1)").repeated(3000)))
+                                                                << true << ""
+                                                                << "Classic Rock";
+    }
+    void longFrames()
+    {
+        QFETCH(QByteArray, tag);
+        Id3v2Reader::Fields fields, byTagLib;
+        bool leftToTagLib = false;
+        QVERIFY(Id3v2Reader::decode(tag, fields, &leftToTagLib));
+        QTEST(leftToTagLib, "byTagLib");
+        QVERIFY(Id3v2Reader::decodeWithTagLib(tag, byTagLib));
+        compareFields(fields, byTagLib);
+        QTEST(fields.title, "title");
+        QTEST(fields.genre, "genre");
+    }
+
     void genreOf_data()
     {
         QTest::addColumn<QStringList>("values");
@@ -765,6 +887,15 @@ private Q_SLOTS:
             << QStringList { QStringLiteral("17"), QStringLiteral("Rock") } << "Rock";
         QTest::newRow("long number stays text") << QStringList { QStringLiteral("1999") } << "1999";
         QTest::newRow("blank") << QStringList { QStringLiteral("  ") } << "";
+        QStringList many;
+        for (int i = 10; i < 50; ++i)
+            many << QStringLiteral("Genre %1").arg(i);
+        // 25 of 8 characters, spaces between: 224 characters, the first past 215.
+        QTest::newRow("stops past 215 characters") << many << QStringList(many.mid(0, 25)).join(u' ');
+        QTest::newRow("repeats many times") << QStringList(1000, QStringLiteral("17")) << "Rock";
+        const QString bells(300, QChar(7));
+        QTest::newRow("control characters do not count")
+            << QStringList { bells, QStringLiteral("Rock") } << QString(bells + u" Rock");
     }
     void genreOf()
     {
