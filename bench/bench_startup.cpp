@@ -8,13 +8,13 @@
 // median with the spread (lowest to highest) and the ratio of the medians (aim: at most 1.25).
 //
 // Usage: bench_startup [rounds]   (default 9, at least 9)
-#include "BenchSupport.h"
-
 #include "TestFolder.h"
 #include <QByteArray>
 #include <QCoreApplication>
 #include <QFile>
 #include <QStandardPaths>
+
+#include "BenchSupport.h"
 
 #include <algorithm>
 #include <cerrno>
