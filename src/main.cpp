@@ -4,6 +4,7 @@
 #include "app/widgets/Program.h"
 #include "platform/ConsoleText.h"
 #include "platform/ProgramInfo.h"
+#include "platform/widgets/FirstPaintStamp.h"
 
 #include <QApplication>
 #include <QFile>
@@ -64,6 +65,7 @@ int main(int argc, char* argv[])
     for (const QByteArray& message : std::as_const(heldMessages()))
         std::fprintf(stderr, "%s\n", message.constData());
     heldMessages().clear();
+    stampFirstPaintWhenAsked(app);
     QApplication::setApplicationName(ProgramInfo::application());
     QApplication::setApplicationVersion(ProgramInfo::version());
     // Under Wayland the compositor finds the desktop entry, and so the icon, by this name.

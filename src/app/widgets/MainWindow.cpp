@@ -52,8 +52,10 @@ MainWindow::MainWindow(Options& options, SettingsStore& store, FileSystem& fs, M
 {
     initAppResources();
     setObjectName(QStringLiteral("Form1"));
-    QIcon icon(QStringLiteral(":/tamecase/tamecase.png"));
-    icon.addFile(QStringLiteral(":/tamecase/tamecase-256.png"));
+    // With their sizes given, the drawings are decoded only when a window first needs its icon.
+    QIcon icon;
+    icon.addFile(QStringLiteral(":/tamecase/tamecase.png"), QSize(64, 64));
+    icon.addFile(QStringLiteral(":/tamecase/tamecase-256.png"), QSize(256, 256));
     setWindowIcon(icon);
     setWindowTitle(ProgramInfo::title());
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QIcon>
+#include <QImageReader>
 #include <QPixmap>
 #include <QString>
 
@@ -9,6 +10,7 @@
 // dpr: drawn from the drawing with the pixels the screen has, not the 1x one scaled up.
 inline QPixmap sharpPicture(const QString& path, qreal dpr)
 {
-    const QSize size = QPixmap(path).size();
+    // The size is read from the file's header: the drawing is decoded once, by the icon.
+    const QSize size = QImageReader(path).size();
     return QIcon(path).pixmap(size, dpr);
 }
