@@ -96,6 +96,17 @@ QByteArray threeDates()
         { { DateTimeOriginal, kOriginal }, { DateTimeDigitized, kDigitized } }));
 }
 
+// An ISO media box of type around body, and one with a version and flags first.
+QByteArray box(const char* type, const QByteArray& body)
+{
+    return be32(static_cast<quint32>(8 + body.size())) + type + body;
+}
+
+QByteArray fullBox(const char* type, int version, const QByteArray& body)
+{
+    return box(type, QByteArray(1, char(version)) + QByteArray(3, '\0') + body);
+}
+
 }
 
 class TestPhoto : public QObject {
@@ -371,12 +382,6 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("expected");
 
-        const auto box = [](const char* type, const QByteArray& body) -> QByteArray {
-            return be32(static_cast<quint32>(8 + body.size())) + type + body;
-        };
-        const auto fullBox = [&box](const char* type, int version, const QByteArray& body) -> QByteArray {
-            return box(type, QByteArray(1, char(version)) + QByteArray(3, '\0') + body);
-        };
         const QByteArray ftyp = box("ftyp", QByteArray("heic") + be32(0) + "mif1heic");
         const QByteArray pixels(int(PhotoReader::kHeadBytes) + 1001, 'x');
         const QByteArray mdat = box("mdat", pixels);
@@ -460,6 +465,49 @@ private Q_SLOTS:
         for (const FaultyFileSystem::Read& read : rig.fs.reads)
             readBytes += read.n;
         QVERIFY(readBytes <= PhotoReader::kHeadBytes + 1000 * 16 + 4096);
+    }
+
+    // A HEIF file whose meta box (in the first MiB) and Exif item (past it) are damaged at
+    // random: the walk never crashes nor reads past its bounds.
+    void mutatedExifItemsNeverCrash()
+    {
+        const QByteArray pixels = box("mdat", QByteArray(int(PhotoReader::kHeadBytes), 'x'));
+        const QByteArray item = be32(0) + tiff({}, { { DateTimeOriginal, kOriginal } });
+        const QByteArray ftyp = box("ftyp", QByteArray("heic") + be32(0) + "mif1heic");
+        const QByteArray iinf = fullBox("iinf", 0, be16(1) + fullBox("infe", 2, be16(7) + be16(0) + "Exif"));
+        const auto meta = [&](quint32 at) -> QByteArray {
+            return fullBox("meta", 0,
+                iinf
+                    + fullBox("iloc", 0,
+                        be16(0x4400) + be16(1) + be16(7) + be16(0) + be16(1) + be32(at)
+                            + be32(static_cast<quint32>(item.size()))));
+        };
+        const QByteArray start
+            = ftyp + meta(static_cast<quint32>(ftyp.size() + meta(0).size() + pixels.size()));
+        std::mt19937 random(20261214);
+        const auto below = [&random](qsizetype n) {
+            return static_cast<qsizetype>(
+                std::uniform_int_distribution<qint64>(0, std::max<qint64>(n, 1) - 1)(random));
+        };
+        MemoryFileSystem memory;
+        FaultyFileSystem fs { memory };
+        PhotoReader reader(fs);
+        int dated = 0;
+        for (int round = 0; round < 400; ++round) {
+            QByteArray head = start, tail = item;
+            QByteArray& part = below(2) ? head : tail;
+            for (int e = 1 + static_cast<int>(below(4)); e > 0; --e)
+                part[below(part.size())] = static_cast<char>(below(3) ? below(256) : 0xff);
+            memory.setFile(u"/a.heic"_s, head + pixels + tail);
+            fs.reads.clear();
+            dated += reader.load(u"/a.heic"_s) ? 1 : 0;
+            QVERIFY(fs.reads.size() <= 1025);
+            qint64 readBytes = 0;
+            for (const FaultyFileSystem::Read& read : fs.reads)
+                readBytes += read.n;
+            QVERIFY(readBytes <= PhotoReader::kHeadBytes + qint64 { 16 } * 1024 * 1024);
+        }
+        QVERIFY(dated > 0);
     }
 
     // A file that cannot be opened or read has no date.
