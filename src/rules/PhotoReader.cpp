@@ -140,6 +140,8 @@ public:
     {
     }
 
+    qint64 size() const { return m_file.size(); }
+
     // The n bytes at offset, all of them, or false.
     bool get(qint64 offset, qint64 n, QByteArray& out)
     {
@@ -261,12 +263,18 @@ private:
     qint64 m_firstDirectory;
 };
 
-quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
+// The big-endian number of width bytes (at most 8) at at.
+quint64 bigEndian(const QByteArray& bytes, qsizetype at, int width)
 {
-    quint32 out = 0;
-    for (qsizetype k = 0; k < 4; ++k)
+    quint64 out = 0;
+    for (qsizetype k = 0; k < width; ++k)
         out = (out << 8) | static_cast<unsigned char>(bytes[at + k]);
     return out;
+}
+
+quint32 bigEndian32(const QByteArray& bytes, qsizetype at)
+{
+    return static_cast<quint32>(bigEndian(bytes, at, 4));
 }
 
 quint32 littleEndian32(const QByteArray& bytes, qsizetype at)
@@ -305,6 +313,180 @@ bool exifChunk(FileBytes& bytes, const QByteArray& head, QByteArray& block)
     }
     return false;
 }
+
+// The Exif item of an ISO media file (HEIF, HEIC, AVIF), found through its meta box: the
+// top-level boxes are walked from the start to the meta box, which is read whole; its item
+// information names the Exif item and its item locations tell where that item's bytes lie in
+// the file, where they are read. At most 1,000 box headers are walked in all.
+class ExifItem {
+public:
+    ExifItem(FileBytes& bytes, const QByteArray& head)
+        : m_bytes(bytes)
+        , m_media(head.mid(4, 4) == "ftyp")
+    {
+    }
+
+    // The Exif block (a TIFF structure) of the item, or false.
+    bool find(QByteArray& block)
+    {
+        QByteArray meta;
+        if (!m_media || !metaBox(meta))
+            return false;
+        QByteArray itemInfo, locations;
+        for (qint64 at = 4; at < meta.size(); at = m_box.end) {
+            if (!childBox(meta, at))
+                return false;
+            if (m_box.type == "iinf")
+                itemInfo = meta.mid(m_box.body, m_box.end - m_box.body);
+            else if (m_box.type == "iloc")
+                locations = meta.mid(m_box.body, m_box.end - m_box.body);
+        }
+        quint32 item = 0;
+        if (!exifItemId(itemInfo, item) || !itemBytes(locations, item, block))
+            return false;
+        // The block starts with the offset of its TIFF header from the end of that number.
+        const quint64 offset = block.size() >= 4 ? bigEndian32(block, 0) : quint64 { 0 };
+        if (block.size() < 4 || offset > quint64(block.size() - 4))
+            return false;
+        block.remove(0, 4 + static_cast<qsizetype>(offset));
+        return true;
+    }
+
+private:
+    static constexpr int kMaxBoxes = 1000;
+
+    struct Box {
+        QByteArray type;
+        qint64 body = 0, end = 0;
+    };
+
+    // The box whose header (its first 16 bytes, or fewer before the end) is header, at offset
+    // at of a range that ends at end, into m_box; a size of 0 stands for the rest of the range.
+    bool box(const QByteArray& header, qint64 at, qint64 end)
+    {
+        if (++m_boxes > kMaxBoxes || header.size() < 8)
+            return false;
+        quint64 size = bigEndian32(header, 0);
+        qint64 headerSize = 8;
+        if (size == 1) {
+            if (header.size() < 16)
+                return false;
+            size = bigEndian(header, 8, 8);
+            headerSize = 16;
+        } else if (size == 0) {
+            size = quint64(end - at);
+        }
+        if (size < quint64(headerSize) || size > quint64(end - at))
+            return false;
+        m_box = { header.mid(4, 4), at + headerSize, at + static_cast<qint64>(size) };
+        return true;
+    }
+
+    // The box at at of bytes held in memory.
+    bool childBox(const QByteArray& bytes, qint64 at) { return box(bytes.mid(at, 16), at, bytes.size()); }
+
+    // The body of the first top-level meta box, its version and flags first.
+    bool metaBox(QByteArray& meta)
+    {
+        const qint64 end = m_bytes.size();
+        QByteArray header;
+        for (qint64 at = 0; at < end; at = m_box.end) {
+            if (!m_bytes.get(at, std::min<qint64>(16, end - at), header) || !box(header, at, end))
+                return false;
+            if (m_box.type == "meta")
+                return m_bytes.get(m_box.body, m_box.end - m_box.body, meta);
+        }
+        return false;
+    }
+
+    // The id of the item of type Exif among the entries of the item information (iinf) box
+    // body info (version and flags first).
+    bool exifItemId(const QByteArray& info, quint32& item)
+    {
+        if (info.size() < 4)
+            return false;
+        qint64 at = info[0] == 0 ? 6 : 8;
+        for (; at < info.size(); at = m_box.end) {
+            if (!childBox(info, at))
+                return false;
+            const qint64 body = m_box.body, size = m_box.end - m_box.body;
+            if (m_box.type != "infe" || size < 4)
+                continue;
+            const int version = static_cast<unsigned char>(info[body]);
+            const int idWidth = version == 2 ? 2 : 4;
+            if (version < 2 || size < 4 + idWidth + 2 + 4)
+                continue;
+            if (info.mid(body + 4 + idWidth + 2, 4) == "Exif") {
+                item = static_cast<quint32>(bigEndian(info, body + 4, idWidth));
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The bytes of item, from the extents the item location (iloc) box body locations gives
+    // it, read where they lie: versions 0 to 2, numbers of 0, 4 or 8 bytes, and items held in
+    // the file itself at plain offsets only.
+    bool itemBytes(const QByteArray& locations, quint32 item, QByteArray& out)
+    {
+        const auto size = static_cast<qint64>(locations.size());
+        qint64 at = 0;
+        bool ok = true;
+        const auto take = [&](int width) -> quint64 {
+            if (!ok || at + width > size) {
+                ok = false;
+                return 0;
+            }
+            const quint64 n = bigEndian(locations, at, width);
+            at += width;
+            return n;
+        };
+        const auto version = take(1);
+        take(3);
+        const auto sizes = take(2);
+        const int offsetWidth = int(sizes >> 12), lengthWidth = int(sizes >> 8) & 15;
+        const int baseWidth = int(sizes >> 4) & 15, indexWidth = version >= 1 ? int(sizes & 15) : 0;
+        const auto valid = [](int width) { return width == 0 || width == 4 || width == 8; };
+        if (!ok || version > 2 || !valid(offsetWidth) || !valid(lengthWidth) || !valid(baseWidth)
+            || !valid(indexWidth))
+            return false;
+        const quint64 items = take(version < 2 ? 2 : 4);
+        for (quint64 n = 0; ok && n < items; ++n) {
+            const quint64 id = take(version < 2 ? 2 : 4);
+            const quint64 method = version >= 1 ? take(2) & 15 : 0;
+            const quint64 reference = take(2);
+            const quint64 base = take(baseWidth);
+            const quint64 extents = take(2);
+            const bool wanted = id == item;
+            if (wanted && (method != 0 || reference != 0 || extents == 0))
+                return false;
+            if (!wanted) {
+                // The extents of another item are stepped over whole (they may take no bytes).
+                at += static_cast<qint64>(extents) * (indexWidth + offsetWidth + lengthWidth);
+                continue;
+            }
+            for (quint64 e = 0; ok && e < extents; ++e) {
+                take(indexWidth);
+                const quint64 offset = take(offsetWidth), length = take(lengthWidth);
+                if (!ok)
+                    return false;
+                const quint64 fileSize = quint64(m_bytes.size());
+                QByteArray extent;
+                if (length == 0 || base > fileSize || offset > fileSize - base
+                    || !m_bytes.get(qint64(base + offset), qint64(std::min(length, fileSize)), extent))
+                    return false;
+                out += extent;
+            }
+            return ok;
+        }
+        return false;
+    }
+
+    FileBytes& m_bytes;
+    bool m_media;
+    Box m_box;
+    int m_boxes = 0;
+};
 
 // The date of fields (the first that holds a real moment) and the model into taken.
 bool choose(const Fields& fields, PhotoReader::Taken& taken)
@@ -363,9 +545,10 @@ bool PhotoReader::load(const QString& path)
     FileBytes bytes(*file, head);
     QByteArray block;
     if (!decoded.fileOffsets) {
-        // A PNG or WebP file whose Exif chunk follows the pixels: the chunk is read where it
-        // lies, its block decoded on its own.
-        if (!choose(decoded.fields, m_taken) && exifChunk(bytes, head, block))
+        // A PNG or WebP file whose Exif chunk follows the pixels, or an ISO media file whose
+        // Exif item does: the chunk or item is read where it lies, its block decoded on its own.
+        if (!choose(decoded.fields, m_taken)
+            && (exifChunk(bytes, head, block) || ExifItem(bytes, head).find(block)))
             decoded = decodeFields(block);
     } else if (Taken original; !parseDateTime(decoded.fields.original, original)) {
         // Directories and values past the head were left out by Exiv2: read the ones a name

@@ -17,7 +17,10 @@ class FileSystem;
 // positioned reads (of at most 1,000 entries or 1,024 bytes each): the date of the last change
 // stands in for the missing dates of the Exif directory only when that directory is absent or
 // was read whole. In a PNG or WebP file without a date in its head, the chunk headers are
-// walked (at most 1,000) and the Exif chunk alone is read where it lies and decoded. In the
+// walked (at most 1,000) and the Exif chunk alone is read where it lies and decoded; in an
+// ISO media file (HEIF, HEIC, AVIF) without one, the top-level boxes are walked to the meta box,
+// which is read whole, and the Exif item it locates (in the file, at plain offsets) is read
+// where it lies and decoded, at most 1,000 box headers being walked in all. In the
 // other formats metadata beyond the head is not seen. Reads past the head stop at 1,024 and
 // 16 MiB per file. The date is the first of DateTimeOriginal, DateTimeDigitized and DateTime
 // that holds a real moment ("YYYY:MM:DD HH:MM:SS", year 1 or later, a day the month has, a time

@@ -17,6 +17,7 @@
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
+#include <functional>
 #include <random>
 #include <string>
 #include <utility>
@@ -93,6 +94,17 @@ QByteArray threeDates()
 {
     return jpeg(tiff({ { Model, "Pocket 7" }, { DateTime, kChanged } },
         { { DateTimeOriginal, kOriginal }, { DateTimeDigitized, kDigitized } }));
+}
+
+// An ISO media box of type around body, and one with a version and flags first.
+QByteArray box(const char* type, const QByteArray& body)
+{
+    return be32(static_cast<quint32>(8 + body.size())) + type + body;
+}
+
+QByteArray fullBox(const char* type, int version, const QByteArray& body)
+{
+    return box(type, QByteArray(1, char(version)) + QByteArray(3, '\0') + body);
 }
 
 }
@@ -360,6 +372,142 @@ private Q_SLOTS:
         for (const FaultyFileSystem::Read& read : rig.fs.reads)
             readBytes += read.n;
         QVERIFY(readBytes <= PhotoReader::kHeadBytes + 1000 * 8 + 4096);
+    }
+
+    // An ISO media file (HEIF and the like) whose Exif item lies past a MiB of pixels: the
+    // top-level boxes are walked to the meta box, and the item is read where iloc puts it.
+    void exifItemAfterThePixels_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("expected");
+
+        const QByteArray ftyp = box("ftyp", QByteArray("heic") + be32(0) + "mif1heic");
+        const QByteArray pixels(int(PhotoReader::kHeadBytes) + 1001, 'x');
+        const QByteArray mdat = box("mdat", pixels);
+        const QByteArray exif = tiff({ { Model, "Pocket 7" } }, { { DateTimeOriginal, kOriginal } });
+        const QByteArray item = be32(6) + QByteArray("Exif\0\0", 6) + exif;
+        const QByteArray hdlr = fullBox("hdlr", 0, be32(0) + "pict" + QByteArray(13, '\0'));
+        const QByteArray iinf = fullBox("iinf", 0,
+            be16(2) + fullBox("infe", 2, be16(1) + be16(0) + "hvc1")
+                + fullBox("infe", 2, be16(7) + be16(0) + "Exif"));
+        // The file: ftyp, then the pixels, then meta (with iloc made by locate from the offset
+        // of the Exif item's bytes, which follow meta), then the item. extra goes after ftyp.
+        const auto heif = [&](const std::function<QByteArray(quint32)>& locate, const QByteArray& extra = {},
+                              const QByteArray& itemBytes = {}) -> QByteArray {
+            const QByteArray probe = fullBox("meta", 0, hdlr + iinf + locate(0));
+            const auto itemAt = static_cast<quint32>(ftyp.size() + extra.size() + mdat.size() + probe.size());
+            return ftyp + extra + mdat + fullBox("meta", 0, hdlr + iinf + locate(itemAt))
+                + (itemBytes.isNull() ? item : itemBytes);
+        };
+        const auto length = static_cast<quint32>(item.size());
+        // iloc version 0 with 4-byte offsets and lengths: a first item, then the Exif item.
+        const auto iloc0 = [&](quint32 at) -> QByteArray {
+            return fullBox("iloc", 0,
+                be16(0x4400) + be16(2) + be16(1) + be16(0) + be16(1)
+                    + be32(static_cast<quint32>(ftyp.size()) + 8) + be32(10) + be16(7) + be16(0) + be16(1)
+                    + be32(at) + be32(length));
+        };
+        // Version 1, 8-byte offsets and a base offset, the item split in two extents.
+        const auto iloc1 = [&](quint32 at) -> QByteArray {
+            const QByteArray zero = be32(0);
+            return fullBox("iloc", 1,
+                be16(0x8480) + be16(1) + be16(7) + be16(0) + be16(0) + zero + be32(at) + be16(2) + zero
+                    + be32(0) + be32(10) + zero + be32(10) + be32(length - 10));
+        };
+        // Version 2 with 32-bit ids, the item kept in idat (construction method 1).
+        const auto iloc2Idat = [&](quint32 at) -> QByteArray {
+            return fullBox("iloc", 2,
+                be16(0x4400) + be32(1) + be32(7) + be16(1) + be16(0) + be16(1) + be32(at) + be32(length));
+        };
+        const auto ilocLength = [&](quint32 itemLength) {
+            return [&, itemLength](quint32 at) -> QByteArray {
+                return fullBox("iloc", 0,
+                    be16(0x4400) + be16(1) + be16(7) + be16(0) + be16(1) + be32(at) + be32(itemLength));
+            };
+        };
+
+        QTest::newRow("HEIF") << u"a.heic"_s << heif(iloc0) << u"2026-08-12 10.15.02.heic"_s;
+        QTest::newRow("HEIF, iloc 1, two extents")
+            << u"a.heif"_s << heif(iloc1) << u"2026-08-12 10.15.02.heif"_s;
+        QTest::newRow("HEIF, item in idat") << u"a.heic"_s << heif(iloc2Idat) << u"a.heic"_s;
+        QTest::newRow("HEIF, extent past the end")
+            << u"a.heic"_s << heif(ilocLength(length + 1)) << u"a.heic"_s;
+        QTest::newRow("HEIF, extent of 4 GiB") << u"a.heic"_s << heif(ilocLength(0xffffffff)) << u"a.heic"_s;
+        QTest::newRow("HEIF, TIFF offset past the item")
+            << u"a.heic"_s << heif(iloc0, {}, be32(0x7fffffff) + item.mid(4)) << u"a.heic"_s;
+        QTest::newRow("HEIF, a 64-bit box size")
+            << u"a.hif"_s
+            << heif(iloc0, be32(1) + "free" + QByteArray(4, '\0') + be32(24) + be32(0) + be32(0))
+            << u"2026-08-12 10.15.02.hif"_s;
+        QTest::newRow("HEIF, a 64-bit box size past the end")
+            << u"a.heic"_s << heif(iloc0, be32(1) + "free" + be32(1) + be32(0)) << u"a.heic"_s;
+        QTest::newRow("HEIF, a box size below its header")
+            << u"a.heic"_s << heif(iloc0, be32(4) + "free") << u"a.heic"_s;
+        QTest::newRow("HEIF, a box of size 0 (to the end) first")
+            << u"a.heic"_s << heif(iloc0, be32(0) + "free") << u"a.heic"_s;
+        QByteArray boxes;
+        for (int n = 0; n < 1000; ++n)
+            boxes += be32(8) + "free";
+        QTest::newRow("HEIF, meta past 1,000 boxes") << u"a.avif"_s << heif(iloc0, boxes) << u"a.avif"_s;
+        QTest::newRow("HEIF without meta") << u"a.heic"_s << ftyp + mdat + item << u"a.heic"_s;
+    }
+    void exifItemAfterThePixels()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, content);
+        QFETCH(QString, expected);
+        Rig rig;
+        QCOMPARE(rig.convert(name, content), expected);
+        QCOMPARE(rig.state.rowRemark, expected == name ? noDateTakenRemark() : QString());
+        QVERIFY(rig.fs.calls(FaultyFileSystem::Op::Read) <= 1010);
+        qint64 readBytes = 0;
+        for (const FaultyFileSystem::Read& read : rig.fs.reads)
+            readBytes += read.n;
+        QVERIFY(readBytes <= PhotoReader::kHeadBytes + 1000 * 16 + 4096);
+    }
+
+    // A HEIF file whose meta box (in the first MiB) and Exif item (past it) are damaged at
+    // random: the walk never crashes nor reads past its bounds.
+    void mutatedExifItemsNeverCrash()
+    {
+        const QByteArray pixels = box("mdat", QByteArray(int(PhotoReader::kHeadBytes), 'x'));
+        const QByteArray item = be32(0) + tiff({}, { { DateTimeOriginal, kOriginal } });
+        const QByteArray ftyp = box("ftyp", QByteArray("heic") + be32(0) + "mif1heic");
+        const QByteArray iinf = fullBox("iinf", 0, be16(1) + fullBox("infe", 2, be16(7) + be16(0) + "Exif"));
+        const auto meta = [&](quint32 at) -> QByteArray {
+            return fullBox("meta", 0,
+                iinf
+                    + fullBox("iloc", 0,
+                        be16(0x4400) + be16(1) + be16(7) + be16(0) + be16(1) + be32(at)
+                            + be32(static_cast<quint32>(item.size()))));
+        };
+        const QByteArray start
+            = ftyp + meta(static_cast<quint32>(ftyp.size() + meta(0).size() + pixels.size()));
+        std::mt19937 random(20261214);
+        const auto below = [&random](qsizetype n) {
+            return static_cast<qsizetype>(
+                std::uniform_int_distribution<qint64>(0, std::max<qint64>(n, 1) - 1)(random));
+        };
+        MemoryFileSystem memory;
+        FaultyFileSystem fs { memory };
+        PhotoReader reader(fs);
+        int dated = 0;
+        for (int round = 0; round < 400; ++round) {
+            QByteArray head = start, tail = item;
+            QByteArray& part = below(2) ? head : tail;
+            for (int e = 1 + static_cast<int>(below(4)); e > 0; --e)
+                part[below(part.size())] = static_cast<char>(below(3) ? below(256) : 0xff);
+            memory.setFile(u"/a.heic"_s, head + pixels + tail);
+            fs.reads.clear();
+            dated += reader.load(u"/a.heic"_s) ? 1 : 0;
+            QVERIFY(fs.reads.size() <= 1025);
+            qint64 readBytes = 0;
+            for (const FaultyFileSystem::Read& read : fs.reads)
+                readBytes += read.n;
+            QVERIFY(readBytes <= PhotoReader::kHeadBytes + qint64 { 16 } * 1024 * 1024);
+        }
+        QVERIFY(dated > 0);
     }
 
     // A file that cannot be opened or read has no date.
