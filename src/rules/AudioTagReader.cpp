@@ -65,21 +65,6 @@ const Extension* extensionOf(QStringView name)
     return found == kExtensions.end() ? nullptr : &*found;
 }
 
-// Each blank field of into takes the text of from.
-void fillBlanks(SongFields& into, const SongFields& from)
-{
-    const auto fill = [](QString& field, const QString& text) {
-        if (field.isEmpty())
-            field = text;
-    };
-    fill(into.title, from.title);
-    fill(into.artist, from.artist);
-    fill(into.album, from.album);
-    fill(into.year, from.year);
-    fill(into.comment, from.comment);
-    fill(into.genre, from.genre);
-}
-
 // The fields of one of TagLib's tags, as it reads them: the year is the leading number of the
 // date and counts only above 0; the genre is the tag's text.
 SongFields fieldsOf(const TagLib::Tag* tag)
@@ -108,17 +93,8 @@ SongFields fieldsOf(const TagLib::File& file)
 // The ID3v1 tail, as the MP3 reader reads it.
 SongFields id3v1Fields(FileSystem& fs, ReadableFile& file)
 {
-    SongFields fields;
     Id3v1Reader v1(fs);
-    if (!v1.load(file) || !v1.tagExists())
-        return fields;
-    fields.title = v1.title();
-    fields.artist = v1.artist();
-    fields.album = v1.album();
-    fields.year = v1.year();
-    fields.comment = v1.comment();
-    fields.genre = Id3v1Reader::genreName(v1.genre());
-    return fields;
+    return v1.load(file) ? v1.songFields() : SongFields {};
 }
 
 // The ID3v2 tag whose header is at offset, decoded as the MP3 reader decodes it when it fits in

@@ -76,6 +76,13 @@ void Id3v1Reader::clear()
     m_genre = 255;
 }
 
+SongFields Id3v1Reader::songFields() const
+{
+    if (!m_tagExists)
+        return {};
+    return { m_title, m_artist, m_album, m_year, m_comment, genreName(m_genre) };
+}
+
 QString Id3v1Reader::genreName(int genre)
 {
     // clang-format off

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 
+#include "rules/SongFields.h"
+
 #include <QString>
 
 class FileSystem;
@@ -36,6 +38,8 @@ public:
     QString year() const { return m_year; }
     QString comment() const { return m_comment; }
     int genre() const { return m_genre; }
+    // The tag's texts, the genre by its name; all empty without a tag.
+    SongFields songFields() const;
 
     // The genre's name for 0 to 147, "None" for 255, "" otherwise.
     static QString genreName(int genre);

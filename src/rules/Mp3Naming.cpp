@@ -18,28 +18,12 @@ QString mp3name(const QString& stem, const QString& fileName, const Options& opt
     else
         reader.loadFile(fileName);
     // The readers give their texts trimmed of spaces, so blank means empty here; without a tag
-    // the title is blank.
-    SongFields song;
-    if (reader.tagExists()) {
-        song.title = reader.title();
-        song.artist = reader.artist();
-        song.album = reader.album();
-        song.year = reader.year();
-        song.comment = reader.comment();
-        song.genre = Id3v1Reader::genreName(reader.genre());
-    }
+    // the title is blank. ID3v2's fields win where they are not blank.
+    SongFields song = reader.songFields();
     if (id3v2) {
-        const Id3v2Reader::Fields& v2 = v2reader.fields();
-        const auto prefer = [](QString& field, const QString& value) {
-            if (!value.isEmpty())
-                field = value;
-        };
-        prefer(song.title, v2.title);
-        prefer(song.artist, v2.artist);
-        prefer(song.album, v2.album);
-        prefer(song.year, v2.year);
-        prefer(song.comment, v2.comment);
-        prefer(song.genre, v2.genre);
+        SongFields preferred = v2reader.fields();
+        fillBlanks(preferred, song);
+        song = std::move(preferred);
     }
     return songName(stem, std::move(song), options);
 }

@@ -8,3 +8,12 @@
 struct SongFields {
     QString title, artist, album, year, comment, genre;
 };
+
+// Each blank field of into takes the text of from: into's tag is preferred, from's fills in.
+inline void fillBlanks(SongFields& into, const SongFields& from)
+{
+    for (auto field : { &SongFields::title, &SongFields::artist, &SongFields::album, &SongFields::year,
+             &SongFields::comment, &SongFields::genre })
+        if ((into.*field).isEmpty())
+            into.*field = from.*field;
+}
